@@ -1,0 +1,35 @@
+# Thin wrapper over CMake. `make run` plays, `make test` runs every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all bootstrap build run test asan-test bench content clean
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap.sh
+
+$(BUILD)/CMakeCache.txt:
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: bootstrap $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@./$(BUILD)/kesto $(ARGS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+asan-test: bootstrap
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DKESTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKESTO_BENCH=OFF"
+
+bench: build
+	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+
+content: build
+	@./$(BUILD)/contentgen generate content
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+// A message: a name, optional data (integer or text) and a handled flag that any
+// listener may set; setting it does not stop delivery to the other listeners.
+struct Message {
+    std::string name;
+    std::variant<std::monostate, int, std::string> data;
+    bool handled = false;
+
+    bool HasData() const { return data.index() != 0; }
+    bool HasInt() const { return data.index() == 1; }
+    bool HasText() const { return data.index() == 2; }
+    int Int(int fallback = 0) const { return HasInt() ? std::get<int>(data) : fallback; }
+    std::string Text() const { return HasText() ? std::get<std::string>(data) : std::string(); }
+};
+
+using MessageData = std::variant<std::monostate, int, std::string>;
+
+class MessageBus;
+
+// Removes its listener when destroyed (or on Reset).
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(MessageBus* bus, int id) : bus_(bus), id_(id) {}
+    Subscription(Subscription&& o) noexcept : bus_(o.bus_), id_(o.id_) { o.bus_ = nullptr; }
+    Subscription& operator=(Subscription&& o) noexcept;
+    ~Subscription() { Reset(); }
+    void Reset();
+    bool Active() const { return bus_ != nullptr; }
+
+private:
+    MessageBus* bus_ = nullptr;
+    int id_ = 0;
+};
+
+// Messages by name, delivered at once (inside Send) or in the bus phase of the next
+// frame, in send order. A listener removed during a delivery is not called again;
+// one added during a delivery hears the next message.
+class MessageBus {
+public:
+    explicit MessageBus(Runtime& runtime);
+    ~MessageBus();
+
+    static MessageBus& Of(Runtime& runtime) { return runtime.Service<MessageBus>(); }
+
+    using Listener = std::function<void(Message&)>;
+    int AddListener(const std::string& name, Listener fn);
+    void RemoveListener(int id);
+    [[nodiscard]] Subscription Listen(const std::string& name, Listener fn) {
+        return Subscription(this, AddListener(name, std::move(fn)));
+    }
+    size_t ListenerCount(const std::string& name) const;
+
+    // Delivers now; returns whether a listener marked it handled.
+    bool Send(const std::string& name, MessageData data = {});
+    // Delivers in the bus phase of the next frame.
+    void SendNextUpdate(const std::string& name, MessageData data = {});
+
+    void ClearListeners();
+    void ClearPending();
+    size_t PendingCount() const { return pending_.size(); }
+
+    void DeliverPending();  // the bus phase
+
+private:
+    struct Entry {
+        int id;
+        Listener fn;
+        bool alive = true;
+    };
+    void Deliver(Message& m);
+
+    Runtime& runtime_;
+    std::map<std::string, std::vector<std::shared_ptr<Entry>>> listeners_;
+    std::vector<Message> pending_;
+    int nextId_ = 1;
+    Runtime::HookId hook_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,97 @@
+#include "engine/core/Clock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace Engine {
+
+namespace {
+std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<std::int64_t>(era) * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+LocalDateTime FromSeconds(std::int64_t s) {
+    std::int64_t days = s / 86400;
+    std::int64_t rem = s % 86400;
+    if (rem < 0) { rem += 86400; --days; }
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    LocalDateTime t;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+    t.hour = static_cast<int>(rem / 3600);
+    t.minute = static_cast<int>(rem % 3600 / 60);
+    t.second = static_cast<int>(rem % 60);
+    return t;
+}
+}  // namespace
+
+std::string LocalDateTime::ToIso() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    return buf;
+}
+
+LocalDateTime Clock::Now() const {
+    if (fixed_) return FromSeconds(*fixed_);
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    LocalDateTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec;
+    return t;
+}
+
+std::int64_t Clock::UnixSeconds() const {
+    if (fixed_) return *fixed_;
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::string Clock::TimeZoneId() const {
+    if (fixed_) return fixedZone_;
+    if (const char* tz = std::getenv("TZ"); tz && *tz) return *tz == ':' ? tz + 1 : tz;
+    std::ifstream f("/etc/timezone");
+    std::string line;
+    if (f && std::getline(f, line) && !line.empty()) return line;
+    char buf[512];
+    ssize_t n = readlink("/etc/localtime", buf, sizeof buf - 1);
+    if (n > 0) {
+        std::string target(buf, static_cast<size_t>(n));
+        auto pos = target.find("zoneinfo/");
+        if (pos != std::string::npos) return target.substr(pos + 9);
+    }
+    return "UTC";
+}
+
+void Clock::Set(const LocalDateTime& t, std::string timeZone) {
+    fixed_ = DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
+             t.hour * 3600 + t.minute * 60 + t.second;
+    fixedZone_ = std::move(timeZone);
+}
+
+void Clock::Advance(double seconds) {
+    if (fixed_) *fixed_ += static_cast<std::int64_t>(seconds);
+}
+
+void Clock::UseSystem() { fixed_.reset(); }
+
+}  // namespace Engine

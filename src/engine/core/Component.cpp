@@ -1,0 +1,61 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return object_->transform; }
+Runtime& Component::GetRuntime() const { return object_->GetRuntime(); }
+SceneManager& Component::Scenes() const { return object_->Scenes(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled) SetLive(false);
+    else if (object_ && object_->ActiveInHierarchy() && !object_->Scenes().Building()) SetLive(true);
+}
+
+void Component::SetLive(bool live) {
+    if (destroyed_) return;
+    SceneManager& scenes = object_->Scenes();
+    if (live) {
+        if (live_) return;
+        if (!created_) {
+            created_ = true;
+            OnCreate();
+            if (destroyed_ || !object_->ActiveInHierarchy()) return;
+        }
+        if (!enabled_) return;
+        live_ = true;
+        scenes.Enlist(this);
+        if (!started_) scenes.QueueStart(this);
+        OnEnable();
+    } else {
+        if (!live_) return;
+        live_ = false;
+        routine_ = std::make_shared<int>(0);  // frame-stepped routines end with the disable
+        scenes.Delist(this);
+        OnDisable();
+    }
+}
+
+void Component::RunStart() {
+    startQueued_ = false;
+    if (!live_ || started_) return;
+    started_ = true;
+    OnStart();
+}
+
+void Component::RunDestroy() {
+    if (destroyed_) return;
+    SetLive(false);
+    destroyed_ = true;
+    life_.reset();
+    routine_.reset();
+    if (created_) OnDestroy();
+}
+
+}  // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Runtime;
+class SceneManager;
+
+// Behaviour attached to a scene object. Lifecycle, in order:
+//   OnCreate   once, at the object's first activation (inside the activating call)
+//   OnEnable   at each activation while the component is enabled (same call)
+//   OnStart    once, in the first-frame phase after it was first enabled
+//   OnUpdate / OnAfterUpdate  every frame while active and enabled (after OnStart)
+//   OnDisable  at each deactivation or disable
+//   OnDestroy  once, when the component or its object is destroyed
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object_; }
+    Transform& GetTransform() const;
+    Runtime& GetRuntime() const;
+    SceneManager& Scenes() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy (the lifecycle calls are live).
+    bool IsActiveAndEnabled() const { return live_; }
+    bool IsDestroyed() const { return destroyed_; }
+
+    template <class T> T* GetComponent() const;
+
+    // Expires when the component is destroyed: tasks started for it stop there.
+    std::weak_ptr<void> LifeToken() const { return life_; }
+    // Expires when the component is disabled or destroyed: frame-stepped routines stop there.
+    std::weak_ptr<void> RoutineToken() const { return routine_; }
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnAfterUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class SceneManager;
+
+    void SetLive(bool live);  // runs OnCreate/OnEnable or OnDisable as needed
+    void RunStart();
+    void RunDestroy();
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    int updateSlot_ = -1;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    std::shared_ptr<int> routine_ = std::make_shared<int>(0);
+};
+
+}  // namespace Engine

@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+class Runtime;
+class SceneManager;
+
+using SceneBuilder = std::function<void(SceneManager&)>;
+
+// Owns the objects of the current scene and the persistent ones, the registry of
+// scene builders and the per-frame lists of live components.
+class SceneManager {
+public:
+    explicit SceneManager(Runtime& runtime);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    Runtime& GetRuntime() const { return runtime_; }
+
+    void Register(const std::string& name, SceneBuilder builder);
+    bool IsRegistered(const std::string& name) const { return builders_.count(name) != 0; }
+    // Replaces the current scene at the end of this frame (the last request wins).
+    void Load(const std::string& name);
+    // Replaces the current scene now; for start-up and tests, not from inside a frame phase.
+    void LoadNow(const std::string& name);
+    const std::string& CurrentName() const { return current_; }
+    const std::string& PendingLoad() const { return pending_; }
+    int LoadCount() const { return loadCount_; }
+
+    // A new root object of the current scene, or a child of parent. While a build is
+    // open the lifecycle calls wait for its end; otherwise they run when components are added.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Keeps a root object (and its subtree) alive across scene loads.
+    void MakePersistent(SceneObject* root);
+    bool IsPersistent(const SceneObject* object) const;
+
+    std::vector<SceneObject*> Roots() const;   // persistent first, then the scene's
+    SceneObject* Find(const std::string& nameOrPath) const;
+    template <class T> T* FindComponent(bool activeOnly = true) const;
+    template <class T> std::vector<T*> FindComponents(bool activeOnly = true) const;
+
+    // Lifecycle calls of objects created inside a build run, in hierarchy order, when
+    // the outermost build ends (as a scene load or a template instantiation does).
+    class BuildScope {
+    public:
+        explicit BuildScope(SceneManager& s) : s_(&s) { ++s.buildDepth_; }
+        ~BuildScope() { if (s_) s_->EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    private:
+        SceneManager* s_;
+    };
+    BuildScope Build() { return BuildScope(*this); }
+    bool Building() const { return buildDepth_ > 0; }
+
+    // Frame phases driven by the runtime.
+    void RunFirstFrame();
+    void RunUpdate();
+    void RunAfterUpdate();
+    void RunEndOfFrame();   // destroys what was destroyed, then performs a requested load
+    void FlushDestroyed();
+
+    // Destroys everything, persistent objects included (runtime shutdown).
+    void Clear();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void EndBuild();
+    void Enlist(Component* c);
+    void Delist(Component* c);
+    void QueueStart(Component* c);
+    void QueueDestroy(SceneObject* o);
+    std::unique_ptr<SceneObject> Detach(SceneObject* o);
+    void Attach(std::unique_ptr<SceneObject> o, SceneObject* parent);
+    void PerformLoad(const std::string& name);
+    void Compact();
+
+    Runtime& runtime_;
+    std::map<std::string, SceneBuilder> builders_;
+    std::string current_;
+    std::string pending_;
+    int loadCount_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> persistent_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<SceneObject*> built_;
+    int buildDepth_ = 0;
+    std::vector<Component*> live_;       // enabled components in enable order (nullptr = removed)
+    size_t liveHoles_ = 0;
+    std::vector<Component*> startQueue_;
+    std::vector<SceneObject*> destroyQueue_;
+    bool clearing_ = false;
+};
+
+template <class T>
+T* SceneManager::FindComponent(bool activeOnly) const {
+    for (SceneObject* r : Roots())
+        if (T* t = r->GetComponentInChildren<T>(activeOnly)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneManager::FindComponents(bool activeOnly) const {
+    std::vector<T*> out;
+    for (SceneObject* r : Roots()) {
+        auto part = r->GetComponentsInChildren<T>(activeOnly);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,138 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneManager.h"
+
+namespace Engine {
+
+SceneObject::SceneObject(SceneManager& scenes, std::string name) : scenes_(scenes), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Children go first so that a component never outlives the objects above it.
+    children_.clear();
+    components_.clear();
+}
+
+Runtime& SceneObject::GetRuntime() const { return scenes_.GetRuntime(); }
+
+void SceneObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    activeSelf_ = active;
+    Propagate(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::Propagate(bool parentActive) {
+    if (activeSelf_ && parentActive && !destroyPending_) {
+        activeInHierarchy_ = true;
+        if (!scenes_.Building()) {
+            for (size_t i = 0; i < components_.size(); ++i) {
+                components_[i]->SetLive(true);
+                if (!activeInHierarchy_) return;  // a callback deactivated us
+            }
+        }
+        std::vector<SceneObject*> kids = Children();
+        for (SceneObject* k : kids) {
+            if (k->parent_ != this) continue;
+            k->Propagate(activeInHierarchy_);
+        }
+    } else {
+        activeInHierarchy_ = false;
+        std::vector<SceneObject*> kids = Children();
+        for (SceneObject* k : kids)
+            if (k->parent_ == this) k->Propagate(false);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->SetLive(false);
+    }
+}
+
+std::vector<SceneObject*> SceneObject::Children() const {
+    std::vector<SceneObject*> out;
+    out.reserve(children_.size());
+    for (auto& c : children_) out.push_back(c.get());
+    return out;
+}
+
+int SceneObject::SiblingIndex() const {
+    if (!parent_) return 0;
+    for (size_t i = 0; i < parent_->children_.size(); ++i)
+        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+SceneObject* SceneObject::CreateChild(std::string name) { return scenes_.CreateObject(std::move(name), this); }
+
+SceneObject* SceneObject::Find(const std::string& nameOrPath) const {
+    auto slash = nameOrPath.find('/');
+    if (slash != std::string::npos) {
+        std::string head = nameOrPath.substr(0, slash);
+        for (auto& c : children_)
+            if (c->name_ == head) return c->Find(nameOrPath.substr(slash + 1));
+        return nullptr;
+    }
+    for (auto& c : children_)
+        if (c->name_ == nameOrPath) return c.get();
+    for (auto& c : children_)
+        if (SceneObject* f = c->Find(nameOrPath)) return f;
+    return nullptr;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
+    glm::vec3 pos = transform.Position();
+    glm::quat rot = transform.Rotation();
+    glm::vec3 scale = transform.LossyScale();
+    auto self = scenes_.Detach(this);
+    scenes_.Attach(std::move(self), parent);
+    transform.MarkDirty(true);
+    if (keepWorld) {
+        transform.SetPosition(pos);
+        transform.SetRotation(rot);
+        glm::vec3 ps = parent ? parent->transform.LossyScale() : glm::vec3(1.f);
+        transform.SetLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                          ps.z != 0 ? scale.z / ps.z : scale.z));
+    }
+    Propagate(parent ? parent->activeInHierarchy_ : true);
+}
+
+void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_ && !scenes_.Building() && !destroyPending_) raw->SetLive(true);
+}
+
+void SceneObject::RemoveComponent(Component* component) {
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](auto& c) { return c.get() == component; });
+    if (it == components_.end()) return;
+    component->RunDestroy();
+    // The storage is freed with the object; a removed component stays inert until then.
+}
+
+void SceneObject::Destroy() {
+    if (destroyPending_) return;
+    scenes_.QueueDestroy(this);
+}
+
+void SceneObject::DestroyNow() {
+    // Mark the whole subtree first so destroy calls from callbacks become no-ops.
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroyPending_ = true;
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    Propagate(false);
+    std::vector<SceneObject*> kids = Children();
+    for (SceneObject* k : kids) k->DestroyNow();
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->RunDestroy();
+}
+
+}  // namespace Engine

@@ -1,0 +1,136 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+namespace {
+float Wrap360(float deg) {
+    float r = std::fmod(deg, 360.f);
+    if (r < 0.f) r += 360.f;
+    if (r >= 360.f - 1e-4f) r = 0.f;
+    return r;
+}
+}  // namespace
+
+glm::quat EulerToQuat(glm::vec3 d) {
+    glm::vec3 r = glm::radians(d);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 QuatToEuler(glm::quat q) {
+    // Rotation matrix of qY*qX*qZ; element m[col][row].
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // For R = Ry*Rx*Rz: R[2][1] (row 1, col 2) = -sin(x)
+    float sx = -m[2][1];
+    sx = std::fmax(-1.f, std::fmin(1.f, sx));
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: put everything into y.
+        z = 0.f;
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
+    float len = glm::length(direction);
+    if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
+    glm::vec3 f = direction / len;
+    glm::vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) {
+        // Up parallel to direction: pick any perpendicular.
+        r = glm::cross(std::fabs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
+    }
+    r = glm::normalize(r);
+    glm::vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);  // columns: x, y, z axes
+    return glm::normalize(glm::quat_cast(m));
+}
+
+Transform* Transform::Parent() const {
+    SceneObject* p = owner_.Parent();
+    return p ? &p->transform : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    owner_.SetParent(parent ? &parent->Object() : nullptr, keepWorld);
+}
+
+void Transform::MarkDirty(bool force) {
+    if (worldDirty_ && !force) return;  // descendants of a dirty node are dirty already
+    worldDirty_ = true;
+    for (size_t i = 0; i < owner_.ChildCount(); ++i) owner_.Child(i)->transform.MarkDirty(force);
+}
+
+void Transform::SetLocalPosition(glm::vec3 p) { localPosition_ = p; MarkDirty(); }
+void Transform::SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); MarkDirty(); }
+void Transform::SetLocalScale(glm::vec3 s) { localScale_ = s; MarkDirty(); }
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 d) { SetLocalRotation(EulerToQuat(d)); }
+
+const glm::mat4& Transform::LocalToWorld() const {
+    if (worldDirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.f), localScale_);
+        Transform* p = Parent();
+        world_ = p ? p->LocalToWorld() * local : local;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+
+void Transform::SetPosition(glm::vec3 p) {
+    Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+glm::quat Transform::Rotation() const {
+    Transform* p = Parent();
+    return p ? p->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat q) {
+    Transform* p = Parent();
+    SetLocalRotation(p ? glm::inverse(p->Rotation()) * q : q);
+}
+
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 d) { SetRotation(EulerToQuat(d)); }
+
+glm::vec3 Transform::LossyScale() const {
+    Transform* p = Parent();
+    return p ? p->LossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.f));
+}
+
+void Transform::SetLookRotation(glm::vec3 direction, glm::vec3 up) {
+    if (glm::length(direction) < 1e-9f) return;
+    SetRotation(Engine::LookRotation(direction, up));
+}
+
+void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 up) { SetLookRotation(worldTarget - Position(), up); }
+
+}  // namespace Engine
