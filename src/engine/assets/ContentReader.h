@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Material.h"
+#include "engine/core/Texture.h"
+
+namespace Engine {
+
+// Bad or missing content. what() names the file and, where there is one, the field:
+//   "content/Catalogue/levels.json: levels[3].colors[1]: expected an array of 4 numbers"
+class ContentError : public std::runtime_error {
+public:
+    ContentError(std::string file, std::string field, const std::string& problem);
+    const std::string& File() const { return file_; }
+    const std::string& Field() const { return field_; }
+
+private:
+    std::string file_;
+    std::string field_;
+};
+
+// A decoded WAV clip: interleaved signed 16-bit samples.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<std::int16_t> samples;
+    double Seconds() const {
+        return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate : 0.0;
+    }
+};
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+// Reads the game's content folder: JSON documents, PNG pictures, material files and
+// WAV clips, addressed by paths relative to the content root ("Levels/L01/target.png").
+// A path that would leave the root (.., absolute, a symbolic link out of it) is refused.
+// Pictures, materials and clips are cached for the run.
+class ContentReader {
+public:
+    explicit ContentReader(std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return root_; }
+    // The checked absolute path of a relative content path (throws ContentError).
+    std::filesystem::path Resolve(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+    nlohmann::json ReadJson(const std::string& relative) const;
+    TexturePtr ReadTexture(const std::string& relative);        // PNG
+    AudioClipPtr ReadClip(const std::string& relative);         // WAV (PCM 8/16-bit)
+    // A material file: {"shader": "...", "floats": {...}, "colors": {"_BaseColor": [r,g,b,a]},
+    //  "textures": {"_BaseMap": "Levels/L01/target.png"}, "transparent": false, "renderQueue": 0}
+    // Its name is the file's stem. Materials are shared: instantiate before changing one.
+    MaterialPtr ReadMaterial(const std::string& relative);
+    // A material by name: the first "<name>.mat.json" under the listed folders, then "Materials/".
+    MaterialPtr FindMaterial(const std::string& name, const std::vector<std::string>& folders = {});
+
+    // The folder holding the shipped content: $KESTO_CONTENT_DIR, else next to the executable
+    // ("../content" or "content"), else the source tree's content folder.
+    static std::filesystem::path DefaultRoot();
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, TexturePtr> textures_;
+    std::map<std::string, AudioClipPtr> clips_;
+    std::map<std::string, MaterialPtr> materials_;
+};
+
+// Typed field access with errors naming the file and the field path.
+class JsonField {
+public:
+    JsonField(const nlohmann::json& value, std::string file, std::string path = "")
+        : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
+
+    JsonField operator[](const std::string& key) const;   // a required member
+    JsonField operator[](size_t index) const;             // a required element
+    bool Has(const std::string& key) const;
+    size_t Size() const;                                  // of an array (throws if not)
+    const nlohmann::json& Raw() const { return *value_; }
+    const std::string& File() const { return file_; }
+    const std::string& Path() const { return path_; }
+
+    std::string String() const;
+    int Int() const;
+    float Float() const;          // finite numbers only
+    bool Bool() const;
+    glm::vec4 Color() const;      // [r,g,b,a] or [r,g,b] in 0..1
+    std::vector<float> Floats() const;
+    // Optional members with a default.
+    std::string String(const std::string& key, const std::string& fallback) const;
+    int Int(const std::string& key, int fallback) const;
+    float Float(const std::string& key, float fallback) const;
+    bool Bool(const std::string& key, bool fallback) const;
+
+    [[noreturn]] void Fail(const std::string& problem) const;
+
+private:
+    const nlohmann::json* value_;
+    std::string file_;
+    std::string path_;
+};
+
+}  // namespace Engine
