@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+// Vibration presets by name ("RigidImpact", "Warning", "Failure", ...). The desktop has no
+// vibrator: the backend records what was asked (tests read it) and logs it at debug level.
+class Haptics {
+public:
+    explicit Haptics(Runtime& runtime);
+    static Haptics& Of(Runtime& runtime) { return runtime.Service<Haptics>(); }
+
+    void Play(const std::string& preset);
+    const std::vector<std::string>& Played() const { return played_; }
+    void ClearRecord() { played_.clear(); }
+
+private:
+    Runtime& runtime_;
+    std::vector<std::string> played_;
+};
+
+}  // namespace Engine
