@@ -1,0 +1,343 @@
+#include "engine/assets/ContentReader.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <unistd.h>
+
+#include <stb_image.h>
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Describe(const std::string& file, const std::string& field, const std::string& problem) {
+    std::string s = file;
+    if (!field.empty()) s += ": " + field;
+    return s + ": " + problem;
+}
+
+// Whole file as bytes; the caller has already resolved the path.
+std::vector<unsigned char> ReadBytes(const fs::path& path, const std::string& shown) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(shown, "", "file not found or unreadable");
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw ContentError(shown, "", "read failed");
+    return bytes;
+}
+
+// "a/b/name.mat.json" -> "name"; "a/b/pic.png" -> "pic".
+std::string StemOf(const std::string& relative) {
+    std::string name = fs::path(relative).filename().string();
+    static const std::string kMat = ".mat.json";
+    if (name.size() > kMat.size() && name.compare(name.size() - kMat.size(), kMat.size(), kMat) == 0)
+        return name.substr(0, name.size() - kMat.size());
+    auto dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool IsInside(const fs::path& root, const fs::path& p) {
+    auto r = root.begin(), q = p.begin();
+    for (; r != root.end(); ++r, ++q) {
+        if (r->empty()) continue;  // a trailing separator
+        if (q == p.end() || *r != *q) return false;
+    }
+    return true;
+}
+
+std::uint32_t U32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t U16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+}  // namespace
+
+ContentError::ContentError(std::string file, std::string field, const std::string& problem)
+    : std::runtime_error(Describe(file, field, problem)), file_(std::move(file)), field_(std::move(field)) {}
+
+ContentReader::ContentReader(fs::path root) : root_(std::move(root)) {}
+
+fs::path ContentReader::Resolve(const std::string& relative) const {
+    const std::string shown = (root_ / relative).generic_string();
+    if (relative.empty()) throw ContentError(root_.generic_string(), "", "empty content path");
+    fs::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
+        throw ContentError(relative, "", "absolute paths are refused; content paths are relative to the content folder");
+    for (const auto& part : rel)
+        if (part == "..") throw ContentError(shown, "", "a content path may not contain \"..\"");
+    std::error_code ec;
+    fs::path canonicalRoot = fs::weakly_canonical(root_, ec);
+    if (ec) throw ContentError(root_.generic_string(), "", "content folder unusable: " + ec.message());
+    fs::path full = fs::weakly_canonical(root_ / rel, ec);
+    if (ec) throw ContentError(shown, "", "path unusable: " + ec.message());
+    // Symbolic links are followed by the canonical form: one that leads out of the root is refused.
+    if (!IsInside(canonicalRoot, full)) throw ContentError(shown, "", "path leads outside the content folder");
+    return full;
+}
+
+bool ContentReader::Exists(const std::string& relative) const {
+    try {
+        std::error_code ec;
+        return fs::is_regular_file(Resolve(relative), ec);
+    } catch (const ContentError&) {
+        return false;
+    }
+}
+
+nlohmann::json ContentReader::ReadJson(const std::string& relative) const {
+    const std::string shown = (root_ / relative).generic_string();
+    fs::path path = Resolve(relative);
+    auto bytes = ReadBytes(path, shown);
+    try {
+        return nlohmann::json::parse(bytes.begin(), bytes.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(shown, "", std::string("not valid JSON (") + e.what() + ")");
+    }
+}
+
+TexturePtr ContentReader::ReadTexture(const std::string& relative) {
+    if (auto it = textures_.find(relative); it != textures_.end()) return it->second;
+    const std::string shown = (root_ / relative).generic_string();
+    auto bytes = ReadBytes(Resolve(relative), shown);
+    if (bytes.size() > size_t(std::numeric_limits<int>::max())) throw ContentError(shown, "", "picture too large");
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+    if (!data) throw ContentError(shown, "", std::string("not a readable PNG picture (") + stbi_failure_reason() + ")");
+    auto tex = std::make_shared<Texture>(StemOf(relative), w, h);
+    auto& px = tex->MutablePixels();
+    const size_t row = size_t(w) * 4;
+    // The file stores the top row first; our row 0 is the bottom one.
+    for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * row], data + size_t(h - 1 - y) * row, row);
+    stbi_image_free(data);
+    textures_[relative] = tex;
+    return tex;
+}
+
+AudioClipPtr ContentReader::ReadClip(const std::string& relative) {
+    if (auto it = clips_.find(relative); it != clips_.end()) return it->second;
+    const std::string shown = (root_ / relative).generic_string();
+    auto b = ReadBytes(Resolve(relative), shown);
+    auto bad = [&](const std::string& field, const std::string& problem) -> ContentError {
+        return ContentError(shown, field, problem);
+    };
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        throw bad("", "not a WAV file (no RIFF/WAVE header)");
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    bool haveFmt = false;
+    const unsigned char* data = nullptr;
+    size_t dataSize = 0;
+    size_t pos = 12;
+    while (pos + 8 <= b.size()) {
+        const unsigned char* chunk = b.data() + pos;
+        const std::uint32_t size = U32(chunk + 4);
+        const size_t body = pos + 8;
+        if (size > b.size() - body) throw bad(std::string(reinterpret_cast<const char*>(chunk), 4), "chunk runs past the end of the file");
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16) throw bad("fmt", "format chunk too short");
+            const unsigned char* f = b.data() + body;
+            format = U16(f);
+            channels = U16(f + 2);
+            rate = int(U32(f + 4));
+            bits = U16(f + 14);
+            if (format == 0xFFFE && size >= 40) format = U16(f + 24);  // extensible: the sub-format's tag
+            haveFmt = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            data = b.data() + body;
+            dataSize = size;
+        }
+        pos = body + size + (size & 1u);  // chunks are padded to even sizes
+    }
+    if (!haveFmt) throw bad("fmt", "missing format chunk");
+    if (!data) throw bad("data", "missing data chunk");
+    if (format != 1) throw bad("fmt.format", "only uncompressed PCM is supported (format " + std::to_string(format) + ")");
+    if (channels != 1 && channels != 2) throw bad("fmt.channels", "only mono or stereo is supported (" + std::to_string(channels) + ")");
+    if (bits != 8 && bits != 16) throw bad("fmt.bitsPerSample", "only 8- or 16-bit samples are supported (" + std::to_string(bits) + ")");
+    if (rate <= 0 || rate > 384000) throw bad("fmt.sampleRate", "implausible sample rate " + std::to_string(rate));
+    const size_t frameBytes = size_t(channels) * size_t(bits / 8);
+    if (dataSize % frameBytes != 0) throw bad("data", "length is not a whole number of sample frames");
+
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = StemOf(relative);
+    clip->sampleRate = rate;
+    clip->channels = channels;
+    const size_t count = dataSize / size_t(bits / 8);
+    clip->samples.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (bits == 8)
+            clip->samples[i] = std::int16_t((int(data[i]) - 128) * 256);  // 8-bit WAV is unsigned
+        else
+            clip->samples[i] = std::int16_t(U16(data + 2 * i));
+    }
+    clips_[relative] = clip;
+    return clip;
+}
+
+MaterialPtr ContentReader::ReadMaterial(const std::string& relative) {
+    if (auto it = materials_.find(relative); it != materials_.end()) return it->second;
+    const std::string shown = (root_ / relative).generic_string();
+    nlohmann::json doc = ReadJson(relative);
+    JsonField root(doc, shown);
+    if (!doc.is_object()) root.Fail("a material file is a JSON object");
+    auto mat = std::make_shared<Material>(StemOf(relative), root.String("shader", "lit"));
+    if (root.Has("floats")) {
+        JsonField floats = root["floats"];
+        if (!floats.Raw().is_object()) floats.Fail("expected an object of named numbers");
+        for (auto it = doc["floats"].begin(); it != doc["floats"].end(); ++it)
+            mat->SetFloat(it.key(), floats[it.key()].Float());
+    }
+    if (root.Has("colors")) {
+        JsonField colors = root["colors"];
+        if (!colors.Raw().is_object()) colors.Fail("expected an object of named colours");
+        for (auto it = doc["colors"].begin(); it != doc["colors"].end(); ++it)
+            mat->SetColor(it.key(), colors[it.key()].Color());
+    }
+    if (root.Has("textures")) {
+        JsonField textures = root["textures"];
+        if (!textures.Raw().is_object()) textures.Fail("expected an object of named picture paths");
+        for (auto it = doc["textures"].begin(); it != doc["textures"].end(); ++it) {
+            JsonField t = textures[it.key()];
+            const std::string path = t.String();
+            try {
+                mat->SetTexture(it.key(), ReadTexture(path));
+            } catch (const ContentError& e) {
+                t.Fail(std::string("cannot read the picture: ") + e.what());
+            }
+        }
+    }
+    mat->transparent = root.Bool("transparent", false);
+    mat->doubleSided = root.Bool("doubleSided", false);
+    mat->renderQueue = root.Int("renderQueue", 0);
+    materials_[relative] = mat;
+    return mat;
+}
+
+MaterialPtr ContentReader::FindMaterial(const std::string& name, const std::vector<std::string>& folders) {
+    std::vector<std::string> tried;
+    auto attempt = [&](const std::string& folder) -> MaterialPtr {
+        std::string rel = folder.empty() ? name + ".mat.json" : folder + "/" + name + ".mat.json";
+        tried.push_back(rel);
+        if (Exists(rel)) return ReadMaterial(rel);
+        return nullptr;
+    };
+    for (const auto& f : folders)
+        if (auto m = attempt(f)) return m;
+    if (auto m = attempt("Materials")) return m;
+    std::string list;
+    for (const auto& t : tried) list += (list.empty() ? "" : ", ") + t;
+    throw ContentError(root_.generic_string(), name, "no material of that name (looked for " + list + ")");
+}
+
+fs::path ContentReader::DefaultRoot() {
+    if (const char* env = std::getenv("KESTO_CONTENT_DIR"); env && *env) return fs::path(env);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const char* rel : {"../content", "content"}) {
+            fs::path candidate = exe.parent_path() / rel;
+            if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);
+        }
+    }
+#ifdef KESTO_ENGINE_SOURCE_CONTENT
+    return fs::path(KESTO_ENGINE_SOURCE_CONTENT);
+#else
+    return fs::path("content");
+#endif
+}
+
+// ---- JsonField ----
+
+JsonField JsonField::operator[](const std::string& key) const {
+    const std::string sub = path_.empty() ? key : path_ + "." + key;
+    if (!value_->is_object()) Fail("expected an object with member \"" + key + "\"");
+    auto it = value_->find(key);
+    if (it == value_->end()) throw ContentError(file_, sub, "missing");
+    return JsonField(*it, file_, sub);
+}
+
+JsonField JsonField::operator[](size_t index) const {
+    const std::string sub = path_ + "[" + std::to_string(index) + "]";
+    if (!value_->is_array()) Fail("expected an array");
+    if (index >= value_->size()) throw ContentError(file_, sub, "missing (the array has " + std::to_string(value_->size()) + " elements)");
+    return JsonField((*value_)[index], file_, sub);
+}
+
+bool JsonField::Has(const std::string& key) const {
+    if (!value_->is_object()) return false;
+    auto it = value_->find(key);
+    return it != value_->end() && !it->is_null();
+}
+
+size_t JsonField::Size() const {
+    if (!value_->is_array()) Fail("expected an array");
+    return value_->size();
+}
+
+std::string JsonField::String() const {
+    if (!value_->is_string()) Fail("expected a text");
+    return value_->get<std::string>();
+}
+
+int JsonField::Int() const {
+    if (value_->is_number_integer()) {
+        const auto v = value_->get<std::int64_t>();
+        if (value_->is_number_unsigned() && value_->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
+            Fail("integer out of range");
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Fail("integer out of range");
+        return int(v);
+    }
+    if (value_->is_number_float()) {
+        const double d = value_->get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
+            return int(d);
+    }
+    Fail("expected a whole number");
+}
+
+float JsonField::Float() const {
+    if (!value_->is_number()) Fail("expected a number");
+    const double d = value_->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) Fail("expected a finite number");
+    return float(d);
+}
+
+bool JsonField::Bool() const {
+    if (!value_->is_boolean()) Fail("expected true or false");
+    return value_->get<bool>();
+}
+
+glm::vec4 JsonField::Color() const {
+    if (!value_->is_array() || (value_->size() != 3 && value_->size() != 4))
+        Fail("expected an array of 3 or 4 numbers (r, g, b[, a] in 0..1)");
+    glm::vec4 c(1.f);
+    for (size_t i = 0; i < value_->size(); ++i) {
+        float v = (*this)[i].Float();
+        if (v < 0.f || v > 1.f) (*this)[i].Fail("colour components are in 0..1");
+        c[int(i)] = v;
+    }
+    return c;
+}
+
+std::vector<float> JsonField::Floats() const {
+    std::vector<float> out;
+    out.reserve(Size());
+    for (size_t i = 0; i < value_->size(); ++i) out.push_back((*this)[i].Float());
+    return out;
+}
+
+std::string JsonField::String(const std::string& key, const std::string& fallback) const {
+    return Has(key) ? (*this)[key].String() : fallback;
+}
+int JsonField::Int(const std::string& key, int fallback) const { return Has(key) ? (*this)[key].Int() : fallback; }
+float JsonField::Float(const std::string& key, float fallback) const {
+    return Has(key) ? (*this)[key].Float() : fallback;
+}
+bool JsonField::Bool(const std::string& key, bool fallback) const { return Has(key) ? (*this)[key].Bool() : fallback; }
+
+void JsonField::Fail(const std::string& problem) const { throw ContentError(file_, path_, problem); }
+
+}  // namespace Engine

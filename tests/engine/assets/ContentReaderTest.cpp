@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "engine/assets/ContentReader.h"
+#include "engine/assets/WavWriter.h"
+#include "support/SceneHarness.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& b) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+// A WAV with an arbitrary header, to exercise the decoder's checks.
+std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits, std::vector<std::uint8_t> data) {
+    std::vector<std::uint8_t> o;
+    auto p32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) o.push_back(std::uint8_t(v >> (8 * i))); };
+    auto p16 = [&](std::uint16_t v) { o.push_back(std::uint8_t(v)); o.push_back(std::uint8_t(v >> 8)); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) o.push_back(std::uint8_t(t[i])); };
+    tag("RIFF"); p32(std::uint32_t(36 + data.size())); tag("WAVE");
+    tag("LIST"); p32(3); o.insert(o.end(), {'a', 'b', 'c'}); o.push_back(0);  // odd chunk, padded
+    tag("fmt "); p32(16); p16(std::uint16_t(format)); p16(std::uint16_t(channels)); p32(std::uint32_t(rate));
+    p32(std::uint32_t(rate * channels * bits / 8)); p16(std::uint16_t(channels * bits / 8)); p16(std::uint16_t(bits));
+    tag("data"); p32(std::uint32_t(data.size())); o.insert(o.end(), data.begin(), data.end());
+    return o;
+}
+
+class ContentReaderTest : public ::testing::Test {
+protected:
+    Testing::TempDir dir;
+    fs::path root = dir.Path() / "content";
+    void SetUp() override { fs::create_directories(root); }
+};
+
+}  // namespace
+
+TEST_F(ContentReaderTest, PathsThatLeaveTheRootAreRefused) {
+    WriteFile(dir.Path() / "secret.json", "{}");
+    WriteFile(root / "Levels/L01/a.json", "{}");
+    fs::create_directory_symlink(dir.Path(), root / "out");
+    fs::create_directory_symlink(root / "Levels", root / "alias");
+    ContentReader reader(root);
+    struct Case { std::string path; bool ok; };
+    const Case cases[] = {
+        {"Levels/L01/a.json", true},
+        {"alias/L01/a.json", true},           // a link that stays inside
+        {"./Levels/L01/a.json", true},
+        {"../secret.json", false},
+        {"Levels/../../secret.json", false},
+        {"Levels/L01/../a.json", false},     // ".." is refused outright
+        {(dir.Path() / "secret.json").string(), false},
+        {"out/secret.json", false},          // a link that leads out
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.ok) {
+            EXPECT_NO_THROW(reader.ReadJson(c.path));
+            EXPECT_TRUE(reader.Exists(c.path));
+        } else {
+            EXPECT_THROW(reader.Resolve(c.path), ContentError);
+            EXPECT_THROW(reader.ReadJson(c.path), ContentError);
+            EXPECT_FALSE(reader.Exists(c.path));
+        }
+    }
+}
+
+TEST_F(ContentReaderTest, JsonErrorsNameTheFileAndTheField) {
+    WriteFile(root / "c.json", R"({"levels":[{"colors":[[1,0,0,1],[2,0,0]]}], "n": 1.5, "s": 3, "b": "yes", "big": 1e40})");
+    WriteFile(root / "broken.json", "{\"a\": ");
+    ContentReader reader(root);
+    const std::string file = (root / "c.json").generic_string();
+    auto doc = reader.ReadJson("c.json");
+    JsonField top(doc, file);
+    struct Case { std::function<void()> read; std::string field; std::string problem; };
+    const Case cases[] = {
+        {[&] { top["levels"][0]["colors"][1].Color(); }, "levels[0].colors[1][0]", "0..1"},
+        {[&] { top["levels"][0]["missing"].String(); }, "levels[0].missing", "missing"},
+        {[&] { top["levels"][3]; }, "levels[3]", "missing"},
+        {[&] { top["n"].Int(); }, "n", "whole number"},
+        {[&] { top["s"].String(); }, "s", "text"},
+        {[&] { top["b"].Bool(); }, "b", "true or false"},
+        {[&] { top["big"].Float(); }, "big", "finite"},
+        {[&] { top["n"].Size(); }, "n", "array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        try {
+            c.read();
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.File(), file);
+            EXPECT_EQ(e.Field(), c.field);
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(file + ": " + c.field + ": ", 0), 0u) << e.what();
+        }
+    }
+    EXPECT_EQ(top["levels"][0]["colors"][0].Color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(top.Int("absent", 7), 7);
+    EXPECT_FLOAT_EQ(top.Float("n", 0.f), 1.5f);
+    try {
+        reader.ReadJson("broken.json");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.File(), (root / "broken.json").generic_string());
+        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos);
+    }
+    EXPECT_THROW(reader.ReadJson("nothing.json"), ContentError);
+}
+
+TEST_F(ContentReaderTest, PngRowZeroIsTheBottomRow) {
+    // Two columns, three rows as stored: top red, middle green, bottom blue.
+    const unsigned char px[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255,
+                                0, 0, 255, 255, 0, 0, 255, 128};
+    fs::create_directories(root / "Pics");
+    ASSERT_TRUE(stbi_write_png((root / "Pics/stripes.png").c_str(), 2, 3, 4, px, 8));
+    WriteFile(root / "Pics/fake.png", "not a picture");
+    ContentReader reader(root);
+    auto tex = reader.ReadTexture("Pics/stripes.png");
+    ASSERT_EQ(tex->Width(), 2);
+    ASSERT_EQ(tex->Height(), 3);
+    EXPECT_EQ(tex->Name(), "stripes");
+    EXPECT_EQ(tex->GetPixel(0, 0), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(tex->GetPixel(1, 0), glm::u8vec4(0, 0, 255, 128));
+    EXPECT_EQ(tex->GetPixel(0, 1), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(tex->GetPixel(1, 2), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(reader.ReadTexture("Pics/stripes.png"), tex);  // cached
+    EXPECT_THROW(reader.ReadTexture("Pics/fake.png"), ContentError);
+}
+
+TEST_F(ContentReaderTest, WavDecodesPcmAndRejectsTheRest) {
+    AudioClip stereo;
+    stereo.sampleRate = 22050;
+    stereo.channels = 2;
+    stereo.samples = {0, -32768, 32767, 1234, -5, 6};
+    WriteBytes(root / "s16.wav", EncodeWav(stereo));
+    WriteBytes(root / "u8.wav", Wav(1, 1, 8000, 8, {0, 128, 255}));
+    ContentReader reader(root);
+    auto a = reader.ReadClip("s16.wav");
+    EXPECT_EQ(a->name, "s16");
+    EXPECT_EQ(a->channels, 2);
+    EXPECT_EQ(a->sampleRate, 22050);
+    EXPECT_EQ(a->samples, stereo.samples);
+    auto b = reader.ReadClip("u8.wav");
+    EXPECT_EQ(b->samples, (std::vector<std::int16_t>{-32768, 0, 32512}));
+    EXPECT_DOUBLE_EQ(b->Seconds(), 3.0 / 8000);
+
+    struct Case { std::string name; std::vector<std::uint8_t> bytes; std::string field; };
+    auto truncated = Wav(1, 1, 8000, 16, {1, 2, 3, 4});
+    truncated.resize(truncated.size() - 2);
+    const Case bad[] = {
+        {"adpcm", Wav(2, 1, 8000, 16, {0, 0}), "fmt.format"},
+        {"24bit", Wav(1, 1, 8000, 24, {0, 0, 0}), "fmt.bitsPerSample"},
+        {"surround", Wav(1, 6, 8000, 16, std::vector<std::uint8_t>(12)), "fmt.channels"},
+        {"partial", Wav(1, 2, 8000, 16, {0, 0, 0}), "data"},
+        {"truncated", truncated, "data"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, ""},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(root / (c.name + ".wav"), c.bytes);
+        try {
+            reader.ReadClip(c.name + ".wav");
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.File(), (root / (c.name + ".wav")).generic_string());
+            EXPECT_EQ(e.Field(), c.field) << e.what();
+        }
+    }
+}
+
+TEST_F(ContentReaderTest, MaterialFilesReadPropertiesAndNamePictureErrors) {
+    const unsigned char px[] = {10, 20, 30, 40};
+    fs::create_directories(root / "Levels/L01");
+    ASSERT_TRUE(stbi_write_png((root / "Levels/L01/target.png").c_str(), 1, 1, 4, px, 4));
+    WriteFile(root / "Levels/L01/Rug.mat.json", R"({"shader": "unlit", "floats": {"_Cut": 0.25},
+        "colors": {"_BaseColor": [1, 0.5, 0]}, "textures": {"_BaseMap": "Levels/L01/target.png"},
+        "transparent": true, "renderQueue": 3000})");
+    WriteFile(root / "Materials/Shared.mat.json", R"({})");
+    WriteFile(root / "Materials/Bad.mat.json", R"({"textures": {"_BaseMap": "Levels/L01/none.png"}})");
+    ContentReader reader(root);
+    auto m = reader.FindMaterial("Rug", {"Levels/L01"});
+    EXPECT_EQ(m->Name(), "Rug");
+    EXPECT_EQ(m->Shader(), "unlit");
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cut"), 0.25f);
+    EXPECT_EQ(m->GetColor("_BaseColor"), glm::vec4(1, 0.5f, 0, 1));
+    ASSERT_TRUE(m->GetTexture("_BaseMap"));
+    EXPECT_EQ(m->GetTexture("_BaseMap")->GetPixel(0, 0), glm::u8vec4(10, 20, 30, 40));
+    EXPECT_TRUE(m->transparent);
+    EXPECT_EQ(m->renderQueue, 3000);
+    EXPECT_EQ(reader.ReadMaterial("Levels/L01/Rug.mat.json"), m);
+    EXPECT_EQ(reader.FindMaterial("Shared", {"Levels/L01"})->Shader(), "lit");
+    try {
+        reader.FindMaterial("Bad");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.Field(), "textures._BaseMap");
+        EXPECT_NE(std::string(e.what()).find("none.png"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(reader.FindMaterial("Nowhere", {"Levels/L01"}), ContentError);
+}
