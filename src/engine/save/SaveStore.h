@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -7,17 +8,32 @@
 
 namespace Engine {
 
-// Key-value store kept in one JSON file ("save.json" in the data folder). Values are
-// JSON; records are stored as objects with their members by name, so a member missing
-// from a stored record loads as its type's empty value. Every Save writes the file
-// atomically and durably (new file, flush, fsync, rename, fsync of the folder).
-// A file that cannot be parsed is moved aside as "save.json.corrupt-<time>" and the
-// store starts empty, with a log line.
+class Runtime;
+
+// Key-value store kept in one JSON file ("save.json" in the data folder).
+//
+// Values are JSON. Records are stored as objects with their members by name; the
+// game declares each record with
+//     NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerData, Level, Gold, ...)
+// so that a member missing from a stored record (an older save) loads as the value a
+// default-constructed record has, and members the code no longer knows are ignored.
+//
+// Every change is written at once, atomically and durably: "save.json.tmp" is written,
+// flushed and fsync'ed, renamed over "save.json", and the folder is fsync'ed. A crash
+// at any point leaves either the old file or the new one. When a write fails the
+// change stays in memory (the session goes on, the next write retries) and an error
+// is logged.
+//
+// A file that cannot be read or parsed is moved aside as "save.json.corrupt-<unix
+// time>" and the store starts from defaults, with a warning in the log.
 class SaveStore {
 public:
     explicit SaveStore(std::filesystem::path folder);
+    // The store of the default folder; lets the runtime own it as a service.
+    explicit SaveStore(Runtime& runtime);
 
-    // $KESTO_DATA_DIR, else the --data-dir setting, else $XDG_DATA_HOME/kesto, else ~/.local/share/kesto.
+    // $KESTO_DATA_DIR, else the --data-dir setting, else $XDG_DATA_HOME/kesto, else
+    // ~/.local/share/kesto. The store creates it.
     static std::filesystem::path DefaultFolder();
     static void SetFolderOverride(std::filesystem::path folder);   // the --data-dir flag
 
@@ -25,21 +41,27 @@ public:
     std::filesystem::path FilePath() const { return folder_ / "save.json"; }
 
     bool KeyExists(const std::string& key) const;
-    // Typed load: T is default-constructed and then filled by from_json (nlohmann's
-    // convention); a missing key or a value of the wrong shape gives the fallback.
+    // Typed load: T is filled by from_json (nlohmann's convention); a missing key or a
+    // value of the wrong shape gives the fallback.
     template <class T> T Load(const std::string& key, const T& fallback) const;
-    template <class T> void Save(const std::string& key, const T& value);
-    void SaveJson(const std::string& key, nlohmann::json value);
+    // Stores the value and writes the file; false when the file could not be written.
+    template <class T> bool Save(const std::string& key, const T& value);
+    bool SaveJson(const std::string& key, nlohmann::json value);
     std::optional<nlohmann::json> LoadJson(const std::string& key) const;
-    void Delete(const std::string& key);
+    bool Delete(const std::string& key);
     // Reads the file again (another process or a test wrote it).
     void Reload();
 
+    // Test seam: called after the new file is written and synced, before it replaces
+    // the old one. Returning false abandons the write there, as a crash would.
+    void SetBeforeReplaceHook(std::function<bool()> hook) { beforeReplace_ = std::move(hook); }
+
 private:
-    void Write();
+    bool Write();
 
     std::filesystem::path folder_;
     nlohmann::json data_ = nlohmann::json::object();
+    std::function<bool()> beforeReplace_;
 };
 
 template <class T>
@@ -54,8 +76,8 @@ T SaveStore::Load(const std::string& key, const T& fallback) const {
 }
 
 template <class T>
-void SaveStore::Save(const std::string& key, const T& value) {
-    SaveJson(key, nlohmann::json(value));
+bool SaveStore::Save(const std::string& key, const T& value) {
+    return SaveJson(key, nlohmann::json(value));
 }
 
 }  // namespace Engine

@@ -52,25 +52,28 @@ TEST(TaskTest, DestroyedOwnerNeverResumes) {
         o = s.CreateObject("w");
         w = o->AddComponent<Waiter>();
     });
-    w->WaitSeconds(0.5);
+    auto t = w->WaitSeconds(0.5);
     h.Step(2);
     o->Destroy();
     h.Step(60);  // a resume into the freed component would be caught by the sanitizer
     SUCCEED();
 }
 
+// Parameters live in the coroutine frame; a capturing lambda's captures would not.
+Task<> AwaitBoth(int* got, bool* caught) {
+    *got = co_await Twice(21);
+    try {
+        co_await Throws();
+    } catch (const std::runtime_error&) {
+        *caught = true;
+    }
+}
+
 TEST(TaskTest, AwaitedValuesAndErrors) {
     Testing::SceneHarness h;
     int got = 0;
     bool caught = false;
-    auto outer = [&]() -> Task<> {
-        got = co_await Twice(21);
-        try {
-            co_await Throws();
-        } catch (const std::runtime_error&) {
-            caught = true;
-        }
-    }();
+    auto outer = AwaitBoth(&got, &caught);
     h.Step(3);
     EXPECT_TRUE(outer.IsDone());
     EXPECT_EQ(got, 42);

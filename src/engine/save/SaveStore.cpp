@@ -1,0 +1,177 @@
+#include "engine/save/SaveStore.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_folderOverride;
+
+const char* EnvValue(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+fs::path HomeFolder() {
+    if (const char* home = EnvValue("HOME")) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return fs::temp_directory_path();
+}
+
+std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Writes all of text to fd, riding out short writes and signals.
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A free name "save.json.corrupt-<time>" (with "-2", "-3"... when several go aside in one second).
+fs::path CorruptName(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int i = 2; fs::exists(candidate, ec); ++i) candidate = base + "-" + std::to_string(i);
+    return candidate;
+}
+
+}  // namespace
+
+SaveStore::SaveStore(fs::path folder) : folder_(std::move(folder)) {
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) Log::Error("Could not create the data folder " + folder_.string() + ": " + ec.message());
+    Reload();
+}
+
+SaveStore::SaveStore(Runtime&) : SaveStore(DefaultFolder()) {}
+
+fs::path SaveStore::DefaultFolder() {
+    if (const char* dir = EnvValue("KESTO_DATA_DIR")) return dir;
+    if (!g_folderOverride.empty()) return g_folderOverride;
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = EnvValue("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "kesto";
+    return HomeFolder() / ".local" / "share" / "kesto";
+}
+
+void SaveStore::SetFolderOverride(fs::path folder) { g_folderOverride = std::move(folder); }
+
+bool SaveStore::KeyExists(const std::string& key) const { return data_.contains(key); }
+
+std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key) const {
+    auto it = data_.find(key);
+    if (it == data_.end()) return std::nullopt;
+    return *it;
+}
+
+bool SaveStore::SaveJson(const std::string& key, nlohmann::json value) {
+    data_[key] = std::move(value);
+    return Write();
+}
+
+bool SaveStore::Delete(const std::string& key) {
+    if (data_.erase(key) == 0) return true;
+    return Write();
+}
+
+void SaveStore::Reload() {
+    data_ = nlohmann::json::object();
+    const fs::path file = FilePath();
+    std::error_code ec;
+    // A temporary file is what an interrupted write leaves behind; the real file still holds the last save.
+    fs::remove(file.string() + ".tmp", ec);
+    if (!fs::exists(file, ec)) return;
+
+    std::string problem;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = ErrnoText("cannot open it");
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            nlohmann::json parsed = nlohmann::json::parse(text.str());
+            if (parsed.is_object()) {
+                data_ = std::move(parsed);
+                return;
+            }
+            problem = "it does not hold a JSON object";
+        } catch (const nlohmann::json::exception& e) {
+            problem = e.what();
+        }
+    }
+
+    const fs::path aside = CorruptName(file);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        Log::Warning("Save file " + file.string() + " cannot be read (" + problem + ") nor moved aside (" +
+                     ec.message() + "); starting from defaults");
+        return;
+    }
+    Log::Warning("Save file " + file.string() + " cannot be read (" + problem + "); moved it aside as " +
+                 aside.filename().string() + " and starting from defaults");
+}
+
+bool SaveStore::Write() {
+    const fs::path file = FilePath();
+    const std::string tmp = file.string() + ".tmp";
+    const std::string text = data_.dump(2) + "\n";
+    auto fail = [&](const std::string& problem, bool removeTmp) {
+        if (removeTmp) ::unlink(tmp.c_str());
+        Log::Error("Could not write " + file.string() + ": " + problem);
+        return false;
+    };
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(ErrnoText("open " + tmp), false);
+    if (!WriteAll(fd, text)) {
+        std::string problem = ErrnoText("write");
+        ::close(fd);
+        return fail(problem, true);
+    }
+    if (::fsync(fd) != 0) {
+        std::string problem = ErrnoText("fsync");
+        ::close(fd);
+        return fail(problem, true);
+    }
+    if (::close(fd) != 0) return fail(ErrnoText("close"), true);
+
+    if (beforeReplace_ && !beforeReplace_()) return fail("interrupted before the new file replaced the old one", false);
+
+    if (::rename(tmp.c_str(), file.c_str()) != 0) return fail(ErrnoText("rename"), true);
+
+    // The rename is only durable once the folder itself is synced.
+    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return fail(ErrnoText("open the folder"), false);
+    int rc = ::fsync(dir);
+    std::string problem = rc != 0 ? ErrnoText("fsync the folder") : std::string();
+    ::close(dir);
+    if (rc != 0) return fail(problem, false);
+    return true;
+}
+
+}  // namespace Engine

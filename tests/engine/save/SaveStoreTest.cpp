@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/save/SaveStore.h"
+#include "support/SceneHarness.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Record {
+    int Level = 0;
+    std::string Name;
+    bool InUse = false;
+    std::vector<int> Items;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Record, Level, Name, InUse, Items)
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Sets or clears environment variables for one test and restores them afterwards.
+class EnvGuard {
+public:
+    void Set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvGuard() {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SaveStoreTest, ValuesAndRecordsSurviveAReopen) {
+    Testing::TempDir dir;
+    const Record rec{7, "rug", true, {3, 1, 4}};
+    {
+        SaveStore store(dir.Path());
+        EXPECT_TRUE(store.Save("int", 42));
+        EXPECT_TRUE(store.Save("negative", -5));
+        EXPECT_TRUE(store.Save("text", std::string("héllo \"quoted\"")));
+        EXPECT_TRUE(store.Save("flag", true));
+        EXPECT_TRUE(store.Save("record", rec));
+        EXPECT_TRUE(store.Save("int", 43));  // overwrite
+    }
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<fs::path>{"save.json"});
+    // Records are stored with their members by name.
+    auto onDisk = nlohmann::json::parse(ReadFile(dir.Path() / "save.json"));
+    EXPECT_EQ(onDisk["record"]["Name"], "rug");
+    EXPECT_EQ(onDisk["record"]["Items"], nlohmann::json({3, 1, 4}));
+
+    SaveStore again(dir.Path());
+    EXPECT_EQ(again.Load("int", 0), 43);
+    EXPECT_EQ(again.Load("negative", 0), -5);
+    EXPECT_EQ(again.Load<std::string>("text", ""), "héllo \"quoted\"");
+    EXPECT_TRUE(again.Load("flag", false));
+    Record back = again.Load("record", Record{});
+    EXPECT_EQ(back.Level, 7);
+    EXPECT_EQ(back.Name, "rug");
+    EXPECT_TRUE(back.InUse);
+    EXPECT_EQ(back.Items, (std::vector<int>{3, 1, 4}));
+}
+
+TEST(SaveStoreTest, MissingMembersLoadEmptyAndBadShapesGiveTheFallback) {
+    Testing::TempDir dir;
+    WriteFile(dir.Path() / "save.json", R"({
+        "old":     {"Level": 5, "Retired": 1},
+        "empty":   {},
+        "wrong":   {"Level": "five"},
+        "number":  12,
+        "text":    "abc"
+    })");
+    SaveStore store(dir.Path());
+    const Record fallback{-1, "fallback", true, {9}};
+
+    Record old = store.Load("old", fallback);
+    EXPECT_EQ(old.Level, 5);
+    EXPECT_EQ(old.Name, "");      // missing: the type's empty value, not the fallback's
+    EXPECT_FALSE(old.InUse);
+    EXPECT_TRUE(old.Items.empty());
+    EXPECT_EQ(store.Load("empty", fallback).Level, 0);
+
+    struct Case { const char* key; int expectLevel; };
+    for (Case c : {Case{"wrong", -1}, Case{"number", -1}, Case{"absent", -1}})
+        EXPECT_EQ(store.Load(c.key, fallback).Level, c.expectLevel) << c.key;
+    EXPECT_EQ(store.Load<std::string>("number", "fb"), "fb");
+    EXPECT_EQ(store.Load("text", 3), 3);
+    EXPECT_FALSE(store.Load("text", false));
+}
+
+TEST(SaveStoreTest, KeyExistsFollowsSavesDeletesAndReopens) {
+    Testing::TempDir dir;
+    SaveStore store(dir.Path());
+    EXPECT_FALSE(store.KeyExists("sound"));
+    store.Save("sound", 0);  // a stored zero still exists
+    EXPECT_TRUE(store.KeyExists("sound"));
+    EXPECT_TRUE(SaveStore(dir.Path()).KeyExists("sound"));
+    store.Delete("sound");
+    EXPECT_FALSE(store.KeyExists("sound"));
+    EXPECT_FALSE(SaveStore(dir.Path()).KeyExists("sound"));
+}
+
+TEST(SaveStoreTest, AnInterruptedWriteLeavesTheOldFileIntact) {
+    Testing::TempDir dir;
+    SaveStore store(dir.Path());
+    store.Save("gold", 100);
+    const std::string before = ReadFile(dir.Path() / "save.json");
+
+    bool reached = false;
+    store.SetBeforeReplaceHook([&] {
+        reached = true;
+        // The new file is complete at this point, next to the old one.
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.Path() / "save.json.tmp"))["gold"], 250);
+        return false;
+    });
+    LogCapture log;
+    EXPECT_FALSE(store.Save("gold", 250));
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(ReadFile(dir.Path() / "save.json"), before);
+    EXPECT_EQ(store.Load("gold", 0), 250);  // this session keeps the change
+
+    // The next start reads the last complete save and drops the stray temporary file.
+    SaveStore restarted(dir.Path());
+    EXPECT_EQ(restarted.Load("gold", 0), 100);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<fs::path>{"save.json"});
+}
+
+TEST(SaveStoreTest, AnUnreadableFileIsMovedAsideAndDefaultsLoad) {
+    const char* contents[] = {"{\"gold\": 100", "", "not json at all", "[1, 2, 3]", "\"just text\""};
+    for (const char* text : contents) {
+        SCOPED_TRACE(text);
+        Testing::TempDir dir;
+        WriteFile(dir.Path() / "save.json", text);
+        LogCapture log;
+        SaveStore store(dir.Path());
+        EXPECT_FALSE(store.KeyExists("gold"));
+        EXPECT_EQ(store.Load("gold", 5), 5);
+
+        auto files = FilesIn(dir.Path());
+        ASSERT_EQ(files.size(), 1u);
+        const std::string aside = files[0].string();
+        EXPECT_EQ(aside.rfind("save.json.corrupt-", 0), 0u) << aside;
+        EXPECT_EQ(ReadFile(dir.Path() / aside), text);  // kept byte for byte
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart("moved it aside as " + aside + " and starting from defaults"));
+
+        // The store works on: the next save makes a fresh file and keeps the bad one.
+        EXPECT_TRUE(store.Save("gold", 1));
+        EXPECT_EQ(SaveStore(dir.Path()).Load("gold", 0), 1);
+        EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
+    }
+}
+
+TEST(SaveStoreTest, DataFolderFollowsEnvironmentThenFlagThenXdgThenHome) {
+    struct Case {
+        const char* kestoDir;
+        const char* flag;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/t/env", "/t/flag", "/t/xdg", "/t/home", "/t/env"},
+        {nullptr, "/t/flag", "/t/xdg", "/t/home", "/t/flag"},
+        {"", "/t/flag", "/t/xdg", "/t/home", "/t/flag"},  // empty means unset
+        {nullptr, nullptr, "/t/xdg", "/t/home", "/t/xdg/kesto"},
+        {nullptr, nullptr, "relative/xdg", "/t/home", "/t/home/.local/share/kesto"},
+        {nullptr, nullptr, nullptr, "/t/home", "/t/home/.local/share/kesto"},
+    };
+    for (const Case& c : cases) {
+        EnvGuard env;
+        env.Set("KESTO_DATA_DIR", c.kestoDir);
+        env.Set("XDG_DATA_HOME", c.xdg);
+        env.Set("HOME", c.home);
+        SaveStore::SetFolderOverride(c.flag ? c.flag : "");
+        EXPECT_EQ(SaveStore::DefaultFolder(), fs::path(c.expected)) << c.expected;
+    }
+    SaveStore::SetFolderOverride("");
+}
+
+TEST(SaveStoreTest, TheRuntimeServiceCreatesAndUsesTheDataFolder) {
+    Testing::SceneHarness h;
+    EnvGuard env;
+    const fs::path folder = h.DataDir().Path() / "nested" / "kesto";
+    env.Set("KESTO_DATA_DIR", folder.c_str());
+    auto& store = h.Runtime().Service<SaveStore>();
+    EXPECT_EQ(store.Folder(), folder);
+    EXPECT_TRUE(fs::is_directory(folder));
+    store.Save("vibration", 1);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(folder / "save.json"))["vibration"], 1);
+}
+
+}  // namespace
