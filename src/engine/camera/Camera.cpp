@@ -1,0 +1,30 @@
+#include "engine/camera/Camera.h"
+
+#include "engine/camera/Cameras.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+float ScreenAspect(Runtime& runtime) {
+    const Screen& s = runtime.GetScreen();
+    return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.f;
+}
+
+CameraView Camera::View() const {
+    CameraView v;
+    v.position = GetTransform().Position();
+    v.rotation = GetTransform().Rotation();
+    v.fieldOfView = fieldOfView;
+    v.nearClip = nearClip;
+    v.farClip = farClip;
+    v.aspect = ScreenAspect(GetRuntime());
+    return v;
+}
+
+Camera* Camera::Main(Runtime& runtime) { return Cameras::Of(runtime).Main(); }
+
+void Camera::OnEnable() { Cameras::Of(GetRuntime()).Add(this); }
+void Camera::OnDisable() { Cameras::Of(GetRuntime()).Remove(this); }
+
+}  // namespace Engine

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Touch.h"
+#include "support/SceneHarness.h"
+
+using namespace Engine;
+
+namespace {
+
+struct TouchTest : ::testing::Test {
+    Testing::SceneHarness h;
+    Touch& touch = Touch::Of(h.Runtime());
+    void SetUp() override { h.Build("Empty", [](SceneManager&) {}); }
+};
+
+TEST_F(TouchTest, HandlersChangingSubscriptionsWhileFingerDownFires) {
+    std::vector<std::string> calls;
+    SubscriptionId a = 0, b = 0, c = 0;
+    a = touch.fingerDown.Subscribe([&](Finger&) {
+        calls.push_back("a");
+        touch.fingerDown.Unsubscribe(a);  // itself
+        touch.fingerDown.Subscribe([&](Finger&) { calls.push_back("late"); });
+    });
+    b = touch.fingerDown.Subscribe([&](Finger&) {
+        calls.push_back("b");
+        touch.fingerDown.Unsubscribe(c);  // a later one, before it is reached
+    });
+    c = touch.fingerDown.Subscribe([&](Finger&) { calls.push_back("c"); });
+
+    h.Press({10, 10});
+    h.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(touch.fingerDown.IsSubscribed(a));
+    EXPECT_TRUE(touch.fingerDown.IsSubscribed(b));
+
+    calls.clear();
+    h.Release();
+    h.Step();
+    h.Press({10, 10});
+    h.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b", "late"}));
+    EXPECT_FALSE(touch.fingerDown.Unsubscribe(a)) << "a second unsubscription removes nothing";
+}
+
+TEST_F(TouchTest, UnsubscribeRemovesExactlyTheMatchingHandler) {
+    int hits = 0;
+    auto handler = [&](Finger&) { ++hits; };
+    SubscriptionId first = touch.fingerUp.Subscribe(handler);
+    touch.fingerUp.Subscribe(handler);  // the same callable twice
+    touch.fingerUp.Unsubscribe(first);
+    h.Press({1, 1});
+    h.Release();
+    h.Step();
+    EXPECT_EQ(hits, 1);
+}
+
+TEST_F(TouchTest, OwnedHandlerIsDroppedWhenItsOwnerDies) {
+    int hits = 0;
+    auto owner = std::make_shared<int>(0);
+    touch.fingerDown.Subscribe([&](Finger&) { ++hits; }, owner);
+    owner.reset();
+    h.Press({1, 1});
+    h.Step();
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(touch.fingerDown.Count(), 0u);
+}
+
+TEST_F(TouchTest, OverUiFlagFollowsTheHookAndTheUiSeesEventsFirst) {
+    touch.SetOverUiTest([](glm::vec2 p) { return p.y > 1500.f; });
+    std::vector<std::string> order;
+    touch.SetUiHandler([&](const PointerEvent& e, const Finger&) {
+        order.push_back(e.kind == PointerEvent::Kind::Down ? "ui-down" : e.kind == PointerEvent::Kind::Up ? "ui-up" : "ui-move");
+    });
+    bool overAtDown = false;
+    touch.fingerDown.Subscribe([&](Finger& f) { order.push_back("down"); overAtDown = f.overUi; });
+    touch.fingerUp.Subscribe([&](Finger&) { order.push_back("up"); });
+
+    h.Press({100, 1800});
+    h.Step();
+    ASSERT_EQ(touch.Fingers().size(), 1u);
+    const Finger& f = *touch.Fingers()[0];
+    EXPECT_TRUE(overAtDown);
+    EXPECT_TRUE(f.overUi);
+    EXPECT_TRUE(f.startedOverUi);
+
+    h.Move({100, 200});
+    h.Step();
+    EXPECT_FALSE(f.overUi);
+    EXPECT_TRUE(f.startedOverUi);
+    EXPECT_EQ(f.ScreenDelta(), glm::vec2(0, -1600));
+
+    h.Release();
+    h.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"ui-down", "down", "ui-move", "ui-up", "up"}));
+}
+
+TEST_F(TouchTest, LiftedFingerStaysForItsFrameInactiveThenLeaves) {
+    h.Press({5, 5});
+    h.Step();
+    ASSERT_NE(touch.FindFinger(0), nullptr);
+    EXPECT_TRUE(touch.FindFinger(0)->active);
+    EXPECT_TRUE(touch.FindFinger(0)->down);
+    h.Step();
+    EXPECT_FALSE(touch.FindFinger(0)->down);
+    h.Release();
+    h.Step();
+    ASSERT_EQ(touch.Fingers().size(), 1u);
+    EXPECT_FALSE(touch.Fingers()[0]->active);
+    EXPECT_TRUE(touch.Fingers()[0]->up);
+    h.Step();
+    EXPECT_TRUE(touch.Fingers().empty());
+}
+
+struct MultiCase {
+    bool multiTouch;
+    size_t fingers;
+    int downs;
+    std::vector<int> indices;
+};
+
+class MultiTouchSwitch : public TouchTest, public ::testing::WithParamInterface<MultiCase> {};
+
+TEST_P(MultiTouchSwitch, SecondFingerCountsOnlyWithMultiTouch) {
+    const MultiCase& c = GetParam();
+    h.Runtime().GetInputSettings().multiTouchEnabled = c.multiTouch;
+    int downs = 0;
+    touch.fingerDown.Subscribe([&](Finger&) { ++downs; });
+    PointerInput& p = h.Runtime().Pointer();
+    p.Down({10, 10}, 0);
+    p.Down({500, 500}, 1);
+    p.Move({600, 600}, 1);
+    h.Step();
+    ASSERT_EQ(touch.Fingers().size(), c.fingers);
+    EXPECT_EQ(downs, c.downs);
+    std::vector<int> indices;
+    for (Finger* f : touch.Fingers()) indices.push_back(f->index);
+    EXPECT_EQ(indices, c.indices);
+    EXPECT_EQ(touch.FindFinger(0)->screenPosition, glm::vec2(10, 10)) << "finger 1's move must not move finger 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Touch, MultiTouchSwitch,
+                         ::testing::Values(MultiCase{true, 2, 2, {0, 1}}, MultiCase{false, 1, 1, {0}}));
+
+TEST_F(TouchTest, SingleTouchTakesWhicheverFingerComesFirstAsFingerZero) {
+    h.Runtime().GetInputSettings().multiTouchEnabled = false;
+    PointerInput& p = h.Runtime().Pointer();
+    p.Down({30, 40}, 3);
+    h.Step();
+    ASSERT_NE(touch.FindFinger(0), nullptr);
+    EXPECT_EQ(touch.FindFinger(0)->screenPosition, glm::vec2(30, 40));
+    p.Up({30, 40}, 3);
+    p.Down({70, 80}, 5);
+    h.Step();
+    ASSERT_EQ(touch.ActiveFingers().size(), 1u);
+    EXPECT_EQ(touch.ActiveFingers()[0]->screenPosition, glm::vec2(70, 80));
+}
+
+}  // namespace
