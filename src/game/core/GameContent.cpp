@@ -1,0 +1,188 @@
+#include "game/core/GameContent.h"
+
+namespace Kesto {
+
+using Engine::ContentError;
+using Engine::ContentReader;
+using Engine::JsonField;
+using namespace MasterData;
+
+namespace {
+
+std::string Shown(const ContentReader& reader, const std::string& file) {
+    return (reader.Root() / file).generic_string();
+}
+
+Engine::TexturePtr Picture(ContentReader& reader, const JsonField& f) {
+    const std::string path = f.String();
+    try {
+        return reader.ReadTexture(path);
+    } catch (const ContentError& e) {
+        f.Fail("cannot read the picture \"" + path + "\": " + e.what());
+    }
+}
+
+Engine::TexturePtr OptionalPicture(ContentReader& reader, const JsonField& parent, const std::string& key) {
+    return parent.Has(key) ? Picture(reader, parent[key]) : nullptr;
+}
+
+// A material by content path ("Levels/L01/Rug.mat.json") or by name, looked up in the
+// listed folders and then in Materials/.
+Engine::MaterialPtr MaterialOf(ContentReader& reader, const JsonField& f, const std::vector<std::string>& folders) {
+    const std::string ref = f.String();
+    try {
+        static const std::string kExt = ".mat.json";
+        if (ref.size() > kExt.size() && ref.compare(ref.size() - kExt.size(), kExt.size(), kExt) == 0)
+            return reader.ReadMaterial(ref);
+        return reader.FindMaterial(ref, folders);
+    } catch (const ContentError& e) {
+        f.Fail("cannot read the material \"" + ref + "\": " + e.what());
+    }
+}
+
+RewardItem ReadReward(ContentReader& reader, const JsonField& f, bool typed) {
+    RewardItem r;
+    if (!f.Raw().is_object()) f.Fail("expected an object");
+    if (typed) {
+        JsonField t = f["type"];
+        auto type = ParseItemType(t.String());
+        if (!type) t.Fail("unknown item type \"" + t.String() + "\" (GOLD, ART, GUN, SCISSORS, SHAVER, TABLE, INTERIOR, EXTERIOR)");
+        r.Type(*type);
+        JsonField c = f["conditionType"];
+        auto cond = ParseConditionType(c.String());
+        if (!cond) c.Fail("unknown condition type \"" + c.String() + "\" (GOLD, LEVEL, RETENTION)");
+        r.ConditionType(*cond);
+        r.Condition(f["condition"].Int());
+        r.ConditionDescriptionFormat(f.String("conditionDescriptionFormat", ""));
+    }
+    r.amountToGive = f.Int("amountToGive", 0);
+    if (r.amountToGive < 0) f["amountToGive"].Fail("must not be negative");
+    r.thumbnail = OptionalPicture(reader, f, "thumbnail");
+    return r;
+}
+
+glm::vec3 Vec3(const JsonField& f) {
+    auto v = f.Floats();
+    if (v.size() != 3) f.Fail("expected an array of 3 numbers");
+    return {v[0], v[1], v[2]};
+}
+
+}  // namespace
+
+std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& reader, const std::string& file) {
+    const nlohmann::json doc = reader.ReadJson(file);
+    JsonField root(doc, Shown(reader, file));
+    if (!doc.is_object()) root.Fail("expected an object");
+    auto out = std::make_shared<LevelDetailMasterData>();
+    out->assetPathFormat = root.String("assetPathFormat", LevelDetailMasterData::kDefaultAssetPathFormat);
+    try {
+        (void)out->AssetPath("L", "N");
+    } catch (const std::exception& e) {
+        root["assetPathFormat"].Fail(std::string("not a usable format: ") + e.what());
+    }
+    out->rugBackgroundMaterial = MaterialOf(reader, root["rugBackgroundMaterial"], {});
+    out->rugOutlineMaterial = MaterialOf(reader, root["rugOutlineMaterial"], {});
+    out->colorToRead = MaterialOf(reader, root["colorToRead"], {});
+    out->perfectCutout = MaterialOf(reader, root["perfectCutout"], {});
+    JsonField levels = root["levels"];
+    if (levels.Size() == 0) levels.Fail("the catalogue needs at least one level");
+    for (size_t i = 0; i < levels.Size(); ++i) {
+        JsonField l = levels[i];
+        if (!l.Raw().is_object()) l.Fail("expected an object");
+        LevelDetail d;
+        d.folder = l["folder"].String();
+        if (d.folder.empty()) l["folder"].Fail("must not be empty");
+        const std::vector<std::string> folders{"Levels/" + d.folder};
+        d.rugMaterial = MaterialOf(reader, l["rugMaterial"], folders);
+        d.skipPixelsHolders = l.Bool("skipPixelsHolders", true);
+        d.projectorRadius = l.Float("projectorRadius", 4.5f);
+        d.projectorOpacity = l.Float("projectorOpacity", 0.6f);
+        d.outlineTex = Picture(reader, l["outlineTex"]);
+        d.cutoutTex = Picture(reader, l["cutoutTex"]);
+        d.perfectCutoutTexture = OptionalPicture(reader, l, "perfectCutoutTexture");
+        JsonField colors = l["colors"];
+        if (colors.Size() == 0) colors.Fail("a level needs at least one yarn colour");
+        for (size_t c = 0; c < colors.Size(); ++c) d.colors.push_back(colors[c].Color());
+        if (l.Has("glueColor")) d.glueColor = l["glueColor"].Color();
+        d.reward = ReadReward(reader, l["reward"], false);
+        if (!d.reward.thumbnail) l["reward"]["thumbnail"];  // the target picture is required
+        out->entries.push_back(std::move(d));
+    }
+    return out;
+}
+
+std::shared_ptr<RewardItemMasterData> GameContent::ReadRewards(ContentReader& reader, const std::string& file) {
+    const nlohmann::json doc = reader.ReadJson(file);
+    JsonField root(doc, Shown(reader, file));
+    auto out = std::make_shared<RewardItemMasterData>();
+    JsonField rewards = root["rewards"];
+    for (size_t i = 0; i < rewards.Size(); ++i) out->entries.push_back(ReadReward(reader, rewards[i], true));
+    return out;
+}
+
+std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reader, const std::string& file) {
+    const nlohmann::json doc = reader.ReadJson(file);
+    JsonField root(doc, Shown(reader, file));
+    auto out = std::make_shared<SeAndBgmMasterData>();
+    for (const auto& field : SeAndBgmMasterData::Fields()) {
+        JsonField s = root[field.name];
+        if (!s.Raw().is_object()) s.Fail("expected an object");
+        SoundSetting& setting = (*out).*(field.member);
+        JsonField clip = s["clip"];
+        const std::string path = clip.String();
+        try {
+            setting.clip = reader.ReadClip(path);
+        } catch (const ContentError& e) {
+            clip.Fail("cannot read the clip \"" + path + "\": " + e.what());
+        }
+        const std::string track = s.String("track", "master");
+        if (track == "master") setting.playOptions.track = Engine::SoundTrack::Master;
+        else if (track == "music") setting.playOptions.track = Engine::SoundTrack::Music;
+        else s["track"].Fail("expected \"master\" or \"music\"");
+        setting.playOptions.volume = s.Float("volume", 1.f);
+        if (setting.playOptions.volume < 0.f || setting.playOptions.volume > 1.f) s["volume"].Fail("expected 0..1");
+        setting.playOptions.loop = s.Bool("loop", false);
+        setting.playOptions.id = s.String("id", "");
+        setting.playOptions.pitch = s.Float("pitch", 1.f);
+        if (setting.playOptions.pitch <= 0.f) s["pitch"].Fail("must be positive");
+    }
+    return out;
+}
+
+void GameContent::ReadTools(ContentReader& reader, Config::PenLikeDraggableConfig& pen, Config::TuftGunConfig& gun,
+                            const std::string& file) {
+    const nlohmann::json doc = reader.ReadJson(file);
+    JsonField root(doc, Shown(reader, file));
+    auto readPen = [](const JsonField& f, Config::PenLikeDraggableConfig& c) {
+        if (!f.Raw().is_object()) f.Fail("expected an object");
+        c.stableThreshold = f.Float("stableThreshold", c.stableThreshold);
+        c.delayFrames = f.Int("delayFrames", c.delayFrames);
+        c.dropAnimLength = f.Float("dropAnimLength", c.dropAnimLength);
+        c.releaseAnimLength = f.Float("releaseAnimLength", c.releaseAnimLength);
+    };
+    if (root.Has("penLikeDraggable")) readPen(root["penLikeDraggable"], pen);
+    JsonField g = root["tuftGun"];
+    readPen(g, gun);
+    gun.paintInterval = g.Float("paintInterval", 0.f);
+    if (gun.paintInterval < 0.f) g["paintInterval"].Fail("must not be negative");
+    if (g.Has("pixelScale")) gun.pixelScale = Vec3(g["pixelScale"]);
+    gun.pixelMaterial = MaterialOf(reader, g["pixelMaterial"], {});
+    gun.colorParamName = g.String("colorParamName", "_BaseColor");
+    gun.stopAnimIfStable = g.Bool("stopAnimIfStable", true);
+}
+
+void GameContent::Load(ContentReader& reader) {
+    auto l = ReadLevels(reader);
+    auto r = ReadRewards(reader);
+    auto s = ReadSounds(reader);
+    auto pen = std::make_shared<Config::PenLikeDraggableConfig>();
+    auto gun = std::make_shared<Config::TuftGunConfig>();
+    ReadTools(reader, *pen, *gun);
+    levels = std::move(l);
+    rewards = std::move(r);
+    sounds = std::move(s);
+    penLikeDraggable = std::move(pen);
+    tuftGun = std::move(gun);
+}
+
+}  // namespace Kesto

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/assets/ContentReader.h"
+#include "engine/core/Runtime.h"
+#include "game/core/Config.h"
+#include "game/core/MasterData.h"
+
+namespace Kesto {
+
+// The authored catalogues, read once at boot from content/Catalogue/ (see
+// docs/content-format.md, "Catalogues"): the level catalogue, the reward catalogue,
+// the sound table and the tool configurations. A runtime service; the game director
+// holds the three master-data assets, the tools take their configuration from here.
+class GameContent {
+public:
+    static constexpr const char* kLevelsFile = "Catalogue/levels.json";
+    static constexpr const char* kRewardsFile = "Catalogue/rewards.json";
+    static constexpr const char* kSoundsFile = "Catalogue/sounds.json";
+    static constexpr const char* kToolsFile = "Catalogue/tools.json";
+
+    explicit GameContent(Engine::Runtime&) {}
+    static GameContent& Of(Engine::Runtime& runtime) { return runtime.Service<GameContent>(); }
+
+    // Reads every catalogue with its pictures, materials and clips. Throws ContentError
+    // naming the file and the field of the first problem; nothing is kept then.
+    void Load(Engine::ContentReader& reader);
+    bool Loaded() const { return levels != nullptr; }
+
+    std::shared_ptr<MasterData::LevelDetailMasterData> levels;
+    std::shared_ptr<MasterData::RewardItemMasterData> rewards;
+    std::shared_ptr<MasterData::SeAndBgmMasterData> sounds;
+    std::shared_ptr<Config::PenLikeDraggableConfig> penLikeDraggable;
+    std::shared_ptr<Config::TuftGunConfig> tuftGun;
+
+    // The single catalogues, for tools and tests.
+    static std::shared_ptr<MasterData::LevelDetailMasterData> ReadLevels(Engine::ContentReader& reader,
+                                                                         const std::string& file = kLevelsFile);
+    static std::shared_ptr<MasterData::RewardItemMasterData> ReadRewards(Engine::ContentReader& reader,
+                                                                         const std::string& file = kRewardsFile);
+    static std::shared_ptr<MasterData::SeAndBgmMasterData> ReadSounds(Engine::ContentReader& reader,
+                                                                      const std::string& file = kSoundsFile);
+    static void ReadTools(Engine::ContentReader& reader, Config::PenLikeDraggableConfig& pen,
+                          Config::TuftGunConfig& gun, const std::string& file = kToolsFile);
+};
+
+}  // namespace Kesto
