@@ -1,13 +1,133 @@
+// Kesto: plays in a window, or headless for checks and scripted runs.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/WindowPlatform.h"
+#include "game/authoring/ShowcaseScene.h"
 
-int main() {
+namespace {
+
+const char* kUsage =
+    "usage: kesto [options]\n"
+    "  --headless          run without a window (fixed 1/60 s steps, silent)\n"
+    "  --frames N          stop after N frames\n"
+    "  --scene NAME        start in the named scene\n"
+    "  --input FILE        scripted finger presses, moves and releases by frame (docs/input-script.md)\n"
+    "  --fixed-step        windowed, but every frame steps 1/60 s (repeatable screenshots)\n"
+    "  --screenshot PATH   write the last frame as PNG (windowed)\n"
+    "  --autoplay N        let the autoplayer play N cycles\n"
+    "  --data-dir DIR      keep the save file and other data in DIR\n"
+    "  --help              show this text\n";
+
+struct Options {
+    bool headless = false;
+    long frames = -1;
+    std::string scene;
+    std::string input;
+    bool fixedStep = false;
+    std::string screenshot;
+    long autoplay = 0;
+    std::string dataDir;
+};
+
+bool ParseNumber(const char* text, long& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+
+// Returns 0 to go on, or the exit code (1 for a bad command line, -1 for --help).
+int Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return -1;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
+        } else if (a == "--frames" || a == "--autoplay") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n)) {
+                std::fprintf(stderr, "kesto: %s needs a whole number\n", a.c_str());
+                return 1;
+            }
+            (a == "--frames" ? o.frames : o.autoplay) = n;
+        } else if (a == "--scene" || a == "--input" || a == "--screenshot" || a == "--data-dir") {
+            if (!value(v) || !*v) {
+                std::fprintf(stderr, "kesto: %s needs a value\n", a.c_str());
+                return 1;
+            }
+            (a == "--scene" ? o.scene : a == "--input" ? o.input : a == "--screenshot" ? o.screenshot : o.dataDir) = v;
+        } else {
+            std::fprintf(stderr, "kesto: unknown option %s (see --help)\n", a.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (int rc = Parse(argc, argv, opt); rc != 0) return rc < 0 ? 0 : rc;
+
     Engine::Runtime runtime;
-    Engine::HeadlessPlatform platform(runtime);
-    platform.Run(1);
-    std::printf("Kesto: the engine booted headless; the window comes with the renderer.\n");
+    Engine::InputScript script;
+    if (!opt.input.empty()) {
+        std::string error;
+        if (!script.Load(opt.input, error)) {
+            std::fprintf(stderr, "kesto: --input %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    Kesto::RegisterShowcaseScene(runtime.Scenes());
+    const std::string first = opt.scene.empty() ? Kesto::kShowcaseScene : opt.scene;
+    if (!runtime.Scenes().IsRegistered(first)) {
+        std::fprintf(stderr, "kesto: no scene named \"%s\"\n", first.c_str());
+        return 1;
+    }
+
+    if (opt.headless) {
+        if (!opt.screenshot.empty()) Engine::Log::Warning("--screenshot needs a window; ignored headless");
+        runtime.Scenes().LoadNow(first);
+        Engine::HeadlessPlatform platform(runtime);
+        for (long f = 1; (opt.frames < 0 || f <= opt.frames) && !runtime.QuitRequested(); ++f) {
+            script.Apply(f, runtime);
+            platform.Frame();
+        }
+        return 0;
+    }
+
+    Engine::WindowOptions wo;
+    wo.fixedStep = opt.fixedStep;
+    std::string error;
+    auto window = Engine::WindowPlatform::Open(runtime, wo, error);
+    if (!window) {
+        std::fprintf(stderr, "kesto: %s\n", error.c_str());
+        return 2;
+    }
+    window->SetBeforeFrame([&](long frame) { script.Apply(frame, runtime); });
+    runtime.Scenes().LoadNow(first);
+    long frames = 0;
+    while ((opt.frames < 0 || frames < opt.frames) && window->Frame()) ++frames;
+    if (!opt.screenshot.empty() && !window->SaveScreenshot(opt.screenshot)) return 1;
     return 0;
 }

@@ -1,0 +1,32 @@
+#include "engine/platform/Letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+ContentRect Letterbox(int windowWidth, int windowHeight, float aspect) {
+    ContentRect r;
+    if (windowWidth <= 0 || windowHeight <= 0 || aspect <= 0.f) return r;
+    const float windowAspect = static_cast<float>(windowWidth) / windowHeight;
+    if (windowAspect > aspect) {
+        // Too wide: bars left and right.
+        r.height = windowHeight;
+        r.width = std::max(1, static_cast<int>(std::lround(windowHeight * aspect)));
+    } else {
+        r.width = windowWidth;
+        r.height = std::max(1, static_cast<int>(std::lround(windowWidth / aspect)));
+    }
+    r.x = (windowWidth - r.width) / 2;
+    r.y = (windowHeight - r.height) / 2;
+    return r;
+}
+
+glm::vec2 WindowToContent(const ContentRect& rect, glm::vec2 windowPoint, int windowHeight, glm::vec2 contentSize) {
+    if (rect.width <= 0 || rect.height <= 0) return {0.f, 0.f};
+    const float fromBottom = static_cast<float>(windowHeight) - windowPoint.y;
+    const glm::vec2 local{windowPoint.x - rect.x, fromBottom - rect.y};
+    return local * contentSize / glm::vec2(rect.width, rect.height);
+}
+
+}  // namespace Engine

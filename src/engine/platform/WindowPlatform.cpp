@@ -1,0 +1,263 @@
+#include "engine/platform/WindowPlatform.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+std::unique_ptr<WindowPlatform> WindowPlatform::Open(Runtime& runtime, const WindowOptions& options,
+                                                     std::string& error) {
+    std::unique_ptr<WindowPlatform> p(new WindowPlatform(runtime, options));
+    if (!p->Init(error)) return nullptr;
+    return p;
+}
+
+WindowPlatform::WindowPlatform(Runtime& runtime, const WindowOptions& options) : runtime_(runtime), options_(options) {}
+
+namespace {
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+}  // namespace
+
+bool WindowPlatform::Init(std::string& error) {
+    // SDL would quietly fall back to an invisible window; a player must be told instead.
+    // Tests ask for the offscreen driver by name.
+    const bool driverChosen = Set("SDL_VIDEODRIVER");
+    if (!driverChosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        error = "no display found (DISPLAY is not set); run with --headless, or set SDL_VIDEODRIVER=offscreen";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless";
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display found (only SDL's " + driver + " video driver works here); run with --headless";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    if (options_.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Debug("window: vsync not available");
+    if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+    try {
+        renderer_ = std::make_unique<Renderer>(runtime_, "#version 330 core");
+    } catch (const std::exception& e) {
+        error = std::string("renderer: ") + e.what();
+        return false;
+    }
+    UpdateLayout();
+    renderHook_ = runtime_.AddHook(FramePhase::Render, [this] { RenderPhase(); });
+    lastCounter_ = SDL_GetPerformanceCounter();
+    Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+              std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_));
+    return true;
+}
+
+WindowPlatform::~WindowPlatform() {
+    if (renderHook_) runtime_.RemoveHook(renderHook_);
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+        renderer_.reset();
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+        if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowPlatform::SetScreenOverride(std::optional<glm::ivec2> size) {
+    screenOverride_ = size;
+    UpdateLayout();
+}
+
+void WindowPlatform::ResizeWindow(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    UpdateLayout();
+}
+
+void WindowPlatform::UpdateLayout() {
+    SDL_GL_GetDrawableSize(window_, &windowWidth_, &windowHeight_);
+    SDL_GetWindowSize(window_, &pointWidth_, &pointHeight_);
+    content_ = Letterbox(windowWidth_, windowHeight_, options_.contentAspect);
+    // The game sees the content area as its screen; the safe area is all of it on the desktop.
+    if (screenOverride_) runtime_.GetScreen().Resize(screenOverride_->x, screenOverride_->y);
+    else runtime_.GetScreen().Resize(std::max(1, content_.width), std::max(1, content_.height));
+}
+
+glm::vec2 WindowPlatform::ToScreen(glm::vec2 windowPoint) const {
+    // Events come in window coordinates, which differ from drawable pixels on high-DPI screens.
+    const glm::vec2 scale{pointWidth_ > 0 ? static_cast<float>(windowWidth_) / pointWidth_ : 1.f,
+                          pointHeight_ > 0 ? static_cast<float>(windowHeight_) / pointHeight_ : 1.f};
+    const Screen& s = runtime_.GetScreen();
+    return WindowToContent(content_, windowPoint * scale, windowHeight_, glm::vec2(s.width, s.height));
+}
+
+void WindowPlatform::HandleEvents() {
+    SDL_Event e;
+    PointerInput& pointer = runtime_.Pointer();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: running_ = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateLayout();
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
+                break;
+            case SDL_KEYDOWN:
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
+                    backHandler_)
+                    backHandler_();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+                mouseDown_ = true;
+                lastPointer_ = ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                pointer.Down(lastPointer_);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                lastPointer_ = ToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                pointer.Move(lastPointer_);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                lastPointer_ = ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                pointer.Up(lastPointer_);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Touch coordinates are normalised over the window.
+                const glm::vec2 p = ToScreen({e.tfinger.x * pointWidth_, e.tfinger.y * pointHeight_});
+                if (e.type == SDL_FINGERDOWN && !fingerDown_ && !mouseDown_) {
+                    fingerDown_ = true;
+                    pointer.Down(p);
+                } else if (e.type == SDL_FINGERMOTION && fingerDown_) {
+                    pointer.Move(p);
+                } else if (e.type == SDL_FINGERUP && fingerDown_) {
+                    fingerDown_ = false;
+                    pointer.Up(p);
+                }
+                lastPointer_ = p;
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void WindowPlatform::EnsureTarget() {
+    const int w = std::max(1, content_.width), h = std::max(1, content_.height);
+    if (fbo_ && w == targetWidth_ && h == targetHeight_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorRb_);
+        glGenRenderbuffers(1, &depthRb_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("window: frame target incomplete");
+    targetWidth_ = w;
+    targetHeight_ = h;
+}
+
+void WindowPlatform::RenderPhase() {
+    // The scene is drawn into an offscreen target of the content's size, then copied into
+    // the letterboxed window; the target keeps the last frame for screenshots.
+    EnsureTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    renderer_->Render(targetWidth_, targetHeight_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth_, windowHeight_);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, content_.x, content_.y, content_.x + content_.width,
+                      content_.y + content_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool WindowPlatform::Frame() {
+    if (!Running()) return false;
+    if (beforeFrame_) beforeFrame_(runtime_.FrameCount() + 1);
+    HandleEvents();
+    if (!running_) return false;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>(static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    // A stall (dragging the window, a breakpoint) must not become one huge step.
+    dt = options_.fixedStep ? kFixedStep : std::clamp(dt, 0.f, 0.1f);
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    runtime_.Tick(dt);
+    SDL_GL_SwapWindow(window_);
+    return Running();
+}
+
+std::vector<std::uint8_t> WindowPlatform::ReadPixels(int& width, int& height) {
+    width = targetWidth_;
+    height = targetHeight_;
+    std::vector<std::uint8_t> out(static_cast<size_t>(width) * height * 4);
+    if (!fbo_ || out.empty()) return out;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return out;
+}
+
+bool WindowPlatform::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px = ReadPixels(w, h);
+    if (w == 0 || h == 0) {
+        Log::Error("screenshot: nothing has been drawn yet");
+        return false;
+    }
+    // PNG rows run top to bottom; ours bottom to top.
+    stbi_flip_vertically_on_write(1);
+    const int ok = stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
+        Log::Error("screenshot: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

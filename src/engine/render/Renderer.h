@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Material.h"
+#include "engine/core/Texture.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/View.h"
+
+namespace Engine {
+
+class Runtime;
+class RenderRegistry;
+class UiDrawList;
+
+// What one frame cost the GPU driver, counted on our side.
+struct RenderStats {
+    int drawCalls = 0;
+    int batches = 0;          // distinct mesh + material pairs drawn
+    long instances = 0;
+    long triangles = 0;
+    int textureUploads = 0;   // full or partial
+    long texelsUploaded = 0;
+};
+
+// Draws the live renderers of a runtime (see RenderRegistry) with OpenGL 3.3 core /
+// OpenGL ES 3.0. Needs the GL context current while it lives and draws.
+// Opaque objects sharing a mesh and a material go in one instanced call; transparent
+// ones follow, far to near; lines, particles and the UI last.
+class Renderer {
+public:
+    // versionLine: the GLSL version line the context speaks ("#version 330 core", "#version 300 es").
+    Renderer(Runtime& runtime, std::string versionLine);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Overrides the registry's camera (benchmarks, tools). Without either, a front camera
+    // looking along +Z at the origin.
+    void SetViewSource(ViewSource source) { viewSource_ = std::move(source); }
+    // The UI draw list of the frame, or nullptr; read in Render.
+    void SetUiSource(std::function<const UiDrawList*()> source) { uiSource_ = std::move(source); }
+
+    // Draws one frame into the bound framebuffer over (0, 0, width, height).
+    void Render(int width, int height);
+
+    const RenderStats& Stats() const { return stats_; }
+    const RenderView& LastView() const { return view_; }
+    // Off: every object gets its own draw call (for comparison in benchmarks).
+    bool instancing = true;
+
+    // The GL name of a texture, uploading what changed since the last call.
+    unsigned TextureName(const TexturePtr& texture);
+
+    // Default view used when no view source is set.
+    static CameraPose DefaultCamera();
+
+private:
+    struct Program;
+    struct GpuMesh;
+    struct GpuTexture;
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 tint;
+    };
+    struct Batch {
+        Mesh* mesh = nullptr;
+        Material* material = nullptr;
+        MeshPtr meshRef;
+        MaterialPtr materialRef;
+        std::vector<Instance> instances;
+        size_t firstInstance = 0;
+    };
+    struct Transparent {
+        Mesh* mesh;
+        Material* material;
+        MeshPtr meshRef;
+        MaterialPtr materialRef;
+        Instance instance;
+        float distance;
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<const void*, const void*>& p) const {
+            return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+        }
+    };
+
+    Program& ProgramFor(const std::string& shader);
+    GpuMesh& MeshFor(const MeshPtr& mesh);
+    void BindMaterial(Program& p, const Material& m);
+    void BindTexture(int unit, const TexturePtr& t, unsigned fallback);
+    void SetInstanceArrays(GpuMesh& g, bool on);
+    void DrawBatch(Program& p, GpuMesh& g, const Batch& b);
+    void DrawSingle(GpuMesh& g, const Instance& in);
+    void DrawLines();
+    void DrawUi(int width, int height);
+    void PruneCaches();
+
+    Runtime& runtime_;
+    RenderRegistry& registry_;
+    std::string versionLine_;
+    ViewSource viewSource_;
+    std::function<const UiDrawList*()> uiSource_;
+    RenderView view_;
+    glm::vec3 lightDir_{0.f, 0.f, 1.f};
+    glm::vec3 lightColor_{1.f};
+    RenderStats stats_;
+    long frame_ = 0;
+
+    std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<std::pair<const void*, const void*>, size_t, PairHash> batchIndex_;
+    std::vector<Batch> batches_;
+    std::vector<size_t> order_;
+    std::vector<Transparent> transparent_;
+    std::vector<Instance> instanceData_;
+    unsigned instanceBuffer_ = 0;
+    unsigned white_ = 0, clear_ = 0;
+    unsigned dynamicVao_ = 0, dynamicVbo_ = 0;   // lines and particles
+    unsigned uiVao_ = 0, uiVbo_ = 0;
+    std::vector<float> scratch_;
+};
+
+}  // namespace Engine

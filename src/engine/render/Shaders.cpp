@@ -1,0 +1,216 @@
+#include "engine/render/Shaders.h"
+
+#include <cstring>
+
+namespace Engine::Shaders {
+namespace {
+
+// Per-vertex data plus a per-instance model matrix and tint.
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_tint;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_tint;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    v_uv = a_uv;
+    v_tint = i_tint;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+#define KESTO_FRAGMENT_HEADER \
+    "precision highp float;\n" \
+    "in vec3 v_world;\nin vec3 v_normal;\nin vec2 v_uv;\nin vec4 v_tint;\n" \
+    "layout(location = 0) out vec4 o_color;\n" \
+    "uniform vec4 u_color;\nuniform sampler2D u_map;\nuniform vec4 u_mapST;\n" \
+    "uniform vec3 u_lightDir;\nuniform vec3 u_lightColor;\nuniform vec3 u_ambient;\nuniform vec3 u_cameraPos;\n" \
+    "uniform float u_alphaCutoff;\n" \
+    "vec3 Lit(vec3 albedo, vec3 n) {\n" \
+    "    n = normalize(n);\n" \
+    "    vec3 toEye = normalize(u_cameraPos - v_world);\n" \
+    "    if (dot(n, toEye) < 0.0) n = -n;\n" \
+    "    float d = max(dot(n, -u_lightDir), 0.0);\n" \
+    "    return albedo * (u_ambient + u_lightColor * d);\n" \
+    "}\n" \
+    "vec4 MainSample() { return texture(u_map, v_uv * u_mapST.xy + u_mapST.zw); }\n"
+
+const char* kLitFragment = KESTO_FRAGMENT_HEADER R"(
+void main() {
+    vec4 c = u_color * v_tint * MainSample();
+    if (c.a < u_alphaCutoff) discard;
+    o_color = vec4(Lit(c.rgb, v_normal), c.a);
+}
+)";
+
+const char* kUnlitFragment = KESTO_FRAGMENT_HEADER R"(
+void main() {
+    vec4 c = u_color * v_tint * MainSample();
+    if (c.a < u_alphaCutoff) discard;
+    o_color = c;
+}
+)";
+
+// Yarn: lit colour with a soft twist pattern so a field of pixels reads as pile.
+const char* kYarnFragment = KESTO_FRAGMENT_HEADER R"(
+void main() {
+    vec4 c = u_color * v_tint * MainSample();
+    float twist = 0.9 + 0.1 * sin((v_uv.x + v_uv.y) * 37.0);
+    o_color = vec4(Lit(c.rgb * twist, v_normal), c.a);
+}
+)";
+
+// The rug surface: its picture, cut to the cut-out texture's alpha once "_GrassCut" is 1.
+const char* kRugFragment = KESTO_FRAGMENT_HEADER R"(
+uniform sampler2D u_cutout;
+uniform float u_grassCut;
+void main() {
+    vec4 c = u_color * v_tint * MainSample();
+    if (u_grassCut > 0.5 && texture(u_cutout, v_uv).a < 0.5) discard;
+    float pile = 0.93 + 0.07 * sin(v_uv.x * 400.0) * sin(v_uv.y * 400.0);
+    o_color = vec4(Lit(c.rgb * pile, v_normal), c.a);
+}
+)";
+
+// Burlap: a woven cloth, the projector's picture laid over it in world XY, then the
+// paint layer (marker ink) on top.
+const char* kBurlapFragment = KESTO_FRAGMENT_HEADER R"(
+uniform sampler2D u_projector;
+uniform float u_projectorOpacity;
+uniform vec4 u_projectorRect;   // centre x, centre y, radius, enabled
+uniform float u_weave;
+void main() {
+    vec3 c = (u_color * v_tint).rgb;
+    vec2 w = v_uv * u_weave * 6.2831853;
+    float weave = 0.88 + 0.12 * (0.5 + 0.5 * sin(w.x)) * (0.5 + 0.5 * sin(w.y));
+    c *= weave;
+    if (u_projectorRect.w > 0.5) {
+        vec2 p = (v_world.xy - u_projectorRect.xy) / (2.0 * u_projectorRect.z) + 0.5;
+        if (p.x >= 0.0 && p.x <= 1.0 && p.y >= 0.0 && p.y <= 1.0) {
+            vec4 pc = texture(u_projector, p);
+            c = mix(c, pc.rgb, pc.a * u_projectorOpacity);
+        }
+    }
+    vec4 ink = MainSample();
+    c = mix(c, ink.rgb, ink.a);
+    o_color = vec4(Lit(c, v_normal), 1.0);
+}
+)";
+
+// Particles: camera-facing quads, one instance each (centre, size, colour, rotation).
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_centreSize;
+layout(location = 4) in vec4 i_color;
+layout(location = 5) in vec4 i_rotation;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+out vec2 v_uv;
+out vec4 v_tint;
+void main() {
+    float s = sin(i_rotation.x), c = cos(i_rotation.x);
+    vec2 q = vec2(c * a_position.x - s * a_position.y, s * a_position.x + c * a_position.y) * i_centreSize.w;
+    vec3 world = i_centreSize.xyz + u_cameraRight * q.x + u_cameraUp * q.y;
+    v_uv = a_uv;
+    v_tint = i_color;
+    gl_Position = u_viewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+precision highp float;
+in vec2 v_uv;
+in vec4 v_tint;
+layout(location = 0) out vec4 o_color;
+uniform vec4 u_color;
+uniform sampler2D u_map;
+uniform float u_hasMap;
+void main() {
+    vec4 c = u_color * v_tint;
+    if (u_hasMap > 0.5) c *= texture(u_map, v_uv);
+    else c.a *= clamp((0.5 - length(v_uv - 0.5)) * 8.0, 0.0, 1.0);
+    if (c.a <= 0.002) discard;
+    o_color = c;
+}
+)";
+
+// UI quads: layer-space position, uv, colour and the quad's clip rectangle (layer space).
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_clip;
+uniform mat4 u_transform;
+out vec2 v_pos;
+out vec2 v_uv;
+out vec4 v_tint;
+out vec4 v_clip;
+void main() {
+    v_pos = a_position;
+    v_uv = a_uv;
+    v_tint = a_color;
+    v_clip = a_clip;
+    gl_Position = u_transform * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+precision highp float;
+in vec2 v_pos;
+in vec2 v_uv;
+in vec4 v_tint;
+in vec4 v_clip;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_map;
+void main() {
+    if (v_pos.x < v_clip.x || v_pos.y < v_clip.y || v_pos.x >= v_clip.z || v_pos.y >= v_clip.w) discard;
+    o_color = v_tint * texture(u_map, v_uv);
+    if (o_color.a <= 0.0) discard;
+}
+)";
+
+struct Named {
+    const char* name;
+    Source source;
+};
+
+const Named kShaders[] = {
+    {"lit", {kMeshVertex, kLitFragment}},
+    {"unlit", {kMeshVertex, kUnlitFragment}},
+    {"line", {kMeshVertex, kUnlitFragment}},
+    {"yarn", {kMeshVertex, kYarnFragment}},
+    {"rug", {kMeshVertex, kRugFragment}},
+    {"burlap", {kMeshVertex, kBurlapFragment}},
+    {"particle", {kParticleVertex, kParticleFragment}},
+    {"ui", {kUiVertex, kUiFragment}},
+};
+
+}  // namespace
+
+bool Known(const std::string& shaderName) {
+    for (const Named& n : kShaders)
+        if (shaderName == n.name) return true;
+    return false;
+}
+
+Source Get(const std::string& shaderName) {
+    for (const Named& n : kShaders)
+        if (shaderName == n.name) return n.source;
+    return kShaders[0].source;
+}
+
+}  // namespace Engine::Shaders

@@ -1,0 +1,263 @@
+#include "game/authoring/ShowcaseScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Material.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Texture.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/View.h"
+
+namespace Kesto {
+namespace {
+
+using Engine::MaterialPtr;
+using Engine::MeshPtr;
+using Engine::SceneObject;
+
+constexpr float kBurlapSize = 10.f;
+constexpr float kFrameDepth = 0.4f;
+
+MaterialPtr MakeMaterial(const std::string& name, const std::string& shader, glm::vec4 color) {
+    auto m = std::make_shared<Engine::Material>(name, shader);
+    m->SetColor("_BaseColor", color);
+    return m;
+}
+
+glm::vec4 Rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1.f}; }
+
+// The wood frame: four bars around the burlap and two feet, one mesh.
+MeshPtr FrameModel() {
+    auto m = std::make_shared<Engine::Mesh>("WoodFrame");
+    const float bar = 0.7f, outer = kBurlapSize + 2 * bar;
+    const auto horizontal = Engine::Primitives::RoundedBox({outer, bar, kFrameDepth}, 0.12f, 3);
+    const auto vertical = Engine::Primitives::RoundedBox({bar, kBurlapSize, kFrameDepth}, 0.12f, 3);
+    const float edge = kBurlapSize * 0.5f + bar * 0.5f;
+    m->Append(*horizontal, glm::translate(glm::mat4(1.f), {0, edge, 0}));
+    m->Append(*horizontal, glm::translate(glm::mat4(1.f), {0, -edge, 0}));
+    m->Append(*vertical, glm::translate(glm::mat4(1.f), {edge, 0, 0}));
+    m->Append(*vertical, glm::translate(glm::mat4(1.f), {-edge, 0, 0}));
+    const auto foot = Engine::Primitives::Cylinder(0.3f, 1.2f, 16);
+    for (float x : {-edge, edge}) m->Append(*foot, glm::translate(glm::mat4(1.f), {x, -edge - 0.9f, 0}));
+    return m;
+}
+
+// A picture for the projector: a heart on a transparent ground.
+Engine::TexturePtr ProjectorPicture() {
+    const int n = 128;
+    auto t = std::make_shared<Engine::Texture>("ShowcasePicture", n, n, glm::u8vec4(0, 0, 0, 0));
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float u = (x + 0.5f) / n * 2.6f - 1.3f, v = (y + 0.5f) / n * 2.6f - 1.1f;
+            const float a = u * u + v * v - 1.f;
+            if (a * a * a - u * u * v * v * v <= 0.f) t->SetPixel(x, y, {235, 90, 120, 255});
+        }
+    }
+    return t;
+}
+
+// Paints marker ink on the burlap's paint layer wherever finger 0 is held over it,
+// with a small marker model following the finger.
+class ShowcaseStamper : public Engine::Component {
+public:
+    SceneObject* burlap = nullptr;
+    SceneObject* marker = nullptr;
+    Engine::TexturePtr canvas;
+    float radius = 0.28f;   // world units
+    glm::u8vec4 ink{30, 40, 120, 255};
+
+protected:
+    void OnUpdate() override {
+        Engine::Runtime& rt = GetRuntime();
+        for (const Engine::PointerEvent& e : rt.Pointer().Take()) {
+            if (e.finger != 0) continue;
+            if (e.kind == Engine::PointerEvent::Kind::Up) {
+                held_ = false;
+                continue;
+            }
+            glm::vec2 uv;
+            if (!HitBurlap(e.position, uv)) continue;
+            if (e.kind == Engine::PointerEvent::Kind::Down || !held_) Stamp(uv);
+            else StrokeTo(uv);
+            held_ = true;
+            last_ = uv;
+        }
+        if (marker) marker->SetActive(held_);
+    }
+
+private:
+    bool HitBurlap(glm::vec2 screen, glm::vec2& uv) {
+        Engine::Runtime& rt = GetRuntime();
+        const glm::vec2 size(rt.GetScreen().width, rt.GetScreen().height);
+        const Engine::RenderView view = rt.Service<Engine::RenderRegistry>().ViewFor(size.x / size.y);
+        const Engine::Ray ray = Engine::ScreenPointToRay(view, screen, size);
+        const glm::vec3 origin = burlap->transform.Position();
+        const glm::vec3 normal = burlap->transform.Up();
+        const float denom = glm::dot(ray.direction, normal);
+        if (std::abs(denom) < 1e-6f) return false;
+        const float t = glm::dot(origin - ray.origin, normal) / denom;
+        if (t < 0.f) return false;
+        const glm::vec3 hit = ray.origin + ray.direction * t;
+        const glm::vec3 local = burlap->transform.InverseTransformPoint(hit);
+        uv = {local.x / kBurlapSize + 0.5f, local.z / kBurlapSize + 0.5f};
+        if (marker) marker->transform.SetPosition(hit - normal * 0.6f);
+        return uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
+    }
+
+    void StrokeTo(glm::vec2 uv) {
+        const float step = radius / kBurlapSize * 0.5f;
+        const float dist = glm::length(uv - last_);
+        const int n = std::max(1, static_cast<int>(std::ceil(dist / step)));
+        for (int i = 1; i <= n; ++i) Stamp(glm::mix(last_, uv, static_cast<float>(i) / n));
+    }
+
+    void Stamp(glm::vec2 uv) {
+        const float r = radius / kBurlapSize * canvas->Width();
+        const glm::vec2 c = uv * glm::vec2(canvas->Width(), canvas->Height());
+        const int x0 = static_cast<int>(std::floor(c.x - r)), x1 = static_cast<int>(std::ceil(c.x + r));
+        const int y0 = static_cast<int>(std::floor(c.y - r)), y1 = static_cast<int>(std::ceil(c.y + r));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - c;
+                if (glm::dot(d, d) <= r * r) canvas->SetPixel(x, y, ink);
+            }
+    }
+
+    bool held_ = false;
+    glm::vec2 last_{0.f};
+};
+
+// The scene's camera: the front view, then a blend to a side view and back.
+class ShowcaseCamera : public Engine::Component {
+public:
+    Engine::CameraPose front, side;
+    int blendStartFrame = ShowcaseLayout::kBlendStartFrame;
+    float blendSeconds = ShowcaseLayout::kBlendSeconds;
+
+protected:
+    void OnEnable() override {
+        GetRuntime().Service<Engine::RenderRegistry>().view = [this](float aspect) { return pose_.ToView(aspect); };
+        pose_ = front;
+    }
+    void OnDisable() override { GetRuntime().Service<Engine::RenderRegistry>().view = nullptr; }
+    void OnAfterUpdate() override {
+        Engine::Runtime& rt = GetRuntime();
+        const float since = static_cast<float>(rt.FrameCount() - blendStartFrame) * (1.f / 60.f);
+        // Smooth step there, hold, and back again.
+        float t = 0.f;
+        if (since > 0.f) {
+            const float cycle = std::fmod(since, blendSeconds * 4.f);
+            if (cycle < blendSeconds) t = cycle / blendSeconds;
+            else if (cycle < blendSeconds * 2.f) t = 1.f;
+            else if (cycle < blendSeconds * 3.f) t = 1.f - (cycle - blendSeconds * 2.f) / blendSeconds;
+        }
+        t = t * t * (3.f - 2.f * t);
+        pose_ = Engine::CameraPose::Lerp(front, side, t);
+    }
+
+private:
+    Engine::CameraPose pose_;
+};
+
+void BuildShowcase(Engine::SceneManager& scenes) {
+    auto build = scenes.Build();
+    auto& registry = scenes.GetRuntime().Service<Engine::RenderRegistry>();
+    registry.clearColor = Rgb(46, 52, 64);
+
+    SceneObject* light = scenes.CreateObject("Light");
+    light->transform.SetRotation(Engine::LookRotation(glm::normalize(glm::vec3(0.4f, -0.5f, 1.f))));
+    light->AddComponent<Engine::DirectionalLight>();
+
+    SceneObject* camera = scenes.CreateObject("Camera");
+    auto* cam = camera->AddComponent<ShowcaseCamera>();
+    cam->front.position = {0.f, 0.f, -19.f};
+    cam->front.fieldOfView = 60.f;
+    cam->side.position = {9.f, 6.f, -14.f};
+    cam->side.rotation = Engine::LookRotation(-cam->side.position);
+    cam->side.fieldOfView = 60.f;
+
+    SceneObject* backdrop = scenes.CreateObject("Backdrop");
+    backdrop->transform.SetPosition({0.f, -1.f, 6.f});
+    backdrop->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(60.f, 60.f),
+                                                 MakeMaterial("Wall", "lit", Rgb(92, 104, 120)));
+
+    SceneObject* frame = scenes.CreateObject("WoodFrame");
+    frame->AddComponent<Engine::MeshRenderer>(FrameModel(), MakeMaterial("Wood", "lit", Rgb(160, 110, 64)));
+
+    SceneObject* burlap = scenes.CreateObject("Burlap", frame);
+    burlap->transform.SetLocalPosition({0.f, 0.f, -kFrameDepth * 0.25f});
+    burlap->transform.SetLocalEulerAngles({-90.f, 0.f, 0.f});
+    auto canvas = std::make_shared<Engine::Texture>("BurlapPaint", 256, 256, glm::u8vec4(0, 0, 0, 0));
+    auto burlapMat = MakeMaterial("Burlap", "burlap", Rgb(196, 170, 124));
+    burlapMat->SetTexture("_BaseMap", canvas);
+    burlapMat->SetTexture("_ProjectorTex", ProjectorPicture());
+    burlapMat->SetFloat("_ProjectorOpacity", 0.6f);
+    burlapMat->SetFloat("_ProjectorRadius", ShowcaseLayout::kRugSize * 0.5f);
+    burlapMat->SetColor("_ProjectorCenter", {0.f, 1.5f, 0.f, 0.f});
+    burlap->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Plane(kBurlapSize, kBurlapSize), burlapMat);
+
+    // Yarn pixels: one shared mesh, one material per colour, so a handful of draws.
+    const std::vector<glm::vec4> palette = {Rgb(220, 50, 50), Rgb(250, 200, 40), Rgb(40, 170, 160), Rgb(140, 70, 190)};
+    std::vector<MaterialPtr> yarn;
+    for (size_t i = 0; i < palette.size(); ++i)
+        yarn.push_back(MakeMaterial("Yarn" + std::to_string(i), "yarn", palette[i]));
+    const MeshPtr yarnMesh = Engine::Primitives::Cylinder(ShowcaseLayout::kYarnPitch * 0.45f, 0.12f, 12);
+    SceneObject* holder = scenes.CreateObject("YarnPixels", burlap);
+    for (int row = 0; row < ShowcaseLayout::kYarnRows; ++row) {
+        for (int col = 0; col < ShowcaseLayout::kYarnColumns; ++col) {
+            SceneObject* px = scenes.CreateObject("YarnPixel", holder);
+            const float x = (col - (ShowcaseLayout::kYarnColumns - 1) * 0.5f) * ShowcaseLayout::kYarnPitch;
+            const float z = -4.2f + row * ShowcaseLayout::kYarnPitch;
+            px->transform.SetLocalPosition({x, 0.06f, z});
+            const size_t band = static_cast<size_t>(col) * palette.size() / ShowcaseLayout::kYarnColumns;
+            px->AddComponent<Engine::MeshRenderer>(yarnMesh, yarn[band]);
+        }
+    }
+
+    // The marker that follows the finger.
+    SceneObject* marker = scenes.CreateObject("Marker");
+    auto markerModel = std::make_shared<Engine::Mesh>("Marker");
+    markerModel->Append(*Engine::Primitives::Capsule(0.18f, 1.2f, 16, 6),
+                        glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
+    markerModel->Append(*Engine::Primitives::Torus(0.19f, 0.05f, 20, 8),
+                        glm::translate(glm::mat4(1.f), {0, 0, 0.2f}) *
+                            glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
+    marker->AddComponent<Engine::MeshRenderer>(markerModel, MakeMaterial("MarkerBody", "lit", Rgb(60, 70, 160)));
+    marker->SetActive(false);
+
+    SceneObject* stamperObject = scenes.CreateObject("Stamper");
+    auto* stamper = stamperObject->AddComponent<ShowcaseStamper>();
+    stamper->burlap = burlap;
+    stamper->marker = marker;
+    stamper->canvas = canvas;
+
+    // A line around the projected picture.
+    SceneObject* lineObject = scenes.CreateObject("Outline");
+    auto* line = lineObject->AddComponent<Engine::LineRenderer>();
+    for (int i = 0; i < 48; ++i) {
+        const float a = i / 48.f * glm::two_pi<float>();
+        line->points.push_back({std::cos(a) * 3.4f, 1.5f + std::sin(a) * 3.4f, -kFrameDepth * 0.25f - 0.05f});
+    }
+    line->loop = true;
+    line->width = 0.08f;
+    line->material = MakeMaterial("OutlineLine", "line", Rgb(250, 250, 250));
+}
+
+}  // namespace
+
+void RegisterShowcaseScene(Engine::SceneManager& scenes) { scenes.Register(kShowcaseScene, BuildShowcase); }
+
+}  // namespace Kesto
