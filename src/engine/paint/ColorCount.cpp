@@ -1,0 +1,142 @@
+#include "engine/paint/ColorCount.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+// Whether canvas texel (x, y) of a w x h canvas is inside the mask.
+inline bool MaskAt(const Texture& mask, int x, int y, int w, int h) {
+    int mx = std::min(mask.Width() - 1, int((2L * x + 1) * mask.Width() / (2L * w)));
+    int my = std::min(mask.Height() - 1, int((2L * y + 1) * mask.Height() / (2L * h)));
+    return mask.Pixels()[(size_t(my) * mask.Width() + mx) * 4 + 3] >= 128;
+}
+
+}  // namespace
+
+ColorCount::ColorCount(PaintCanvas* canvas, TexturePtr mask) : mask_(std::move(mask)) { SetCanvas(canvas); }
+
+ColorCount::~ColorCount() {
+    if (canvas_) canvas_->RemoveWatcher(this);
+}
+
+void ColorCount::SetCanvas(PaintCanvas* canvas) {
+    if (canvas == canvas_) return;
+    if (canvas_) canvas_->RemoveWatcher(this);
+    canvas_ = canvas;
+    if (canvas_) canvas_->AddWatcher(this);
+    stale_ = true;
+}
+
+void ColorCount::SetMask(TexturePtr mask) {
+    mask_ = std::move(mask);
+    stale_ = true;
+}
+
+void ColorCount::OnTexelsChanged(const PaintCanvas&, const TexelChange* changes, size_t count) {
+    if (stale_ || tracked_.empty()) return;
+    const bool masked = !inMask_.empty();
+    for (size_t i = 0; i < count; ++i) {
+        const TexelChange& c = changes[i];
+        if (masked && !inMask_[c.index]) continue;
+        for (Tracked& t : tracked_) t.count += long(t.range.Contains(c.after)) - long(t.range.Contains(c.before));
+    }
+}
+
+void ColorCount::OnCanvasReset(const PaintCanvas&) { stale_ = true; }
+
+void ColorCount::OnCanvasGone(const PaintCanvas&) {
+    canvas_ = nullptr;
+    stale_ = true;
+}
+
+void ColorCount::Refresh() {
+    if (canvas_) canvas_->SyncExternalChanges();   // may mark us stale
+    if (mask_ && mask_->Version() != maskVersion_) stale_ = true;
+    if (canvas_ && (canvas_->Width() != width_ || canvas_->Height() != height_)) stale_ = true;
+    if (stale_) RecountAll();
+}
+
+void ColorCount::RecountAll() {
+    stale_ = false;
+    width_ = canvas_ ? canvas_->Width() : 0;
+    height_ = canvas_ ? canvas_->Height() : 0;
+    maskVersion_ = mask_ ? mask_->Version() : 0;
+    inMask_.clear();
+    masked_ = long(width_) * height_;
+    if (mask_ && !mask_->Empty() && width_ > 0 && height_ > 0) {
+        inMask_.assign(size_t(width_) * height_, 0);
+        masked_ = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                bool in = MaskAt(*mask_, x, y, width_, height_);
+                inMask_[size_t(y) * width_ + x] = in;
+                masked_ += in;
+            }
+    } else if (mask_ && mask_->Empty()) {
+        masked_ = 0;
+        inMask_.assign(size_t(width_) * height_, 0);
+    }
+    for (Tracked& t : tracked_) t.count = CountNow(t.range);
+}
+
+long ColorCount::CountNow(const ColorRange& range) const {
+    if (!canvas_ || width_ == 0 || height_ == 0) return 0;
+    const std::uint8_t* p = canvas_->Pixels();
+    const size_t n = size_t(width_) * height_;
+    const bool masked = !inMask_.empty();
+    long count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (masked && !inMask_[i]) continue;
+        const std::uint8_t* t = p + i * 4;
+        count += t[0] >= range.lo[0] && t[0] <= range.hi[0] && t[1] >= range.lo[1] && t[1] <= range.hi[1] &&
+                 t[2] >= range.lo[2] && t[2] <= range.hi[2] && t[3] >= range.lo[3] && t[3] <= range.hi[3];
+    }
+    return count;
+}
+
+ColorCount::Tracked& ColorCount::Find(const ColorTag& tag) {
+    for (Tracked& t : tracked_)
+        if (t.tag == tag) return t;
+    ColorRange range(tag);
+    tracked_.push_back({tag, range, stale_ ? 0 : CountNow(range)});
+    return tracked_.back();
+}
+
+void ColorCount::Track(const ColorTag& tag) {
+    Refresh();
+    Find(tag);
+}
+
+long ColorCount::Matching(const ColorTag& tag) {
+    Refresh();
+    return Find(tag).count;
+}
+
+long ColorCount::MaskedTexels() {
+    Refresh();
+    return masked_;
+}
+
+float ColorCount::Ratio(const ColorTag& tag) {
+    Refresh();
+    long count = Find(tag).count;
+    return masked_ > 0 ? float(double(count) / double(masked_)) : 0.f;
+}
+
+float ColorCount::Recount(const Texture& texture, const Texture* mask, const ColorTag& tag) {
+    const int w = texture.Width(), h = texture.Height();
+    if (w == 0 || h == 0) return 0.f;
+    ColorRange range(tag);
+    long in = 0, hit = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (mask && (mask->Empty() || !MaskAt(*mask, x, y, w, h))) continue;
+            ++in;
+            hit += range.Contains(PackRgba(texture.GetPixel(x, y)));
+        }
+    return in > 0 ? float(double(hit) / double(in)) : 0.f;
+}
+
+}  // namespace Engine

@@ -1,0 +1,123 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Texture.h"
+#include "engine/paint/Brush.h"
+
+namespace Engine {
+
+class PaintCanvas;
+
+// One texel changed by a paint operation: its index (y * width + x) and the packed
+// RGBA values (r in the lowest byte) before and after.
+struct TexelChange {
+    std::uint32_t index;
+    std::uint32_t before;
+    std::uint32_t after;
+};
+
+inline std::uint32_t PackRgba(glm::u8vec4 c) {
+    return std::uint32_t(c.r) | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16 | std::uint32_t(c.a) << 24;
+}
+inline glm::u8vec4 UnpackRgba(std::uint32_t v) {
+    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+}
+
+// Hears about every texel a canvas changes (colour counters). Registered watchers are
+// told in batches after each operation; a reset means "forget what you knew, recount".
+class PaintWatcher {
+public:
+    virtual ~PaintWatcher() = default;
+    virtual void OnTexelsChanged(const PaintCanvas& canvas, const TexelChange* changes, size_t count) = 0;
+    virtual void OnCanvasReset(const PaintCanvas& canvas) = 0;
+    // The canvas is being destroyed; drop the pointer.
+    virtual void OnCanvasGone(const PaintCanvas& canvas) = 0;
+};
+
+// A texture that is painted on: the live texture (the renderer uploads its dirty region),
+// the initial state Clear() goes back to, an optional mask whose alpha scales where paint
+// lands, and the watchers that are told about each changed texel. Every change to the
+// texels goes through this class so counters stay exact at a cost proportional to the
+// painted area. Coordinates are texels: x right, y up (row 0 at the bottom, v = 0),
+// texel (x, y) covering [x, x+1) x [y, y+1).
+class PaintCanvas {
+public:
+    PaintCanvas() = default;
+    // The texture's current pixels become the initial state.
+    explicit PaintCanvas(TexturePtr texture);
+    ~PaintCanvas();
+    PaintCanvas(const PaintCanvas&) = delete;
+    PaintCanvas& operator=(const PaintCanvas&) = delete;
+
+    const TexturePtr& Texture() const { return texture_; }
+    // Paints on another texture from now on; its pixels become the initial state.
+    void SetTexture(TexturePtr texture);
+    // The current pixels become the state Clear() returns to.
+    void CaptureInitial();
+    int Width() const { return texture_ ? texture_->Width() : 0; }
+    int Height() const { return texture_ ? texture_->Height() : 0; }
+
+    // Puts every painted texel back to the initial state (cost: the area painted since).
+    void Clear();
+
+    // Alpha of the mask (resampled to this canvas, nearest texel) scales the strength of
+    // every paint operation; alpha 0 blocks it. Null: no mask.
+    void SetMask(TexturePtr mask);
+    const TexturePtr& Mask() const { return mask_; }
+
+    // Each returns the number of texels whose value changed.
+    int PaintDisc(glm::vec2 center, const Brush& brush);
+    // Every texel within brush.radius of the segment, painted once, at the strength of its
+    // distance to the segment (a continuous line of discs). skipStart leaves out the disc
+    // around `from`, already painted by the previous piece of the same stroke.
+    int PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, bool skipStart = false);
+    // Draws picture (tinted, alpha times opacity) into the rectangle centred at center with
+    // the given half extents in texels, picture u along +x and v along +y, sampled bilinearly.
+    int DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
+                    float opacity);
+    // Sets one texel (no blending, no mask).
+    bool SetTexel(int x, int y, glm::u8vec4 rgba);
+
+    glm::u8vec4 GetTexel(int x, int y) const { return texture_ ? texture_->GetPixel(x, y) : glm::u8vec4(0); }
+    const std::uint8_t* Pixels() const { return texture_ ? texture_->Pixels().data() : nullptr; }
+
+    void AddWatcher(PaintWatcher* watcher);
+    void RemoveWatcher(PaintWatcher* watcher);
+
+    // Someone wrote the texture without going through the canvas: watchers recount.
+    // Called by every operation and by counters before they answer, so such writes are
+    // noticed (by the texture's version) rather than silently miscounted.
+    void SyncExternalChanges();
+
+private:
+    struct Span {
+        int x0, x1;
+    };
+    void Begin();
+    void Finish(int x0, int y0, int x1, int y1);
+    void Record(std::uint32_t index, std::uint32_t before, std::uint32_t after);
+    void FlushChanges();
+    void ResetWatchers();
+    void RebuildMask();
+    std::uint8_t* MutableData();
+    // Blends colour c at strength a (0..1, colour alpha included) over texel p; returns whether it changed.
+    bool Blend(std::uint32_t index, glm::vec4 c, float a);
+
+    TexturePtr texture_;
+    std::vector<std::uint8_t> initial_;
+    TexturePtr mask_;
+    std::vector<std::uint8_t> maskWeight_;   // per texel of this canvas, 0..255
+    std::uint64_t maskVersion_ = 0;
+    const Engine::Texture* maskBuiltFor_ = nullptr;
+    int maskW_ = 0, maskH_ = 0;
+    std::uint64_t knownVersion_ = 0;
+    DirtyRect paintedSinceClear_;
+    std::vector<PaintWatcher*> watchers_;
+    std::vector<TexelChange> changes_;
+};
+
+}  // namespace Engine
