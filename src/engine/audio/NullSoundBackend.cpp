@@ -1,0 +1,58 @@
+#include "engine/audio/SoundBackend.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+NullSoundBackend::Voice* NullSoundBackend::Find(int voice) {
+    for (auto& v : voices_)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+const NullSoundBackend::Voice* NullSoundBackend::Find(int voice) const {
+    return const_cast<NullSoundBackend*>(this)->Find(voice);
+}
+
+void NullSoundBackend::Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) {
+    const double length = clip ? clip->Seconds() / std::max(0.01f, pitch) : 0.0;
+    voices_.push_back({voice, length, 0.0, loop, true});
+    calls_.push_back({"start", voice, clip ? clip->name : std::string(), gain, loop});
+}
+
+void NullSoundBackend::SetGain(int voice, float gain) { calls_.push_back({"gain", voice, {}, gain, false}); }
+
+void NullSoundBackend::Pause(int voice) {
+    if (Voice* v = Find(voice)) v->running = false;
+    calls_.push_back({"pause", voice, {}, 0.f, false});
+}
+
+void NullSoundBackend::Resume(int voice) {
+    if (Voice* v = Find(voice)) v->running = true;
+    calls_.push_back({"resume", voice, {}, 0.f, false});
+}
+
+void NullSoundBackend::Stop(int voice) {
+    if (Voice* v = Find(voice)) {
+        v->running = false;
+        v->played = 0.0;
+    }
+    calls_.push_back({"stop", voice, {}, 0.f, false});
+}
+
+void NullSoundBackend::Release(int voice) {
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),
+                  voices_.end());
+    calls_.push_back({"release", voice, {}, 0.f, false});
+}
+
+void NullSoundBackend::Advance(float dt) {
+    for (auto& v : voices_)
+        if (v.running) v.played += dt;
+}
+
+bool NullSoundBackend::Finished(int voice) const {
+    const Voice* v = Find(voice);
+    return v && !v->loop && v->played >= v->length - 1e-6;
+}
+
+}  // namespace Engine

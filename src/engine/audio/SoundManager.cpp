@@ -1,0 +1,193 @@
+#include "engine/audio/SoundManager.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+const char* ToString(SoundTrack track) { return track == SoundTrack::Music ? "music" : "master"; }
+
+SoundManager::SoundManager(Runtime& runtime)
+    : runtime_(runtime), backend_(std::make_unique<NullSoundBackend>()) {
+    hook_ = runtime_.AddHook(FramePhase::AfterUpdate, [this] {
+        backend_->Advance(runtime_.DeltaTime());
+        Reap();
+    });
+}
+
+SoundManager::~SoundManager() {
+    runtime_.RemoveHook(hook_);
+    for (auto& s : sounds_) backend_->Release(s.voice);
+}
+
+void SoundManager::SetBackend(std::unique_ptr<SoundBackend> backend) {
+    if (!backend) backend = std::make_unique<NullSoundBackend>();
+    for (auto& s : sounds_) backend_->Release(s.voice);
+    backend_ = std::move(backend);
+    // Sounds carry on in the new backend from their start (only loops matter here: the
+    // backend is chosen before anything plays).
+    for (auto& s : sounds_) {
+        s.gain = GainFor(s);
+        backend_->Start(s.voice, s.clip, s.gain, s.options.pitch, s.options.loop);
+        if (s.paused || s.stopped || TrackHolds(s)) backend_->Pause(s.voice);
+    }
+}
+
+float SoundManager::GainFor(const Sound& s) const {
+    if (master_.muted) return 0.f;
+    float g = std::clamp(s.options.volume, 0.f, 1.f) * master_.volume;
+    if (s.options.track == SoundTrack::Music) {
+        if (music_.muted) return 0.f;
+        g *= music_.volume;
+    }
+    return g;
+}
+
+bool SoundManager::TrackHolds(const Sound& s) const {
+    return master_.paused || (s.options.track == SoundTrack::Music && music_.paused);
+}
+
+int SoundManager::Play(const AudioClipPtr& clip, const PlayOptions& options) {
+    if (!clip) return 0;
+    if (!options.id.empty()) Free(options.id);
+    Sound s;
+    s.voice = nextVoice_++;
+    s.clip = clip;
+    s.options = options;
+    s.gain = GainFor(s);
+    backend_->Start(s.voice, clip, s.gain, options.pitch, options.loop);
+    if (TrackHolds(s)) {
+        backend_->Pause(s.voice);
+        s.heldByTrack = true;
+    }
+    sounds_.push_back(std::move(s));
+    return sounds_.back().voice;
+}
+
+SoundManager::Sound* SoundManager::FindId(const std::string& id) {
+    if (id.empty()) return nullptr;
+    for (auto& s : sounds_)
+        if (s.options.id == id) return &s;
+    return nullptr;
+}
+const SoundManager::Sound* SoundManager::FindId(const std::string& id) const {
+    return const_cast<SoundManager*>(this)->FindId(id);
+}
+
+void SoundManager::Pause(const std::string& id) {
+    Sound* s = FindId(id);
+    if (!s || s->paused || s->stopped) return;
+    s->paused = true;
+    if (!s->heldByTrack) backend_->Pause(s->voice);
+}
+
+void SoundManager::Resume(const std::string& id) {
+    Sound* s = FindId(id);
+    if (!s) return;
+    if (!s->paused && !s->stopped) return;
+    s->paused = false;
+    s->stopped = false;
+    if (TrackHolds(*s)) {
+        s->heldByTrack = true;
+        return;
+    }
+    backend_->Resume(s->voice);
+}
+
+void SoundManager::Stop(const std::string& id) {
+    Sound* s = FindId(id);
+    if (!s || s->stopped) return;
+    s->stopped = true;
+    s->paused = false;
+    backend_->Stop(s->voice);
+}
+
+void SoundManager::Free(const std::string& id) {
+    auto it = std::find_if(sounds_.begin(), sounds_.end(), [&](const Sound& s) { return !id.empty() && s.options.id == id; });
+    if (it == sounds_.end()) return;
+    backend_->Release(it->voice);
+    sounds_.erase(it);
+}
+
+bool SoundManager::Has(const std::string& id) const { return FindId(id) != nullptr; }
+
+bool SoundManager::IsPlaying(const std::string& id) const {
+    const Sound* s = FindId(id);
+    return s && !s->paused && !s->stopped && !TrackHolds(*s);
+}
+
+void SoundManager::Mute(SoundTrack track) {
+    Track(track).muted = true;
+    Refresh();
+}
+
+void SoundManager::Unmute(SoundTrack track, float volume) {
+    Track(track).muted = false;
+    Track(track).volume = std::clamp(volume, 0.f, 1.f);
+    Refresh();
+}
+
+bool SoundManager::IsMuted(SoundTrack track) const { return Track(track).muted; }
+
+void SoundManager::SetVolume(SoundTrack track, float volume) {
+    Track(track).volume = std::clamp(volume, 0.f, 1.f);
+    Refresh();
+}
+
+float SoundManager::Volume(SoundTrack track) const { return Track(track).volume; }
+
+void SoundManager::PauseTrack(SoundTrack track) {
+    Track(track).paused = true;
+    Refresh();
+}
+
+void SoundManager::PlayTrack(SoundTrack track) {
+    Track(track).paused = false;
+    Refresh();
+}
+
+bool SoundManager::IsTrackPaused(SoundTrack track) const { return Track(track).paused; }
+
+void SoundManager::Refresh() {
+    for (auto& s : sounds_) {
+        const float g = GainFor(s);
+        if (g != s.gain) {
+            s.gain = g;
+            backend_->SetGain(s.voice, g);
+        }
+        const bool hold = TrackHolds(s);
+        if (hold && !s.heldByTrack) {
+            s.heldByTrack = true;
+            if (!s.paused && !s.stopped) backend_->Pause(s.voice);
+        } else if (!hold && s.heldByTrack) {
+            s.heldByTrack = false;
+            if (!s.paused && !s.stopped) backend_->Resume(s.voice);
+        }
+    }
+}
+
+void SoundManager::Reap() {
+    for (size_t i = 0; i < sounds_.size();) {
+        Sound& s = sounds_[i];
+        if (!s.options.loop && !s.paused && !s.stopped && !s.heldByTrack && backend_->Finished(s.voice)) {
+            backend_->Release(s.voice);
+            sounds_.erase(sounds_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+std::vector<SoundManager::SoundInfo> SoundManager::Sounds() const {
+    std::vector<SoundInfo> out;
+    for (const auto& s : sounds_)
+        out.push_back({s.voice, s.clip ? s.clip->name : std::string(), s.options, s.paused, s.stopped});
+    return out;
+}
+
+float SoundManager::GainOf(int voice) const {
+    for (const auto& s : sounds_)
+        if (s.voice == voice) return s.gain;
+    return -1.f;
+}
+
+}  // namespace Engine
