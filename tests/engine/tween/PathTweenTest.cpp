@@ -65,7 +65,7 @@ TEST_F(PathTweenTest, NineWaypointsReportZeroToNineInOrder) {
         expected.push_back(-1);
         EXPECT_EQ(reports, expected);
         EXPECT_EQ(frames.front(), startFrame);
-        if (c.duration < 0.1f) EXPECT_LE(frames.back() - frames.front(), 3);  // several per frame
+        if (c.duration < 0.1f) { EXPECT_LE(frames.back() - frames.front(), 3); }  // several per frame
         EXPECT_NEAR(glm::distance(T().Position(), nine.back()), 0.f, 1e-4f);
         EXPECT_FALSE(tw.IsActive());
     }

@@ -126,7 +126,7 @@ TEST_F(TweenTest, ShortestWayRotationFrom350To10TurnsTwentyDegrees) {
     for (int i = 0; i < 30; ++i) {
         h.Step();
         maxTurn = std::max(maxTurn, glm::degrees(glm::angle(glm::inverse(start) * T().LocalRotation())));
-        if (i == 14) EXPECT_NEAR(glm::degrees(glm::angle(T().LocalRotation())), 0.f, 0.05f);
+        if (i == 14) { EXPECT_NEAR(glm::degrees(glm::angle(T().LocalRotation())), 0.f, 0.05f); }
     }
     EXPECT_NEAR(maxTurn, 20.f, 0.05f);
     EXPECT_NEAR(T().LocalEulerAngles().y, 10.f, 1e-3f);
@@ -305,7 +305,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndForever) {
         SCOPED_TRACE(c.count);
         T().SetLocalPosition({0, 0, 0});
         int completions = 0;
-        Tween tw = TweenLocalMoveAxis(T(), Axis::X, 2.f, 0.25f).SetEase(Ease::Linear).SetLoops(c.count, c.type)
+        TweenLocalMoveAxis(T(), Axis::X, 2.f, 0.25f).SetEase(Ease::Linear).SetLoops(c.count, c.type)
                        .OnComplete([&] { ++completions; });
         h.Step(15 * c.count - 1);
         EXPECT_EQ(completions, 0);
