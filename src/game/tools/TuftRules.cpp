@@ -1,0 +1,39 @@
+#include "game/tools/TuftRules.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace Kesto::Tools {
+
+std::vector<glm::vec3> PunchPoints(glm::vec3 from, glm::vec3 to, float interval) {
+    std::vector<glm::vec3> points;
+    if (!(interval > 0.f) || !std::isfinite(interval)) return points;
+    float d = glm::distance(from, to);
+    if (!(d >= interval)) return points;
+    int n = int(std::floor(d / interval)) + 1;
+    points.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        if (n == 1) {
+            points.push_back(to);
+        } else {
+            float t = float(i) / float(n);
+            points.push_back(from + (to - from) * t);
+        }
+    }
+    return points;
+}
+
+bool HasPunchPoint(glm::vec3 prev) {
+    glm::vec3 d = prev - glm::vec3(0.f);
+    return glm::dot(d, d) >= 1e-10f;
+}
+
+float RevealRowStep(int rewardCondition) { return rewardCondition > 5 ? 0.4f : 0.2f; }
+
+bool IsAdjacentPixel(float currentWorldX, float currentLocalZ, float nextWorldX, float nextLocalZ, float rowStep) {
+    if (nextWorldX != currentWorldX) return false;
+    return !(nextLocalZ > currentLocalZ + rowStep);
+}
+
+}  // namespace Kesto::Tools
