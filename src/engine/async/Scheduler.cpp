@@ -36,14 +36,20 @@ void TaskState::ReportIfLost() {
 Scheduler::Scheduler(Runtime& runtime) : runtime_(runtime) {
     routinesHook_ = runtime_.AddHook(FramePhase::Routines, [this] { RunRoutines(); });
     endHook_ = runtime_.AddHook(FramePhase::EndOfFrame, [this] { RunEndOfFrame(); });
+    runtime_.AddShutdownHook([this] { CancelAll(); });
 }
 
 Scheduler::~Scheduler() {
-    closing_ = true;
     runtime_.RemoveHook(routinesHook_);
     runtime_.RemoveHook(endHook_);
+    CancelAll();
+}
+
+void Scheduler::CancelAll() {
+    closing_ = true;
     // Destroy every suspended frame, then the frames waiting on them.
     auto all = std::move(waits_);
+    waits_.clear();
     for (auto& w : endOfFrame_) all.push_back(std::move(w));
     endOfFrame_.clear();
     for (auto& r : ready_) all.push_back({r.first, r.second, WaitKind::NextFrame, 0, 0, 0, nullptr});

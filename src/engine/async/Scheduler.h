@@ -45,6 +45,7 @@ private:
     void Resume(co::coroutine_handle<> h, const std::shared_ptr<detail::TaskState>& state);
     void Cancel(co::coroutine_handle<> h, const std::shared_ptr<detail::TaskState>& state);
     void DrainReady();
+    void CancelAll();  // at shutdown
 
     Runtime& runtime_;
     std::vector<Wait> waits_;

@@ -15,7 +15,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!enabled) SetLive(false);
-    else if (object_ && object_->ActiveInHierarchy() && !object_->Scenes().Building()) SetLive(true);
+    else if (object_ && object_->ActiveInHierarchy() && !object_->awaitingBuild_) SetLive(true);
 }
 
 void Component::SetLive(bool live) {

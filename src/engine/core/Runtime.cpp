@@ -14,6 +14,11 @@ Runtime::~Runtime() {
     shuttingDown_ = true;
     g_current = this;
     scenes_.Clear();
+    for (size_t i = 0; i < shutdownHooks_.size(); ++i) {
+        auto fn = std::move(shutdownHooks_[i]);
+        fn();
+    }
+    shutdownHooks_.clear();
     // Services go in reverse order of creation: later ones may use earlier ones.
     while (!services_.empty()) {
         auto last = std::move(services_.back());

@@ -50,6 +50,9 @@ public:
     using HookId = int;
     HookId AddHook(FramePhase phase, std::function<void()> fn);
     void RemoveHook(HookId id);
+    // Runs when the runtime closes, after the scenes are gone and before any service is
+    // destroyed (the scheduler ends suspended coroutines there, while what they hold lives).
+    void AddShutdownHook(std::function<void()> fn) { shutdownHooks_.push_back(std::move(fn)); }
 
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
@@ -69,6 +72,7 @@ private:
     Screen screen_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     std::vector<Hook> hooks_;
+    std::vector<std::function<void()>> shutdownHooks_;
     HookId nextHook_ = 1;
     float deltaTime_ = 1.f / 60.f;
     double time_ = 0.0;

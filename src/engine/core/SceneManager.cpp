@@ -24,7 +24,10 @@ SceneObject* SceneManager::CreateObject(std::string name, SceneObject* parent) {
     SceneObject* raw = obj.get();
     raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     Attach(std::move(obj), parent);
-    if (Building()) built_.push_back(raw);
+    if (Building()) {
+        raw->awaitingBuild_ = true;
+        built_.push_back(raw);
+    }
     return raw;
 }
 
@@ -68,6 +71,8 @@ void SceneManager::EndBuild() {
     // Objects were created parents first, so creation order is hierarchy order.
     std::vector<SceneObject*> built;
     built.swap(built_);
+    // Released together, so a parent's activation carries its built children along in hierarchy order.
+    for (SceneObject* o : built) o->awaitingBuild_ = false;
     for (SceneObject* o : built) {
         if (o->destroyPending_) continue;
         o->Propagate(o->parent_ ? o->parent_->activeInHierarchy_ : true);

@@ -49,6 +49,7 @@ public:
 
     // Lifecycle calls of objects created inside a build run, in hierarchy order, when
     // the outermost build ends (as a scene load or a template instantiation does).
+    // Objects that existed before the build keep waking at once.
     class BuildScope {
     public:
         explicit BuildScope(SceneManager& s) : s_(&s) { ++s.buildDepth_; }

@@ -25,7 +25,7 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::Propagate(bool parentActive) {
     if (activeSelf_ && parentActive && !destroyPending_) {
         activeInHierarchy_ = true;
-        if (!scenes_.Building()) {
+        if (!awaitingBuild_) {
             for (size_t i = 0; i < components_.size(); ++i) {
                 components_[i]->SetLive(true);
                 if (!activeInHierarchy_) return;  // a callback deactivated us
@@ -104,7 +104,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (activeInHierarchy_ && !scenes_.Building() && !destroyPending_) raw->SetLive(true);
+    if (activeInHierarchy_ && !awaitingBuild_ && !destroyPending_) raw->SetLive(true);
 }
 
 void SceneObject::RemoveComponent(Component* component) {
