@@ -70,6 +70,9 @@ public:
     const std::vector<UiQuad>& Quads() const { return quads_; }
     const UiQuad* LayerQuads(const UiLayer& layer) const { return quads_.data() + layer.firstQuad; }
     size_t QuadCount() const { return quads_.size(); }
+    // All quads in draw order, as a range.
+    const UiQuad* begin() const { return quads_.data(); }
+    const UiQuad* end() const { return quads_.data() + quads_.size(); }
 
 private:
     glm::vec2 screen_{0.f};

@@ -1,0 +1,61 @@
+#pragma once
+#include <glm/vec4.hpp>
+
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiSignal.h"
+
+namespace Engine {
+
+class UiGraphic;
+
+// A tap target: clicks when a finger pressed on it (or on a graphic below it in the
+// hierarchy that catches touches) is released over it again, while it is interactable,
+// active and not cancelled by a scroll drag. The colour tint shows the pressed and disabled
+// states on the target graphic (the image on the same object unless set).
+class UiButton : public UiElement {
+public:
+    enum class Transition { None, ColorTint };
+    struct Colors {
+        glm::vec4 normal{1.f};
+        glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1.f};
+        glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    };
+
+    UiButton() : UiElement(UiKind::Button) {}
+
+    // Handlers run in the input phase, in the order they were added.
+    UiSignal<>& OnClick() { return onClick_; }
+
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool on);
+    Transition GetTransition() const { return transition_; }
+    void SetTransition(Transition t);
+    const Colors& GetColors() const { return colors_; }
+    void SetColors(const Colors& c);
+    UiGraphic* TargetGraphic() const { return target_; }
+    void SetTargetGraphic(UiGraphic* g);
+
+    // Active, enabled and interactable (canvas groups above are judged by the UI input).
+    bool IsUsable() const { return IsActiveAndEnabled() && interactable_; }
+    // Fires the click handlers now when usable (keys, scripted taps).
+    void Click();
+
+    bool IsPressed() const { return pressed_; }
+    void SetPressed(bool pressed);   // by the UI input
+
+protected:
+    void OnCreate() override;
+    void OnDisable() override;
+
+private:
+    void RefreshTint();
+
+    UiSignal<> onClick_;
+    bool interactable_ = true;
+    bool pressed_ = false;
+    Transition transition_ = Transition::ColorTint;
+    Colors colors_;
+    UiGraphic* target_ = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,302 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiFont.h"
+#include "engine/ui/UiGraphic.h"
+
+#ifndef KESTO_FONT_PATH
+#define KESTO_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+#ifndef KESTO_FONT_BOLD_PATH
+#define KESTO_FONT_BOLD_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+namespace Engine {
+
+namespace {
+
+UiRect Bounds(const glm::mat3& m, const UiRect& r) {
+    const glm::vec2 p[4] = {UiApply(m, r.min), UiApply(m, {r.max.x, r.min.y}), UiApply(m, r.max),
+                            UiApply(m, {r.min.x, r.max.y})};
+    UiRect b{p[0], p[0]};
+    for (int i = 1; i < 4; ++i) {
+        b.min = glm::min(b.min, p[i]);
+        b.max = glm::max(b.max, p[i]);
+    }
+    return b;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
+    hooks_.push_back(runtime_.AddHook(FramePhase::Input, [this] {
+        if (!takesPointer_ || !runtime_.Pointer().Pending()) return;
+        for (const PointerEvent& e : runtime_.Pointer().Take()) HandlePointer(e);
+    }));
+    hooks_.push_back(runtime_.AddHook(FramePhase::AfterUpdate, [this] { Rebuild(); }));
+}
+
+UiSystem::~UiSystem() {
+    for (auto id : hooks_) runtime_.RemoveHook(id);
+}
+
+UiFont& UiSystem::Font(bool bold) {
+    auto& slot = bold ? bold_ : regular_;
+    if (!slot) slot = std::make_unique<UiFont>(bold ? KESTO_FONT_BOLD_PATH : KESTO_FONT_PATH);
+    return *slot;
+}
+
+void UiSystem::Register(UiCanvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UiSystem::Unregister(UiCanvas* canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+}
+
+void UiSystem::Rebuild() { Pass(true); }
+
+void UiSystem::EnsureHits() {
+    // Outside an event the hierarchy may have changed in any way since the last query.
+    if (inEvent_ && hitsValid_) return;
+    Pass(false);
+    hitsValid_ = true;
+}
+
+void UiSystem::Pass(bool draw) {
+    sorted_.clear();
+    for (UiCanvas* c : canvases_)
+        if (c->IsActiveAndEnabled() && c->IsRoot()) sorted_.push_back(c);
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const UiCanvas* a, const UiCanvas* b) {
+        if (a->IsScreenOverlay() != b->IsScreenOverlay()) return !a->IsScreenOverlay();
+        if (a->Order() != b->Order()) return a->Order() < b->Order();
+        return a->Sequence() < b->Sequence();
+    });
+    const Screen& screen = runtime_.GetScreen();
+    if (draw) drawList_.Clear({static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    else hits_.clear();
+    for (UiCanvas* canvas : sorted_) {
+        const bool world = !canvas->IsScreenOverlay();
+        if (draw) drawList_.BeginLayer(world ? UiLayer::Space::World : UiLayer::Space::Screen, canvas->LayerWorld(),
+                                       canvas->Order());
+        NodeState root;
+        root.matrix = canvas->RootMatrix();
+        if (world) {
+            auto* rect = canvas->Object().GetComponent<LayoutRect>();
+            root.rect = rect ? rect->ComputeRect(UiRect{}) : UiRect{};
+        } else {
+            root.rect = {{0.f, 0.f}, canvas->Size()};
+        }
+        root.clip = UiRect::Unbounded();
+        root.alpha = 1.f;
+        root.pixelsPerUnit = canvas->ScaleFactor();
+        root.blocks = !world;   // world overlays are not touched through the UI
+        root.interactable = true;
+        Walk(canvas->Object(), root, true, draw, !draw && !world);
+    }
+    if (draw) drawList_.EndLayer();
+}
+
+void UiSystem::Walk(SceneObject& object, const NodeState& parent, bool isRoot, bool draw, bool hits) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    LayoutRect* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    ScrollView* scroll = nullptr;
+    GridLayout* grid = nullptr;
+    UiGraphic* graphics[4];
+    int graphicCount = 0;
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyed()) continue;
+        auto* e = dynamic_cast<UiElement*>(c.get());
+        if (!e) continue;
+        switch (e->Kind()) {
+            case UiKind::Rect: if (!rect) rect = static_cast<LayoutRect*>(e); break;
+            case UiKind::Group: if (!group && e->Enabled()) group = static_cast<CanvasGroup*>(e); break;
+            case UiKind::Scroll: if (!scroll && e->Enabled()) scroll = static_cast<ScrollView*>(e); break;
+            case UiKind::Grid: if (!grid && e->Enabled()) grid = static_cast<GridLayout*>(e); break;
+            case UiKind::Graphic:
+                if (graphicCount < 4 && e->Enabled()) graphics[graphicCount++] = static_cast<UiGraphic*>(e);
+                break;
+            default: break;
+        }
+    }
+    NodeState s = parent;
+    if (!isRoot) {
+        if (rect) {
+            s.matrix = parent.matrix * rect->ComputeLocalMatrix(parent.rect);
+            s.rect = rect->ComputeRect(parent.rect);
+        } else {
+            s.matrix = parent.matrix * UiTransformMatrix(object);
+        }
+    }
+    if (group) {
+        s.alpha *= group->Alpha();
+        s.interactable = s.interactable && group->Interactable();
+        s.blocks = s.blocks && group->BlocksTouches();
+    }
+    if (scroll) s.clip = s.clip.Intersect(Bounds(s.matrix, s.rect));
+    for (int i = 0; i < graphicCount; ++i) {
+        UiGraphic* g = graphics[i];
+        if (draw) {
+            UiEmitContext ctx;
+            ctx.matrix = s.matrix;
+            ctx.rect = s.rect;
+            ctx.clip = s.clip;
+            ctx.alpha = s.alpha;
+            ctx.pixelsPerUnit = s.pixelsPerUnit;
+            ctx.system = this;
+            g->Emit(drawList_, ctx);
+        }
+        if (hits && s.blocks && g->RaycastTarget()) {
+            const float det = glm::determinant(s.matrix);
+            if (std::abs(det) > 1e-12f) hits_.push_back({g, glm::inverse(s.matrix), s.rect, s.clip, s.interactable});
+        }
+    }
+    if (grid) grid->Apply();
+    for (size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), s, false, draw, hits);
+}
+
+const UiSystem::Hit* UiSystem::TopHit(glm::vec2 screen) {
+    EnsureHits();
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        const Hit& h = *it;
+        if (!h.graphic->Enabled() || !h.graphic->Object().ActiveInHierarchy() || !h.graphic->RaycastTarget()) continue;
+        if (!h.clip.Contains(screen)) continue;
+        if (h.rect.Contains(UiApply(h.inverse, screen))) return &h;
+    }
+    return nullptr;
+}
+
+UiGraphic* UiSystem::GraphicAt(glm::vec2 screen) {
+    const Hit* h = TopHit(screen);
+    return h ? h->graphic : nullptr;
+}
+
+UiButton* UiSystem::ButtonFor(const Hit* hit) const {
+    if (!hit) return nullptr;
+    for (SceneObject* o = &hit->graphic->Object(); o; o = o->Parent())
+        if (auto* b = o->GetComponent<UiButton>()) return b;
+    return nullptr;
+}
+
+void UiSystem::ResetPress() {
+    if (!press_.buttonLife.expired() && press_.button) press_.button->SetPressed(false);
+    press_ = Press{};
+}
+
+void UiSystem::DragTo(glm::vec2 screen) {
+    ScrollView* scroll = press_.scrollLife.expired() ? nullptr : press_.scroll;
+    if (!scroll) return;
+    auto* viewRect = scroll->Object().GetComponent<LayoutRect>();
+    const glm::mat3 m = viewRect ? viewRect->LayerMatrix() : glm::mat3(1.f);
+    // Screen pixels to the viewport's own units (its overlay's scale, rotation and scale).
+    const glm::mat2 linear(m[0][0], m[0][1], m[1][0], m[1][1]);
+    const float det = glm::determinant(linear);
+    if (std::abs(det) < 1e-12f) return;
+    const glm::mat2 inv = glm::inverse(linear);
+    if (!press_.dragging) {
+        const glm::vec2 moved = inv * (screen - press_.start);
+        const float dist = std::max(scroll->Vertical() ? std::abs(moved.y) : 0.f,
+                                    scroll->Horizontal() ? std::abs(moved.x) : 0.f);
+        if (dist <= dragThreshold_) return;
+        press_.dragging = true;
+        scroll->BeginDrag();
+        // From here on the press is a drag, not a tap.
+        if (press_.button && !press_.buttonLife.expired()) press_.button->SetPressed(false);
+        press_.button = nullptr;
+        press_.buttonLife.reset();
+        press_.last = press_.start;
+    }
+    const glm::vec2 delta = inv * (screen - press_.last);
+    scroll->ScrollBy(delta);
+    const float dt = std::max(runtime_.DeltaTime(), 1e-4f);
+    const long frame = runtime_.FrameCount();
+    press_.velocity = press_.lastMoveFrame == frame ? press_.velocity + delta / dt
+                                                    : glm::mix(press_.velocity, delta / dt, 0.8f);
+    press_.lastMoveFrame = frame;
+    press_.last = screen;
+}
+
+bool UiSystem::HandlePointer(const PointerEvent& e) {
+    inEvent_ = true;
+    hitsValid_ = false;
+    const bool onUi = HandlePointerEvent(e);
+    inEvent_ = false;
+    hitsValid_ = false;
+    return onUi;
+}
+
+bool UiSystem::HandlePointerEvent(const PointerEvent& e) {
+    switch (e.kind) {
+        case PointerEvent::Kind::Down: {
+            if (press_.down && press_.finger != e.finger) return false;
+            ResetPress();
+            press_.down = true;
+            press_.finger = e.finger;
+            press_.start = press_.last = e.position;
+            const Hit* h = TopHit(e.position);
+            press_.onUi = h != nullptr;
+            if (!h) return false;
+            if (UiButton* b = ButtonFor(h)) {
+                press_.button = b;
+                press_.buttonLife = b->LifeToken();
+                press_.buttonInteractable = h->interactable;
+                if (b->IsUsable() && h->interactable) b->SetPressed(true);
+            }
+            for (SceneObject* o = &h->graphic->Object(); o; o = o->Parent())
+                if (auto* sv = o->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
+                    press_.scroll = sv;
+                    press_.scrollLife = sv->LifeToken();
+                    break;
+                }
+            return true;
+        }
+        case PointerEvent::Kind::Move: {
+            if (!press_.down || press_.finger != e.finger) return false;
+            if (press_.scroll) DragTo(e.position);
+            if (press_.button && !press_.buttonLife.expired()) {
+                const Hit* h = TopHit(e.position);
+                press_.button->SetPressed(ButtonFor(h) == press_.button && h->interactable && press_.button->IsUsable());
+            }
+            press_.last = press_.dragging ? press_.last : e.position;
+            return press_.onUi;
+        }
+        case PointerEvent::Kind::Up: {
+            if (!press_.down || press_.finger != e.finger) return false;
+            if (press_.scroll) DragTo(e.position);
+            const bool onUi = press_.onUi;
+            if (press_.dragging) {
+                if (!press_.scrollLife.expired()) {
+                    const bool recent = runtime_.FrameCount() - press_.lastMoveFrame <= 1;
+                    press_.scroll->EndDrag(recent ? press_.velocity : glm::vec2(0.f));
+                }
+            } else if (press_.button && !press_.buttonLife.expired()) {
+                UiButton* b = press_.button;
+                const Hit* h = TopHit(e.position);
+                const bool over = ButtonFor(h) == b && h->interactable;
+                b->SetPressed(false);
+                press_.button = nullptr;
+                ResetPress();
+                if (over && b->IsUsable()) {
+                    hitsValid_ = false;   // click handlers may change the UI
+                    b->Click();
+                }
+                return onUi;
+            }
+            ResetPress();
+            return onUi;
+        }
+    }
+    return false;
+}
+
+}  // namespace Engine

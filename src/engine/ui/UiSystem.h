@@ -1,0 +1,124 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/core/Input.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace Engine {
+
+class UiCanvas;
+class UiGraphic;
+class UiButton;
+class ScrollView;
+class UiFont;
+class SceneObject;
+
+// The UI service (runtime.Service<UiSystem>()): keeps the active canvases, lays them out and
+// builds the draw list once per frame in the after-update phase (after the components'
+// after-update calls, before rendering), answers "is this point over the UI", and turns the
+// frame's pointer events into presses, clicks and scroll drags.
+//
+// Fingers: only one finger drives the UI at a time (the first one down). A press goes to the
+// top-most graphic that catches touches under it (later in the hierarchy is on top; screen
+// overlays by their order); its nearest button above or on it is pressed and its nearest
+// scroll view drags. World-space overlays are drawn but never catch touches.
+class UiSystem {
+public:
+    explicit UiSystem(Runtime& runtime);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // This frame's quads (valid from the after-update phase to the next one).
+    const UiDrawList& DrawList() const { return drawList_; }
+    // Lays out every canvas and rebuilds the draw list now.
+    void Rebuild();
+
+    // The top-most active graphic that catches touches at a screen point (pixels, origin
+    // bottom-left), or nullptr.
+    UiGraphic* GraphicAt(glm::vec2 screen);
+    bool IsOverUi(glm::vec2 screen) { return GraphicAt(screen) != nullptr; }
+
+    // Feeds one pointer event. Returns true when the event belongs to a press that began on
+    // the UI (the touch layer may then treat the finger as over the UI).
+    bool HandlePointer(const PointerEvent& e);
+    // Whether the UI takes the raw pointer events itself in the input phase (the default) or
+    // someone else (the touch layer) feeds them through HandlePointer.
+    void SetTakesPointerEvents(bool on) { takesPointer_ = on; }
+    bool TakesPointerEvents() const { return takesPointer_; }
+
+    // Movement (canvas units of the scroll view's overlay) past which a press becomes a drag.
+    float DragThreshold() const { return dragThreshold_; }
+    void SetDragThreshold(float units) { dragThreshold_ = units; }
+
+    UiFont& Font(bool bold);
+
+    // By the canvases.
+    void Register(UiCanvas* canvas);
+    void Unregister(UiCanvas* canvas);
+    long NextSequence() { return ++sequence_; }
+
+private:
+    struct Hit {
+        UiGraphic* graphic;
+        glm::mat3 inverse;
+        UiRect rect;
+        UiRect clip;
+        bool interactable;
+    };
+    struct NodeState {
+        glm::mat3 matrix;
+        UiRect rect;
+        UiRect clip;
+        float alpha;
+        float pixelsPerUnit;
+        bool blocks;
+        bool interactable;
+    };
+    bool HandlePointerEvent(const PointerEvent& e);
+    void Pass(bool draw);
+    void Walk(SceneObject& object, const NodeState& parent, bool isRoot, bool draw, bool hits);
+    void EnsureHits();
+    const Hit* TopHit(glm::vec2 screen);
+    UiButton* ButtonFor(const Hit* hit) const;
+    void DragTo(glm::vec2 screen);
+    void ResetPress();
+
+    Runtime& runtime_;
+    std::vector<Runtime::HookId> hooks_;
+    std::vector<UiCanvas*> canvases_;
+    std::vector<UiCanvas*> sorted_;
+    UiDrawList drawList_;
+    std::vector<Hit> hits_;
+    bool hitsValid_ = false;
+    bool inEvent_ = false;   // the hit list is kept only while one pointer event is handled
+    bool takesPointer_ = true;
+    float dragThreshold_ = 20.f;
+    long sequence_ = 0;
+    std::unique_ptr<UiFont> regular_;
+    std::unique_ptr<UiFont> bold_;
+
+    // The finger that drives the UI.
+    struct Press {
+        bool down = false;
+        int finger = 0;
+        bool onUi = false;
+        glm::vec2 start{0.f};
+        glm::vec2 last{0.f};
+        UiButton* button = nullptr;
+        std::weak_ptr<void> buttonLife;
+        bool buttonInteractable = false;
+        ScrollView* scroll = nullptr;
+        std::weak_ptr<void> scrollLife;
+        bool dragging = false;
+        glm::vec2 velocity{0.f};   // canvas units per second
+        long lastMoveFrame = 0;
+    } press_;
+};
+
+}  // namespace Engine
