@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/Touch.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/LayoutRect.h"
@@ -38,15 +39,23 @@ UiRect Bounds(const glm::mat3& m, const UiRect& r) {
 }  // namespace
 
 UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
-    hooks_.push_back(runtime_.AddHook(FramePhase::Input, [this] {
-        if (!takesPointer_ || !runtime_.Pointer().Pending()) return;
-        for (const PointerEvent& e : runtime_.Pointer().Take()) HandlePointer(e);
-    }));
+    // The touch layer reads the raw events and hands each to the UI before its finger events.
+    Touch& touch = Touch::Of(runtime_);
+    touch.SetOverUiTest([this](glm::vec2 screen) { return IsOverUi(screen); });
+    touch.SetUiHandler([this](const PointerEvent& e, const Finger& finger) {
+        PointerEvent mapped = e;
+        mapped.finger = finger.index;
+        HandlePointer(mapped);
+    });
     hooks_.push_back(runtime_.AddHook(FramePhase::AfterUpdate, [this] { Rebuild(); }));
 }
 
 UiSystem::~UiSystem() {
     for (auto id : hooks_) runtime_.RemoveHook(id);
+    if (Touch* touch = runtime_.FindService<Touch>()) {
+        touch->SetOverUiTest(nullptr);
+        touch->SetUiHandler(nullptr);
+    }
 }
 
 UiFont& UiSystem::Font(bool bold) {

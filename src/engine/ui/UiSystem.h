@@ -18,10 +18,11 @@ class ScrollView;
 class UiFont;
 class SceneObject;
 
-// The UI service (runtime.Service<UiSystem>()): keeps the active canvases, lays them out and
-// builds the draw list once per frame in the after-update phase (after the components'
-// after-update calls, before rendering), answers "is this point over the UI", and turns the
-// frame's pointer events into presses, clicks and scroll drags.
+// The UI service (runtime.Service<UiSystem>(), made by the first canvas): keeps the active
+// canvases, lays them out and builds the draw list once per frame in the after-update phase
+// (after the components' after-update calls, before rendering), answers the touch layer's
+// "is this point over the UI", and turns the frame's pointer events, which the touch layer
+// hands over one by one in the input phase, into presses, clicks and scroll drags.
 //
 // Fingers: only one finger drives the UI at a time (the first one down). A press goes to the
 // top-most graphic that catches touches under it (later in the hierarchy is on top; screen
@@ -44,13 +45,10 @@ public:
     UiGraphic* GraphicAt(glm::vec2 screen);
     bool IsOverUi(glm::vec2 screen) { return GraphicAt(screen) != nullptr; }
 
-    // Feeds one pointer event. Returns true when the event belongs to a press that began on
-    // the UI (the touch layer may then treat the finger as over the UI).
+    // Feeds one pointer event; the touch layer (Engine::Touch) calls it for every raw event
+    // before that event's finger-down/up fires. Returns true when the event belongs to a press
+    // that began over the UI.
     bool HandlePointer(const PointerEvent& e);
-    // Whether the UI takes the raw pointer events itself in the input phase (the default) or
-    // someone else (the touch layer) feeds them through HandlePointer.
-    void SetTakesPointerEvents(bool on) { takesPointer_ = on; }
-    bool TakesPointerEvents() const { return takesPointer_; }
 
     // Movement (canvas units of the scroll view's overlay) past which a press becomes a drag.
     float DragThreshold() const { return dragThreshold_; }
@@ -97,7 +95,6 @@ private:
     std::vector<Hit> hits_;
     bool hitsValid_ = false;
     bool inEvent_ = false;   // the hit list is kept only while one pointer event is handled
-    bool takesPointer_ = true;
     float dragThreshold_ = 20.f;
     long sequence_ = 0;
     std::unique_ptr<UiFont> regular_;

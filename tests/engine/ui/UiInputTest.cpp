@@ -274,3 +274,31 @@ TEST(ScrollView, ContentIsClippedToTheViewport) {
 }
 
 }  // namespace
+
+#include "engine/input/Touch.h"
+
+namespace {
+
+TEST(UiTouch, FingersKnowTheUiAndClicksComeBeforeFingerUp) {
+    UiTesting::UiScene scene;
+    int clicks = 0;
+    scene.Button("Button", {100, 100}, {200, 100}, &clicks);
+    Touch& touch = Touch::Of(scene.harness.Runtime());
+    std::vector<std::pair<bool, int>> ups;   // (over the UI, clicks seen) at each finger-up
+    touch.fingerUp.Subscribe([&](Finger& f) { ups.push_back({f.startedOverUi, clicks}); });
+    scene.Tap({150, 150}, {150, 150});
+    scene.Tap({600, 600}, {600, 600});
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_EQ(ups[0], std::make_pair(true, 1));
+    EXPECT_EQ(ups[1], std::make_pair(false, 1));
+    // A finger held still notices the UI appearing under it.
+    scene.harness.Press({600, 600});
+    scene.harness.Step();
+    ASSERT_FALSE(touch.Fingers().empty());
+    EXPECT_FALSE(touch.Fingers()[0]->overUi);
+    scene.Image("Sheet", {500, 500}, {200, 200});
+    scene.harness.Step();
+    EXPECT_TRUE(touch.Fingers()[0]->overUi);
+}
+
+}  // namespace
