@@ -233,7 +233,7 @@ inline Tween TweenShakeScale(Transform& t, float duration, float strength = 1.f,
                              float randomness = 90.f, bool fadeOut = true) {
     return TweenRunner::For(t).ShakeScale(t, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
-inline Tween TweenPath(Transform& t, const std::vector<glm::vec3>& waypoints, float duration,
+inline Tween TweenMovePath(Transform& t, const std::vector<glm::vec3>& waypoints, float duration,
                        PathType type = PathType::CatmullRom) {
     return TweenRunner::For(t).Path(t, waypoints, duration, type);
 }

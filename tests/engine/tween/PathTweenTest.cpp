@@ -50,7 +50,7 @@ TEST_F(PathTweenTest, NineWaypointsReportZeroToNineInOrder) {
         std::vector<int> reports;
         std::vector<long> frames;
         bool done = false;
-        Tween tw = TweenPath(T(), nine, c.duration, c.type).SetEase(c.ease).OnComplete([&] {
+        Tween tw = TweenMovePath(T(), nine, c.duration, c.type).SetEase(c.ease).OnComplete([&] {
             done = true;
             reports.push_back(-1);
         });
@@ -79,7 +79,7 @@ TEST_F(PathTweenTest, PauseFromTheCallbackHoldsBackTheRest) {
         T().SetPosition({0, 0, 0});
         std::vector<int> reports;
         bool done = false;
-        Tween tw = TweenPath(T(), nine, duration, PathType::CatmullRom).SetEase(Ease::Linear);
+        Tween tw = TweenMovePath(T(), nine, duration, PathType::CatmullRom).SetEase(Ease::Linear);
         tw.OnComplete([&] { done = true; }).OnWaypointChange([&](int i) {
             reports.push_back(i);
             if (i == 1) tw.TogglePause();
@@ -101,7 +101,7 @@ TEST_F(PathTweenTest, CurveAndLineGoThroughEveryWaypoint) {
     for (PathType type : {PathType::Linear, PathType::CatmullRom}) {
         T().SetPosition({0, 0, 0});
         std::vector<float> misses;
-        Tween tw = TweenPath(T(), nine, 0.5f, type);
+        Tween tw = TweenMovePath(T(), nine, 0.5f, type);
         tw.OnWaypointChange([&](int) {
             tw.Pause();
             misses.push_back(-1.f);  // measured below, once the pause has placed the tool
@@ -124,7 +124,7 @@ TEST_F(PathTweenTest, CurveAndLineGoThroughEveryWaypoint) {
 TEST_F(PathTweenTest, StraightPathMovesAtConstantSpeedAlongItsLength) {
     T().SetPosition({0, 0, 0});
     // Lengths 1 and 3: half the time is at distance 2, on the second segment.
-    TweenPath(T(), {{1, 0, 0}, {1, 3, 0}}, 1.f, PathType::Linear).SetEase(Ease::Linear);
+    TweenMovePath(T(), {{1, 0, 0}, {1, 3, 0}}, 1.f, PathType::Linear).SetEase(Ease::Linear);
     h.Step(30);
     EXPECT_NEAR(glm::distance(T().Position(), glm::vec3(1, 1, 0)), 0.f, 1e-3f);
     h.Step(15);
@@ -135,7 +135,7 @@ TEST_F(PathTweenTest, EmptyPathReportsItsStartAndCompletes) {
     T().SetPosition({2, 2, 2});
     std::vector<int> reports;
     bool done = false;
-    TweenPath(T(), {}, 0.5f).OnWaypointChange([&](int i) { reports.push_back(i); }).OnComplete([&] { done = true; });
+    TweenMovePath(T(), {}, 0.5f).OnWaypointChange([&](int i) { reports.push_back(i); }).OnComplete([&] { done = true; });
     h.Step(29);
     EXPECT_EQ(reports, (std::vector<int>{0}));
     EXPECT_FALSE(done);
@@ -148,7 +148,7 @@ TEST_F(PathTweenTest, KillFromTheCallbackStopsReportsAndCompletion) {
     T().SetPosition({0, 0, 0});
     std::vector<int> reports;
     bool done = false;
-    Tween tw = TweenPath(T(), nine, 0.f);
+    Tween tw = TweenMovePath(T(), nine, 0.f);
     tw.OnComplete([&] { done = true; }).OnWaypointChange([&](int i) {
         reports.push_back(i);
         if (i == 3) tw.Kill();

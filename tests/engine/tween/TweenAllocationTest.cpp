@@ -53,7 +53,7 @@ TEST(TweenAllocation, PlayingTweensAllocateNothingPerFrame) {
         case 4: TweenPunchScale(t, {1, 1, 1}, 0.25f).SetLoops(-1); break;
         case 5: TweenShakeScale(t, 0.5f).SetLoops(-1); break;
         case 6:
-            paths.push_back(TweenPath(t, points, 2.f, PathType::CatmullRom).SetLoops(-1)
+            paths.push_back(TweenMovePath(t, points, 2.f, PathType::CatmullRom).SetLoops(-1)
                                 .OnWaypointChange([&](int) { ++reports; }));
             break;
         case 7:

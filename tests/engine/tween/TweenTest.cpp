@@ -266,7 +266,7 @@ TEST_F(TweenTest, HandleStaysSafeAfterFinishAndDoesNotReachANewTween) {
 TEST_F(TweenTest, DestroyedTargetStopsSilently) {
     bool done = false;
     Tween tw = TweenMove(T(), {3, 3, 3}, 1.f).OnComplete([&] { done = true; });
-    Tween path = TweenPath(parent->transform, {{0, 1, 0}, {0, 2, 0}}, 1.f).OnWaypointChange([&](int) {});
+    Tween path = TweenMovePath(parent->transform, {{0, 1, 0}, {0, 2, 0}}, 1.f).OnWaypointChange([&](int) {});
     Tween seq = TweenSequence(h.Runtime()).Append(TweenScale(T(), {2, 2, 2}, 0.2f)).AppendInterval(0.5f);
     h.Step(10);
     parent->Destroy();  // takes the child with it
