@@ -236,47 +236,53 @@ Design ReadDesign(const std::string& path, const std::string& folder) {
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
-    Design d;
-    d.file = path;
-    d.folder = folder;
     try {
-        d.title = j.value("title", folder);
-        d.skipPixelsHolders = j.value("skipPixelsHolders", true);
-        if (!j.contains("colors") || !j["colors"].is_array() || j["colors"].empty() || j["colors"].size() > 6)
-            throw std::runtime_error("colors: expected 1 to 6 colours");
-        for (size_t i = 0; i < j["colors"].size(); ++i) {
-            const auto& c = j["colors"][i];
-            DesignColor dc;
-            if (c.is_string()) {
-                dc.rgba = ParseHexColor(c);
-            } else {
-                if (!c.contains("rgb") || !c["rgb"].is_string())
-                    throw std::runtime_error(fmt::format("colors[{}]: expected \"#rrggbb\" or {{\"rgb\": ...}}", i));
-                dc.rgba = ParseHexColor(c["rgb"]);
-                dc.holders = c.value("holders", false);
-            }
-            d.colors.push_back(dc);
-        }
-        if (!j.contains("shapes") || !j["shapes"].is_array() || j["shapes"].empty())
-            throw std::runtime_error("shapes: expected a list of shapes");
-        for (size_t i = 0; i < j["shapes"].size(); ++i) {
-            std::string where = fmt::format("shapes[{}]", i);
-            const auto& s = j["shapes"][i];
-            auto shape = ReadShape(s, where);
-            if (s.value("erase", false)) {
-                shape->color = -1;
-            } else {
-                if (!s.contains("color") || !s["color"].is_number_integer())
-                    throw std::runtime_error(where + ".color: expected a colour index");
-                shape->color = s["color"];
-                if (shape->color < 0 || shape->color >= int(d.colors.size()))
-                    throw std::runtime_error(fmt::format("{}.color: {} is not one of the {} colours", where,
-                                                         shape->color, d.colors.size()));
-            }
-            d.shapes.push_back(std::move(shape));
-        }
+        Design d = DesignFromJson(j, folder);
+        d.file = path;
+        return d;
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(path + ": " + e.what());
+    }
+}
+
+Design DesignFromJson(const nlohmann::json& j, const std::string& folder) {
+    Design d;
+    d.file = folder;
+    d.folder = folder;
+    d.title = j.value("title", folder);
+    d.skipPixelsHolders = j.value("skipPixelsHolders", true);
+    if (!j.contains("colors") || !j["colors"].is_array() || j["colors"].empty() || j["colors"].size() > 6)
+        throw std::runtime_error("colors: expected 1 to 6 colours");
+    for (size_t i = 0; i < j["colors"].size(); ++i) {
+        const auto& c = j["colors"][i];
+        DesignColor dc;
+        if (c.is_string()) {
+            dc.rgba = ParseHexColor(c);
+        } else {
+            if (!c.contains("rgb") || !c["rgb"].is_string())
+                throw std::runtime_error(fmt::format("colors[{}]: expected \"#rrggbb\" or {{\"rgb\": ...}}", i));
+            dc.rgba = ParseHexColor(c["rgb"]);
+            dc.holders = c.value("holders", false);
+        }
+        d.colors.push_back(dc);
+    }
+    if (!j.contains("shapes") || !j["shapes"].is_array() || j["shapes"].empty())
+        throw std::runtime_error("shapes: expected a list of shapes");
+    for (size_t i = 0; i < j["shapes"].size(); ++i) {
+        std::string where = fmt::format("shapes[{}]", i);
+        const auto& s = j["shapes"][i];
+        auto shape = ReadShape(s, where);
+        if (s.value("erase", false)) {
+            shape->color = -1;
+        } else {
+            if (!s.contains("color") || !s["color"].is_number_integer())
+                throw std::runtime_error(where + ".color: expected a colour index");
+            shape->color = s["color"];
+            if (shape->color < 0 || shape->color >= int(d.colors.size()))
+                throw std::runtime_error(fmt::format("{}.color: {} is not one of the {} colours", where,
+                                                     shape->color, d.colors.size()));
+        }
+        d.shapes.push_back(std::move(shape));
     }
     return d;
 }

@@ -34,7 +34,6 @@ struct Design {
     bool skipPixelsHolders = true;
     std::vector<DesignColor> colors;
     std::vector<std::unique_ptr<Shape>> shapes;
-    std::vector<std::string> customerLook; // unused by the generator; kept for designers' notes
 
     // Colour index drawn at p, or -1 outside the rug.
     int ColorAt(glm::vec2 p) const;
@@ -42,6 +41,8 @@ struct Design {
 
 // Reads a design; errors name the file and the shape.
 Design ReadDesign(const std::string& path, const std::string& folder);
+// The same from a parsed document (the item pictures are written this way in code).
+Design DesignFromJson(const nlohmann::json& j, const std::string& folder);
 // "#rrggbb" or "#rrggbbaa" to 0..1 floats.
 glm::vec4 ParseHexColor(const std::string& hex);
 

@@ -7,6 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "Catalogues.h"
+#include "Sounds.h"
+
 namespace ContentGen {
 
 namespace fs = std::filesystem;
@@ -38,6 +41,13 @@ void GenerateAll(const std::string& designsDir, const std::string& contentRoot) 
     auto levels = BuildLevels(designsDir);
     fs::create_directories(contentRoot);
     for (auto& lv : levels) WriteLevel(lv, contentRoot);
+    fs::create_directories(fs::path(contentRoot) / "Catalogue");
+    WriteLevelCatalogue(levels, contentRoot);
+    WriteRewards(contentRoot);
+    WriteSoundTable(contentRoot);
+    WriteTools(contentRoot);
+    WriteSharedMaterials(contentRoot);
+    WriteSounds(contentRoot);
     fs::create_directories(fs::path(contentRoot) / "Preview");
     WriteContactSheet(levels, (fs::path(contentRoot) / "Preview" / "contact_sheet.png").string());
 }

@@ -420,11 +420,11 @@ void WriteLevel(const Level& lv, const std::string& contentRoot) {
     CutoutPicture(lv).WritePng((dir / "cutout.png").string());
     PerfectPicture(lv).WritePng((dir / "perfect_cutout.png").string());
 
-    WriteJson({{"shader", "lit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}},
+    WriteJson({{"shader", "rug"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}},
                {"textures", {{"_BaseMap", rel + "target.png"}}}},
               (dir / (lv.folder + "_Rug.mat.json")).string());
     for (int c = 0; c < int(lv.colors.size()); ++c)
-        WriteJson({{"shader", "lit"}, {"colors", {{"_BaseColor", ColorJson(lv.colors[size_t(c)])}}}},
+        WriteJson({{"shader", "yarn"}, {"colors", {{"_BaseColor", ColorJson(lv.colors[size_t(c)])}}}},
                   (dir / (YarnMaterialName(lv, c) + ".mat.json")).string());
 
     auto root = [](const std::string& name) {

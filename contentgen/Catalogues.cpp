@@ -1,0 +1,243 @@
+#include "Catalogues.h"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "Design.h"
+#include "Raster.h"
+
+namespace ContentGen {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kThumb = 256;
+
+void Picture(const json& design, const std::string& path) {
+    Design d = DesignFromJson(design, path);
+    Rasterise(d, kThumb).picture.WritePng(path);
+}
+
+json Gun(const std::string& body, const std::string& accent, const std::string& yarn) {
+    return {{"colors", {body, accent, yarn, "#3b3b48", "#ffffff"}},
+            {"shapes", json::array({
+                 {{"type", "roundrect"}, {"center", {0.9, -1.6}}, {"size", {1.5, 3.6}}, {"radius", 0.6}, {"rotation", -12}, {"color", 0}},
+                 {{"type", "roundrect"}, {"center", {-0.2, 0.6}}, {"size", {6.2, 2.2}}, {"radius", 0.9}, {"color", 0}},
+                 {{"type", "roundrect"}, {"center", {-3.3, 0.6}}, {"size", {1.2, 0.7}}, {"radius", 0.2}, {"color", 3}},
+                 {{"type", "stroke"}, {"points", {{-3.9, 0.6}, {-4.3, 0.6}}}, {"width", 0.22}, {"color", 3}},
+                 {{"type", "roundrect"}, {"center", {-0.1, -0.9}}, {"size", {0.5, 1.1}}, {"radius", 0.25}, {"rotation", -10}, {"color", 1}},
+                 {{"type", "roundrect"}, {"center", {0.2, 1.05}}, {"size", {4.2, 0.42}}, {"radius", 0.21}, {"color", 1}},
+                 {{"type", "circle"}, {"center", {1.4, 2.75}}, {"radius", 1.15}, {"color", 2}},
+                 {{"type", "arc"}, {"center", {1.4, 2.75}}, {"radius", 0.65}, {"from", 20}, {"to", 160}, {"width", 0.18}, {"color", 4}},
+                 {{"type", "stroke"}, {"points", {{1.0, 2.0}, {-0.8, 1.3}, {-3.2, 0.9}}}, {"width", 0.16}, {"color", 2}},
+                 {{"type", "circle"}, {"center", {2.1, 0.6}}, {"radius", 0.32}, {"color", 4}}})}};
+}
+
+json Scissors(const std::string& handle, const std::string& blade) {
+    return {{"colors", {blade, handle, "#5c5c6e"}},
+            {"shapes", json::array({
+                 {{"type", "polygon"}, {"points", {{-0.35, -0.6}, {0.35, -0.1}, {2.9, 3.7}, {2.4, 3.9}}}, {"color", 0}},
+                 {{"type", "polygon"}, {"points", {{0.35, -0.6}, {-0.35, -0.1}, {-2.9, 3.7}, {-2.4, 3.9}}}, {"color", 0}},
+                 {{"type", "stroke"}, {"points", {{0.2, -0.5}, {1.2, -1.9}}}, {"width", 0.55}, {"color", 1}},
+                 {{"type", "stroke"}, {"points", {{-0.2, -0.5}, {-1.2, -1.9}}}, {"width", 0.55}, {"color", 1}},
+                 {{"type", "arc"}, {"center", {1.7, -2.75}}, {"radius", 1.05}, {"from", 0}, {"to", 360}, {"width", 0.6}, {"color", 1}},
+                 {{"type", "arc"}, {"center", {-1.7, -2.75}}, {"radius", 1.05}, {"from", 0}, {"to", 360}, {"width", 0.6}, {"color", 1}},
+                 {{"type", "circle"}, {"center", {0, -0.35}}, {"radius", 0.32}, {"color", 2}}})}};
+}
+
+json Shaver(const std::string& body, const std::string& head) {
+    return {{"colors", {body, head, "#d9d9e3", "#ffffff"}},
+            {"shapes", json::array({
+                 {{"type", "roundrect"}, {"center", {0, -1.2}}, {"size", {2.6, 5.4}}, {"radius", 1.1}, {"color", 0}},
+                 {{"type", "roundrect"}, {"center", {0, 2.4}}, {"size", {4.6, 1.8}}, {"radius", 0.6}, {"color", 1}},
+                 {{"type", "stroke"}, {"points", {{-1.7, 2.4}, {1.7, 2.4}}}, {"width", 0.18}, {"color", 2}},
+                 {{"type", "stroke"}, {"points", {{-1.7, 2.85}, {1.7, 2.85}}}, {"width", 0.18}, {"color", 2}},
+                 {{"type", "stroke"}, {"points", {{-1.7, 1.95}, {1.7, 1.95}}}, {"width", 0.18}, {"color", 2}},
+                 {{"type", "circle"}, {"center", {0, -0.6}}, {"radius", 0.55}, {"color", 3}},
+                 {{"type", "circle"}, {"center", {0, -0.6}}, {"radius", 0.35}, {"color", 1}}})}};
+}
+
+// A table with something standing on it.
+json Table(const std::string& wood, const std::string& cloth, int decoration, const std::string& deco) {
+    json shapes = json::array({
+        {{"type", "stroke"}, {"points", {{-2.8, -0.6}, {-3.1, -4.0}}}, {"width", 0.45}, {"color", 0}},
+        {{"type", "stroke"}, {"points", {{2.8, -0.6}, {3.1, -4.0}}}, {"width", 0.45}, {"color", 0}},
+        {{"type", "roundrect"}, {"center", {0, -0.5}}, {"size", {7.6, 0.7}}, {"radius", 0.25}, {"color", 0}},
+        {{"type", "polygon"}, {"points", {{-3.0, -0.2}, {3.0, -0.2}, {3.4, -1.6}, {-3.4, -1.6}}}, {"color", 1}}});
+    switch (decoration % 4) {
+        case 0:  // potted plant
+            shapes.push_back({{"type", "polygon"}, {"points", {{-0.9, -0.15}, {0.9, -0.15}, {1.1, 1.3}, {-1.1, 1.3}}}, {"color", 2}});
+            shapes.push_back({{"type", "ellipse"}, {"center", {-0.8, 2.6}}, {"radii", {0.55, 1.2}}, {"rotation", 25}, {"color", 3}});
+            shapes.push_back({{"type", "ellipse"}, {"center", {0.8, 2.6}}, {"radii", {0.55, 1.2}}, {"rotation", -25}, {"color", 3}});
+            shapes.push_back({{"type", "ellipse"}, {"center", {0, 2.9}}, {"radii", {0.5, 1.4}}, {"color", 3}});
+            break;
+        case 1:  // vase of flowers
+            shapes.push_back({{"type", "ellipse"}, {"center", {0, 0.9}}, {"radii", {0.9, 1.1}}, {"color", 2}});
+            for (int k = -1; k <= 1; ++k) {
+                shapes.push_back({{"type", "stroke"}, {"points", {{0, 1.5}, {0.9 * k, 3.0}}}, {"width", 0.14}, {"color", 3}});
+                shapes.push_back({{"type", "star"}, {"center", {0.9 * k, 3.2}}, {"points", 6}, {"outer", 0.55}, {"inner", 0.3}, {"color", 2}});
+            }
+            break;
+        case 2:  // lamp
+            shapes.push_back({{"type", "stroke"}, {"points", {{0, -0.2}, {0, 1.8}}}, {"width", 0.25}, {"color", 3}});
+            shapes.push_back({{"type", "ellipse"}, {"center", {0, -0.05}}, {"radii", {0.9, 0.25}}, {"color", 3}});
+            shapes.push_back({{"type", "polygon"}, {"points", {{-0.8, 3.4}, {0.8, 3.4}, {1.5, 1.6}, {-1.5, 1.6}}}, {"color", 2}});
+            break;
+        default:  // cake
+            shapes.push_back({{"type", "roundrect"}, {"center", {0, 0.6}}, {"size", {2.6, 1.5}}, {"radius", 0.2}, {"color", 2}});
+            shapes.push_back({{"type", "roundrect"}, {"center", {0, 1.15}}, {"size", {2.7, 0.4}}, {"radius", 0.2}, {"color", 3}});
+            shapes.push_back({{"type", "stroke"}, {"points", {{0, 1.4}, {0, 2.2}}}, {"width", 0.16}, {"color", 3}});
+            shapes.push_back({{"type", "ellipse"}, {"center", {0, 2.45}}, {"radii", {0.16, 0.28}}, {"color", 2}});
+            break;
+    }
+    return {{"colors", {wood, cloth, deco, "#4f9d69"}}, {"shapes", shapes}};
+}
+
+json Coin() {
+    return {{"colors", {"#f4b400", "#ffd54f", "#fff3c4"}},
+            {"shapes", json::array({
+                 {{"type", "circle"}, {"center", {0, 0}}, {"radius", 3.9}, {"color", 0}},
+                 {{"type", "circle"}, {"center", {0, 0}}, {"radius", 3.1}, {"color", 1}},
+                 {{"type", "star"}, {"center", {0, -0.1}}, {"points", 5}, {"outer", 2.0}, {"inner", 0.9}, {"color", 0}},
+                 {{"type", "arc"}, {"center", {0, 0}}, {"radius", 3.45}, {"from", 100}, {"to", 170}, {"width", 0.3}, {"color", 2}}})}};
+}
+
+json Reward(const std::string& type, const std::string& cond, int condition, const std::string& thumb,
+            const std::string& caption, int amount = 0) {
+    json r = {{"type", type}, {"conditionType", cond}, {"condition", condition}, {"thumbnail", thumb},
+              {"conditionDescriptionFormat", caption}};
+    if (amount) r["amountToGive"] = amount;
+    return r;
+}
+
+}  // namespace
+
+void WriteRewards(const std::string& root) {
+    fs::create_directories(fs::path(root) / "Rewards");
+    auto at = [&](const std::string& name) { return (fs::path(root) / "Rewards" / name).string(); };
+    json rewards = json::array();
+
+    // Guns: four earned by level (the first owned from the start), one login-day gift.
+    const char* guns[5][3] = {{"#ff7b54", "#ffd56b", "#e63950"}, {"#4d96ff", "#6bcbff", "#ffd23f"},
+                              {"#6bcb77", "#c9f29b", "#9b5de5"}, {"#b388eb", "#f7aef8", "#00bbf9"},
+                              {"#ffd23f", "#ff9f1c", "#2ec4b6"}};
+    const int gunLevels[4] = {0, 2, 5, 8};
+    for (int i = 0; i < 5; ++i) {
+        std::string name = fmt::format("gun_{}.png", i);
+        Picture(Gun(guns[i][0], guns[i][1], guns[i][2]), at(name));
+        if (i < 4) rewards.push_back(Reward("GUN", "LEVEL", gunLevels[i], "Rewards/" + name, "Lv - {0}"));
+    }
+    rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/gun_4.png", "Day {0}"));
+
+    const char* scissors[3][2] = {{"#e63950", "#c9d1d9"}, {"#2ec4b6", "#e0e6ea"}, {"#9b5de5", "#ffe08a"}};
+    const int scissorLevels[3] = {0, 3, 7};
+    for (int i = 0; i < 3; ++i) {
+        std::string name = fmt::format("scissors_{}.png", i);
+        Picture(Scissors(scissors[i][0], scissors[i][1]), at(name));
+        rewards.push_back(Reward("SCISSORS", "LEVEL", scissorLevels[i], "Rewards/" + name, "Lv - {0}"));
+    }
+
+    const char* shavers[3][2] = {{"#3a86ff", "#8ecae6"}, {"#ff006e", "#ffafcc"}, {"#2b2d42", "#ffd166"}};
+    const int shaverLevels[3] = {0, 4, 9};
+    for (int i = 0; i < 3; ++i) {
+        std::string name = fmt::format("shaver_{}.png", i);
+        Picture(Shaver(shavers[i][0], shavers[i][1]), at(name));
+        rewards.push_back(Reward("SHAVER", "LEVEL", shaverLevels[i], "Rewards/" + name, "Lv - {0}"));
+    }
+
+    // Tables: eight for gold (every price within the login gold), the plain one owned from
+    // the start, one login-day gift.
+    const char* tables[10][3] = {{"#c68b59", "#f4e9cd", "#e76f51"}, {"#8d6e63", "#ffd6e0", "#ff70a6"},
+                                 {"#a1887f", "#caf0f8", "#ffd166"}, {"#6d4c41", "#e9f5db", "#ef476f"},
+                                 {"#d7a86e", "#fde2e4", "#118ab2"}, {"#795548", "#fff1e6", "#06d6a0"},
+                                 {"#bc8a5f", "#e2ece9", "#9b5de5"}, {"#5d4037", "#fcefb4", "#f15bb5"},
+                                 {"#b08968", "#ffffff", "#90be6d"}, {"#9c6644", "#ffe5ec", "#ffb703"}};
+    const int prices[8] = {50, 100, 150, 200, 250, 300, 400, 500};
+    for (int i = 0; i < 10; ++i) Picture(Table(tables[i][0], tables[i][1], i, tables[i][2]), at(fmt::format("table_{}.png", i)));
+    for (int i = 0; i < 8; ++i)
+        rewards.push_back(Reward("TABLE", "GOLD", prices[i], fmt::format("Rewards/table_{}.png", i), "{0}"));
+    rewards.push_back(Reward("TABLE", "LEVEL", 0, "Rewards/table_8.png", "Lv - {0}"));
+    rewards.push_back(Reward("TABLE", "RETENTION", 2, "Rewards/table_9.png", "Day {0}"));
+
+    // The seven login days: gold on most days, a table on day 3 and a gun on day 5.
+    Picture(Coin(), at("gold.png"));
+    const int gold[7] = {50, 80, 0, 120, 0, 150, 300};
+    for (int day = 0; day < 7; ++day)
+        if (gold[day]) rewards.push_back(Reward("GOLD", "RETENTION", day, "Rewards/gold.png", "Day {0}", gold[day]));
+    WriteJson({{"rewards", rewards}}, (fs::path(root) / "Catalogue" / "rewards.json").string());
+}
+
+void WriteLevelCatalogue(const std::vector<Level>& levels, const std::string& root) {
+    json entries = json::array();
+    for (auto& lv : levels) {
+        std::string dir = "Levels/" + lv.folder + "/";
+        json colors = json::array();
+        for (auto c : lv.colors) colors.push_back(ColorJson(c));
+        entries.push_back({{"folder", lv.folder},
+                           {"rugMaterial", lv.folder + "_Rug"},
+                           {"skipPixelsHolders", lv.skipPixelsHolders},
+                           {"projectorRadius", 4.5},
+                           {"projectorOpacity", 0.6},
+                           {"outlineTex", dir + "outline.png"},
+                           {"cutoutTex", dir + "cutout.png"},
+                           {"perfectCutoutTexture", dir + "perfect_cutout.png"},
+                           {"colors", colors},
+                           {"glueColor", ColorJson({1, 1, 1, 1})},
+                           {"reward", {{"thumbnail", dir + "target.png"}}}});
+    }
+    WriteJson({{"assetPathFormat", "Levels/{0}/{1}.json"},
+               {"rugBackgroundMaterial", "RugBackground"},
+               {"rugOutlineMaterial", "RugOutline"},
+               {"colorToRead", "ColorToRead"},
+               {"perfectCutout", "PerfectCutout"},
+               {"levels", entries}},
+              (fs::path(root) / "Catalogue" / "levels.json").string());
+}
+
+void WriteSoundTable(const std::string& root) {
+    auto clip = [](const std::string& name) { return "Sounds/" + name + ".wav"; };
+    json t = {
+        {"mainBgm", {{"clip", clip("main_bgm")}, {"track", "music"}, {"volume", 0.6}, {"loop", true}, {"id", "main_bgm"}}},
+        {"rewardObtainSfx", {{"clip", clip("reward_obtain")}, {"volume", 0.9}}},
+        {"resultSfx", {{"clip", clip("result_fanfare")}, {"volume", 0.9}}},
+        {"progressUpSfx", {{"clip", clip("progress_up")}, {"volume", 0.8}}},
+        {"buttonSfx", {{"clip", clip("button_click")}, {"volume", 0.7}}},
+        {"likeItSfx", {{"clip", clip("like_it_chime")}, {"volume", 0.9}}},
+        {"victorySfx", {{"clip", clip("victory")}, {"volume", 0.9}}},
+        {"shaverSfx", {{"clip", clip("shaver_hum")}, {"volume", 0.6}, {"loop", true}, {"id", "shaver"}}},
+        {"markerPenSfx", {{"clip", clip("marker_scribble")}, {"volume", 0.6}, {"loop", true}, {"id", "marker_pen"}}},
+        {"tuftingSfx", {{"clip", clip("tufting_buzz")}, {"volume", 0.6}, {"loop", true}, {"id", "tufting"}}},
+        {"brushSfx", {{"clip", clip("brush_swish")}, {"volume", 0.6}, {"loop", true}, {"id", "brush"}}},
+        {"cutoutSfx", {{"clip", clip("scissors_snip")}, {"volume", 0.8}, {"loop", true}, {"id", "cutout"}}}};
+    WriteJson(t, (fs::path(root) / "Catalogue" / "sounds.json").string());
+}
+
+void WriteTools(const std::string& root) {
+    json pen = {{"stableThreshold", 0.01}, {"delayFrames", 10}, {"dropAnimLength", 0.15}, {"releaseAnimLength", 0.1}};
+    json gun = pen;
+    gun["paintInterval"] = Round4(Layout::kPaintInterval);
+    gun["pixelScale"] = Vec3Json({Layout::kPixelScaleXZ, 1.f, Layout::kPixelScaleXZ});
+    gun["pixelMaterial"] = "YarnPixel";
+    gun["colorParamName"] = "_BaseColor";
+    gun["stopAnimIfStable"] = true;
+    WriteJson({{"penLikeDraggable", pen}, {"tuftGun", gun}}, (fs::path(root) / "Catalogue" / "tools.json").string());
+}
+
+void WriteSharedMaterials(const std::string& root) {
+    fs::path dir = fs::path(root) / "Materials";
+    fs::create_directories(dir);
+    WriteJson({{"shader", "yarn"}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}}, (dir / "YarnPixel.mat.json").string());
+    WriteJson({{"shader", "rug"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+              (dir / "RugBackground.mat.json").string());
+    WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({0.05f, 0.05f, 0.06f, 1})}}}},
+              (dir / "RugOutline.mat.json").string());
+    WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+              (dir / "ColorToRead.mat.json").string());
+    WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+              (dir / "PerfectCutout.mat.json").string());
+}
+
+}  // namespace ContentGen
