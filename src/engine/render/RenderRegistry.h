@@ -1,8 +1,6 @@
 #pragma once
 #include <vector>
 
-#include "engine/render/View.h"
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -40,12 +38,6 @@ public:
     std::vector<LineRenderer*> lines;
     std::vector<ParticleRenderer*> particles;
     std::vector<DirectionalLight*> lights;
-
-    // The scene's camera (the view blender's, or a scene's own); the renderer's
-    // default front camera when empty.
-    ViewSource view;
-    // The view for a screen of the given size, as the renderer will draw it.
-    RenderView ViewFor(float aspect) const;
 
     // Scene-wide light settings.
     glm::vec3 ambient{0.38f, 0.38f, 0.42f};

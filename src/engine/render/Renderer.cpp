@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -81,15 +82,12 @@ glm::vec4 TextureST(const Material& m) {
 
 }  // namespace
 
-RenderView RenderRegistry::ViewFor(float aspect) const {
-    return view ? view(aspect) : Renderer::DefaultCamera().ToView(aspect);
-}
-
-CameraPose Renderer::DefaultCamera() {
-    CameraPose p;
-    p.position = {0.f, 0.f, -16.f};
-    p.fieldOfView = 50.f;
-    return p;
+CameraView Renderer::DefaultView(float aspect) {
+    CameraView v;
+    v.position = {0.f, 0.f, -16.f};
+    v.fieldOfView = 50.f;
+    v.aspect = aspect;
+    return v;
 }
 
 Renderer::Renderer(Runtime& runtime, std::string versionLine)
@@ -348,8 +346,13 @@ void Renderer::Render(int width, int height) {
     stats_ = {};
     ++frame_;
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.f;
-    view_ = viewSource_ ? viewSource_(aspect) : registry_.ViewFor(aspect);
-    const glm::mat4 viewProj = view_.projection * view_.view;
+    if (const Camera* cam = Camera::Main(runtime_)) {
+        view_ = cam->View();
+        view_.aspect = aspect;
+    } else {
+        view_ = DefaultView(aspect);
+    }
+    const glm::mat4 viewProj = view_.ViewProjection();
 
     lightDir_ = glm::normalize(glm::vec3(0.35f, -0.55f, 0.75f));
     lightColor_ = glm::vec3(0.75f);
@@ -523,7 +526,7 @@ void Renderer::DrawLines() {
     glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(Vertex), verts.data(), GL_STREAM_DRAW);
     Program& p = ProgramFor("line");
     glUseProgram(p.id);
-    const glm::mat4 viewProj = view_.projection * view_.view;
+    const glm::mat4 viewProj = view_.ViewProjection();
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::mat4 identity(1.f);
     for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(kInstanceLocation + i, glm::value_ptr(identity[i]));
@@ -555,7 +558,7 @@ void Renderer::DrawUi(int width, int height) {
 
     const glm::vec2 screen = list->ScreenSize().x > 0 ? list->ScreenSize() : glm::vec2(width, height);
     const glm::mat4 ortho = glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f);
-    const glm::mat4 viewProj = view_.projection * view_.view;
+    const glm::mat4 viewProj = view_.ViewProjection();
 
     // All quads go into one buffer; consecutive quads with the same texture share a draw.
     scratch_.clear();

@@ -12,7 +12,7 @@
 #include "engine/core/Material.h"
 #include "engine/core/Texture.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/View.h"
+#include "engine/camera/CameraView.h"
 
 namespace Engine {
 
@@ -42,9 +42,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Overrides the registry's camera (benchmarks, tools). Without either, a front camera
-    // looking along +Z at the origin.
-    void SetViewSource(ViewSource source) { viewSource_ = std::move(source); }
     // The UI draw list of the frame, or nullptr; read in Render.
     void SetUiSource(std::function<const UiDrawList*()> source) { uiSource_ = std::move(source); }
 
@@ -52,15 +49,16 @@ public:
     void Render(int width, int height);
 
     const RenderStats& Stats() const { return stats_; }
-    const RenderView& LastView() const { return view_; }
+    // The camera of the last frame: the main camera's view, or DefaultView() without one.
+    const CameraView& LastView() const { return view_; }
     // Off: every object gets its own draw call (for comparison in benchmarks).
     bool instancing = true;
 
     // The GL name of a texture, uploading what changed since the last call.
     unsigned TextureName(const TexturePtr& texture);
 
-    // Default view used when no view source is set.
-    static CameraPose DefaultCamera();
+    // A front camera looking along +Z at the origin.
+    static CameraView DefaultView(float aspect);
 
 private:
     struct Program;
@@ -106,9 +104,8 @@ private:
     Runtime& runtime_;
     RenderRegistry& registry_;
     std::string versionLine_;
-    ViewSource viewSource_;
     std::function<const UiDrawList*()> uiSource_;
-    RenderView view_;
+    CameraView view_;
     glm::vec3 lightDir_{0.f, 0.f, 1.f};
     glm::vec3 lightColor_{1.f};
     RenderStats stats_;

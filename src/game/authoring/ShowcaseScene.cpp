@@ -8,18 +8,21 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/ViewBlender.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Material.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Texture.h"
+#include "engine/input/Touch.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/render/View.h"
 
 namespace Kesto {
 namespace {
@@ -81,19 +84,16 @@ public:
 
 protected:
     void OnUpdate() override {
-        Engine::Runtime& rt = GetRuntime();
-        for (const Engine::PointerEvent& e : rt.Pointer().Take()) {
-            if (e.finger != 0) continue;
-            if (e.kind == Engine::PointerEvent::Kind::Up) {
-                held_ = false;
-                continue;
-            }
-            glm::vec2 uv;
-            if (!HitBurlap(e.position, uv)) continue;
-            if (e.kind == Engine::PointerEvent::Kind::Down || !held_) Stamp(uv);
-            else StrokeTo(uv);
+        const Engine::Finger* f = Engine::Touch::Of(GetRuntime()).FindFinger(0);
+        const bool touching = f && f->active;
+        glm::vec2 uv;
+        if (touching && HitBurlap(f->screenPosition, uv)) {
+            if (held_) StrokeTo(uv);
+            else Stamp(uv);
             held_ = true;
             last_ = uv;
+        } else {
+            held_ = false;
         }
         if (marker) marker->SetActive(held_);
     }
@@ -102,8 +102,9 @@ private:
     bool HitBurlap(glm::vec2 screen, glm::vec2& uv) {
         Engine::Runtime& rt = GetRuntime();
         const glm::vec2 size(rt.GetScreen().width, rt.GetScreen().height);
-        const Engine::RenderView view = rt.Service<Engine::RenderRegistry>().ViewFor(size.x / size.y);
-        const Engine::Ray ray = Engine::ScreenPointToRay(view, screen, size);
+        const Engine::Camera* camera = Engine::Camera::Main(rt);
+        if (!camera) return false;
+        const Engine::Ray ray = camera->View().ScreenPointToRay(screen, size);
         const glm::vec3 origin = burlap->transform.Position();
         const glm::vec3 normal = burlap->transform.Up();
         const float denom = glm::dot(ray.direction, normal);
@@ -140,36 +141,20 @@ private:
     glm::vec2 last_{0.f};
 };
 
-// The scene's camera: the front view, then a blend to a side view and back.
-class ShowcaseCamera : public Engine::Component {
+// Swaps which virtual camera leads now and then, so the view blender blends between them.
+class ShowcaseCameraSwitch : public Engine::Component {
 public:
-    Engine::CameraPose front, side;
-    int blendStartFrame = ShowcaseLayout::kBlendStartFrame;
-    float blendSeconds = ShowcaseLayout::kBlendSeconds;
+    Engine::VirtualCamera* front = nullptr;
+    Engine::VirtualCamera* side = nullptr;
+    int firstSwitchFrame = ShowcaseLayout::kBlendStartFrame;
+    int holdFrames = 120;
 
 protected:
-    void OnEnable() override {
-        GetRuntime().Service<Engine::RenderRegistry>().view = [this](float aspect) { return pose_.ToView(aspect); };
-        pose_ = front;
+    void OnUpdate() override {
+        const long f = GetRuntime().FrameCount() - firstSwitchFrame;
+        const bool sideLeads = f >= 0 && (f / holdFrames) % 2 == 0;
+        side->SetPriority(sideLeads ? 20 : 0);
     }
-    void OnDisable() override { GetRuntime().Service<Engine::RenderRegistry>().view = nullptr; }
-    void OnAfterUpdate() override {
-        Engine::Runtime& rt = GetRuntime();
-        const float since = static_cast<float>(rt.FrameCount() - blendStartFrame) * (1.f / 60.f);
-        // Smooth step there, hold, and back again.
-        float t = 0.f;
-        if (since > 0.f) {
-            const float cycle = std::fmod(since, blendSeconds * 4.f);
-            if (cycle < blendSeconds) t = cycle / blendSeconds;
-            else if (cycle < blendSeconds * 2.f) t = 1.f;
-            else if (cycle < blendSeconds * 3.f) t = 1.f - (cycle - blendSeconds * 2.f) / blendSeconds;
-        }
-        t = t * t * (3.f - 2.f * t);
-        pose_ = Engine::CameraPose::Lerp(front, side, t);
-    }
-
-private:
-    Engine::CameraPose pose_;
 };
 
 void BuildShowcase(Engine::SceneManager& scenes) {
@@ -181,13 +166,23 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     light->transform.SetRotation(Engine::LookRotation(glm::normalize(glm::vec3(0.4f, -0.5f, 1.f))));
     light->AddComponent<Engine::DirectionalLight>();
 
-    SceneObject* camera = scenes.CreateObject("Camera");
-    auto* cam = camera->AddComponent<ShowcaseCamera>();
-    cam->front.position = {0.f, 0.f, -19.f};
-    cam->front.fieldOfView = 60.f;
-    cam->side.position = {9.f, 6.f, -14.f};
-    cam->side.rotation = Engine::LookRotation(-cam->side.position);
-    cam->side.fieldOfView = 60.f;
+    SceneObject* camera = scenes.CreateObject("MainCamera");
+    camera->transform.SetPosition({0.f, 0.f, -19.f});
+    camera->AddComponent<Engine::Camera>();
+    camera->AddComponent<Engine::ViewBlender>();
+    SceneObject* frontCam = scenes.CreateObject("FrontCamera");
+    frontCam->transform.SetPosition({0.f, 0.f, -19.f});
+    auto* front = frontCam->AddComponent<Engine::VirtualCamera>();
+    front->SetPriority(10);
+    front->blendTime = ShowcaseLayout::kBlendSeconds;
+    SceneObject* sideCam = scenes.CreateObject("SideCamera");
+    sideCam->transform.SetPosition({9.f, 6.f, -14.f});
+    sideCam->transform.SetRotation(Engine::LookRotation(-sideCam->transform.Position()));
+    auto* side = sideCam->AddComponent<Engine::VirtualCamera>();
+    side->blendTime = ShowcaseLayout::kBlendSeconds;
+    auto* cameraSwitch = camera->AddComponent<ShowcaseCameraSwitch>();
+    cameraSwitch->front = front;
+    cameraSwitch->side = side;
 
     SceneObject* backdrop = scenes.CreateObject("Backdrop");
     backdrop->transform.SetPosition({0.f, -1.f, 6.f});
