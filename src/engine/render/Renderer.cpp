@@ -24,8 +24,7 @@ namespace Engine {
 struct Renderer::Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, map = -1, mapST = -1, lightDir = -1, lightColor = -1, ambient = -1,
-          cameraPos = -1, alphaCutoff = -1, cutout = -1, grassCut = -1, projector = -1, projectorOpacity = -1,
-          projectorRect = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1;
+          cameraPos = -1, alphaCutoff = -1, cutout = -1, grassCut = -1, projection = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1;
     std::string shader;
 };
 
@@ -173,9 +172,7 @@ Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
     p->alphaCutoff = loc("u_alphaCutoff");
     p->cutout = loc("u_cutout");
     p->grassCut = loc("u_grassCut");
-    p->projector = loc("u_projector");
-    p->projectorOpacity = loc("u_projectorOpacity");
-    p->projectorRect = loc("u_projectorRect");
+    p->projection = loc("u_projection");
     p->weave = loc("u_weave");
     p->cameraRight = loc("u_cameraRight");
     p->cameraUp = loc("u_cameraUp");
@@ -184,7 +181,7 @@ Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
     glUseProgram(p->id);
     if (p->map >= 0) glUniform1i(p->map, 0);
     if (p->cutout >= 0) glUniform1i(p->cutout, 1);
-    if (p->projector >= 0) glUniform1i(p->projector, 2);
+    if (p->projection >= 0) glUniform1i(p->projection, 2);
     auto& ref = *p;
     programs_[shader] = std::move(p);
     return ref;
@@ -294,13 +291,8 @@ void Renderer::BindMaterial(Program& p, const Material& m) {
         BindTexture(1, m.GetTexture("_CutoutMap"), white_);
         glUniform1f(p.grassCut, m.GetFloat("_GrassCut", 0.f));
     }
-    if (p.projector >= 0) {
-        const TexturePtr pt = m.GetTexture("_ProjectorTex");
-        const bool on = pt && !pt->Empty() && m.GetFloat("_ProjectorOn", 1.f) > 0.5f;
-        BindTexture(2, pt, clear_);
-        const glm::vec4 centre = m.GetColor("_ProjectorCenter", {0, 0, 0, 0});
-        glUniform4f(p.projectorRect, centre.x, centre.y, m.GetFloat("_ProjectorRadius", 4.5f), on ? 1.f : 0.f);
-        glUniform1f(p.projectorOpacity, m.GetFloat("_ProjectorOpacity", 1.f));
+    if (p.projection >= 0) {
+        BindTexture(2, m.GetTexture("_ProjectionMap"), clear_);
         glUniform1f(p.weave, m.GetFloat("_Weave", 48.f));
     }
     glActiveTexture(GL_TEXTURE0);

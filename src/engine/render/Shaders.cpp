@@ -84,25 +84,19 @@ void main() {
 }
 )";
 
-// Burlap: a woven cloth, the projector's picture laid over it in world XY, then the
-// paint layer (marker ink) on top.
+// Burlap: a woven cloth, the projection layer over it ("_ProjectionMap": the projector's
+// picture, opacity in its alpha), then the paint layer on top ("_BaseMap": marker ink).
+// Both layers cover the whole cloth with the same uv.
 const char* kBurlapFragment = KESTO_FRAGMENT_HEADER R"(
-uniform sampler2D u_projector;
-uniform float u_projectorOpacity;
-uniform vec4 u_projectorRect;   // centre x, centre y, radius, enabled
+uniform sampler2D u_projection;
 uniform float u_weave;
 void main() {
     vec3 c = (u_color * v_tint).rgb;
     vec2 w = v_uv * u_weave * 6.2831853;
     float weave = 0.88 + 0.12 * (0.5 + 0.5 * sin(w.x)) * (0.5 + 0.5 * sin(w.y));
     c *= weave;
-    if (u_projectorRect.w > 0.5) {
-        vec2 p = (v_world.xy - u_projectorRect.xy) / (2.0 * u_projectorRect.z) + 0.5;
-        if (p.x >= 0.0 && p.x <= 1.0 && p.y >= 0.0 && p.y <= 1.0) {
-            vec4 pc = texture(u_projector, p);
-            c = mix(c, pc.rgb, pc.a * u_projectorOpacity);
-        }
-    }
+    vec4 picture = texture(u_projection, v_uv);
+    c = mix(c, picture.rgb, picture.a);
     vec4 ink = MainSample();
     c = mix(c, ink.rgb, ink.a);
     o_color = vec4(Lit(c, v_normal), 1.0);

@@ -18,6 +18,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Texture.h"
 #include "engine/input/Touch.h"
+#include "engine/paint/PaintSurface.h"
+#include "engine/paint/PaintableTexture.h"
+#include "engine/paint/Projector.h"
+#include "engine/paint/Stamper.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
@@ -72,73 +76,38 @@ Engine::TexturePtr ProjectorPicture() {
     return t;
 }
 
-// Paints marker ink on the burlap's paint layer wherever finger 0 is held over it,
-// with a small marker model following the finger.
-class ShowcaseStamper : public Engine::Component {
+// Holds the marker where finger 0 points at the burlap, its tip on the cloth, so the
+// marker's stamper paints there; hides it when the finger is up or off the cloth.
+class ShowcaseMarkerControl : public Engine::Component {
 public:
-    SceneObject* burlap = nullptr;
+    Engine::PaintSurface* burlap = nullptr;
     SceneObject* marker = nullptr;
-    Engine::TexturePtr canvas;
-    float radius = 0.28f;   // world units
-    glm::u8vec4 ink{30, 40, 120, 255};
 
 protected:
     void OnUpdate() override {
         const Engine::Finger* f = Engine::Touch::Of(GetRuntime()).FindFinger(0);
-        const bool touching = f && f->active;
-        glm::vec2 uv;
-        if (touching && HitBurlap(f->screenPosition, uv)) {
-            if (held_) StrokeTo(uv);
-            else Stamp(uv);
-            held_ = true;
-            last_ = uv;
-        } else {
-            held_ = false;
-        }
-        if (marker) marker->SetActive(held_);
+        glm::vec3 hit;
+        const bool on = f && f->active && HitBurlap(f->screenPosition, hit);
+        if (on) marker->transform.SetPosition(hit);
+        marker->SetActive(on);
     }
 
 private:
-    bool HitBurlap(glm::vec2 screen, glm::vec2& uv) {
+    bool HitBurlap(glm::vec2 screen, glm::vec3& hit) const {
         Engine::Runtime& rt = GetRuntime();
-        const glm::vec2 size(rt.GetScreen().width, rt.GetScreen().height);
         const Engine::Camera* camera = Engine::Camera::Main(rt);
         if (!camera) return false;
+        const glm::vec2 size(rt.GetScreen().width, rt.GetScreen().height);
         const Engine::Ray ray = camera->View().ScreenPointToRay(screen, size);
-        const glm::vec3 origin = burlap->transform.Position();
-        const glm::vec3 normal = burlap->transform.Up();
+        const Engine::Transform& t = burlap->GetTransform();
+        const glm::vec3 normal = t.Up();
         const float denom = glm::dot(ray.direction, normal);
         if (std::abs(denom) < 1e-6f) return false;
-        const float t = glm::dot(origin - ray.origin, normal) / denom;
-        if (t < 0.f) return false;
-        const glm::vec3 hit = ray.origin + ray.direction * t;
-        const glm::vec3 local = burlap->transform.InverseTransformPoint(hit);
-        uv = {local.x / kBurlapSize + 0.5f, local.z / kBurlapSize + 0.5f};
-        if (marker) marker->transform.SetPosition(hit - normal * 0.6f);
-        return uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
+        const float d = glm::dot(t.Position() - ray.origin, normal) / denom;
+        if (d < 0.f) return false;
+        hit = ray.At(d);
+        return burlap->Locate(hit).inside;
     }
-
-    void StrokeTo(glm::vec2 uv) {
-        const float step = radius / kBurlapSize * 0.5f;
-        const float dist = glm::length(uv - last_);
-        const int n = std::max(1, static_cast<int>(std::ceil(dist / step)));
-        for (int i = 1; i <= n; ++i) Stamp(glm::mix(last_, uv, static_cast<float>(i) / n));
-    }
-
-    void Stamp(glm::vec2 uv) {
-        const float r = radius / kBurlapSize * canvas->Width();
-        const glm::vec2 c = uv * glm::vec2(canvas->Width(), canvas->Height());
-        const int x0 = static_cast<int>(std::floor(c.x - r)), x1 = static_cast<int>(std::ceil(c.x + r));
-        const int y0 = static_cast<int>(std::floor(c.y - r)), y1 = static_cast<int>(std::ceil(c.y + r));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - c;
-                if (glm::dot(d, d) <= r * r) canvas->SetPixel(x, y, ink);
-            }
-    }
-
-    bool held_ = false;
-    glm::vec2 last_{0.f};
 };
 
 // Swaps which virtual camera leads now and then, so the view blender blends between them.
@@ -195,14 +164,30 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     SceneObject* burlap = scenes.CreateObject("Burlap", frame);
     burlap->transform.SetLocalPosition({0.f, 0.f, -kFrameDepth * 0.25f});
     burlap->transform.SetLocalEulerAngles({-90.f, 0.f, 0.f});
-    auto canvas = std::make_shared<Engine::Texture>("BurlapPaint", 256, 256, glm::u8vec4(0, 0, 0, 0));
+    // Two paint layers cover the cloth: the marker's ink and the projector's picture.
+    auto* ink = burlap->AddComponent<Engine::PaintableTexture>();
+    ink->SetBlank(256, 256);
+    auto* inkSurface = burlap->AddComponent<Engine::PaintSurface>();
+    inkSurface->size = {kBurlapSize, kBurlapSize};
+    inkSurface->SetTarget(ink);
+    SceneObject* projection = scenes.CreateObject("ProjectionLayer", burlap);
+    auto* projectionLayer = projection->AddComponent<Engine::PaintableTexture>();
+    projectionLayer->SetBlank(256, 256);
+    auto* projectionSurface = projection->AddComponent<Engine::PaintSurface>();
+    projectionSurface->size = {kBurlapSize, kBurlapSize};
+    projectionSurface->SetTarget(projectionLayer);
     auto burlapMat = MakeMaterial("Burlap", "burlap", Rgb(196, 170, 124));
-    burlapMat->SetTexture("_BaseMap", canvas);
-    burlapMat->SetTexture("_ProjectorTex", ProjectorPicture());
-    burlapMat->SetFloat("_ProjectorOpacity", 0.6f);
-    burlapMat->SetFloat("_ProjectorRadius", ShowcaseLayout::kRugSize * 0.5f);
-    burlapMat->SetColor("_ProjectorCenter", {0.f, 1.5f, 0.f, 0.f});
+    burlapMat->SetTexture("_BaseMap", ink->Texture());
+    burlapMat->SetTexture("_ProjectionMap", projectionLayer->Texture());
     burlap->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Plane(kBurlapSize, kBurlapSize), burlapMat);
+
+    SceneObject* projectorObject = scenes.CreateObject("Projector");
+    projectorObject->transform.SetPosition({0.f, 0.5f, -3.f});
+    auto* projector = projectorObject->AddComponent<Engine::Projector>();
+    projector->target = projectionSurface;
+    projector->SetTexture(ProjectorPicture());
+    projector->radius = ShowcaseLayout::kRugSize * 0.5f;
+    projector->opacity = 0.6f;
 
     // Yarn pixels: one shared mesh, one material per colour, so a handful of draws.
     const std::vector<glm::vec4> palette = {Rgb(220, 50, 50), Rgb(250, 200, 40), Rgb(40, 170, 160), Rgb(140, 70, 190)};
@@ -222,22 +207,24 @@ void BuildShowcase(Engine::SceneManager& scenes) {
         }
     }
 
-    // The marker that follows the finger.
+    // The marker that follows the finger; its stamper paints at the tip (its origin).
     SceneObject* marker = scenes.CreateObject("Marker");
     auto markerModel = std::make_shared<Engine::Mesh>("Marker");
     markerModel->Append(*Engine::Primitives::Capsule(0.18f, 1.2f, 16, 6),
-                        glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
+                        glm::translate(glm::mat4(1.f), {0, 0, -0.6f}) *
+                            glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
     markerModel->Append(*Engine::Primitives::Torus(0.19f, 0.05f, 20, 8),
-                        glm::translate(glm::mat4(1.f), {0, 0, 0.2f}) *
+                        glm::translate(glm::mat4(1.f), {0, 0, -0.9f}) *
                             glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
     marker->AddComponent<Engine::MeshRenderer>(markerModel, MakeMaterial("MarkerBody", "lit", Rgb(60, 70, 160)));
+    auto* stamper = marker->AddComponent<Engine::Stamper>();
+    stamper->target = inkSurface;
+    stamper->radius = 0.28f;
+    stamper->color = Rgb(30, 40, 120);
     marker->SetActive(false);
-
-    SceneObject* stamperObject = scenes.CreateObject("Stamper");
-    auto* stamper = stamperObject->AddComponent<ShowcaseStamper>();
-    stamper->burlap = burlap;
-    stamper->marker = marker;
-    stamper->canvas = canvas;
+    auto* control = scenes.CreateObject("MarkerControl")->AddComponent<ShowcaseMarkerControl>();
+    control->burlap = inkSurface;
+    control->marker = marker;
 
     // A line around the projected picture.
     SceneObject* lineObject = scenes.CreateObject("Outline");

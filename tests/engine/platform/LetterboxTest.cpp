@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Letterbox.h"
+
+namespace {
+
+TEST(Letterbox, KeepsTheAspectCentredInAnyWindow) {
+    struct Case {
+        int w, h;
+        Engine::ContentRect expected;
+    };
+    const float aspect = 9.f / 16.f;
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},     // exact
+        {900, 960, {180, 0, 540, 960}},   // too wide: bars left and right
+        {540, 1200, {0, 120, 540, 960}},  // too tall: bars top and bottom
+        {1080, 1920, {0, 0, 1080, 1920}},
+        {0, 960, {0, 0, 0, 0}},           // minimised
+    };
+    for (const Case& c : cases) {
+        const Engine::ContentRect r = Engine::Letterbox(c.w, c.h, aspect);
+        EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(r.width, c.expected.width) << c.w << "x" << c.h;
+        EXPECT_EQ(r.height, c.expected.height) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Letterbox, WindowPointsMapToContentPixelsFromTheBottomLeft) {
+    // A 900 x 960 window: content 540 x 960 starting at x = 180.
+    const Engine::ContentRect r = Engine::Letterbox(900, 960, 9.f / 16.f);
+    const glm::vec2 content{1080.f, 1920.f};   // a screen twice the content's pixels
+    struct Case {
+        glm::vec2 window, expected;
+    };
+    const Case cases[] = {
+        {{180, 960}, {0, 0}},          // bottom-left corner of the content
+        {{720, 0}, {1080, 1920}},      // top-right
+        {{450, 480}, {540, 960}},      // centre
+        {{90, 480}, {-180, 960}},      // on the left bar: outside the content
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 p = Engine::WindowToContent(r, c.window, 960, content);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.window.x << "," << c.window.y;
+        EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.window.x << "," << c.window.y;
+    }
+}
+
+}  // namespace
