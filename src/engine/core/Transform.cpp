@@ -26,22 +26,23 @@ glm::quat EulerToQuat(glm::vec3 d) {
 }
 
 glm::vec3 QuatToEuler(glm::quat q) {
-    // Rotation matrix of qY*qX*qZ; element m[col][row].
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    // For R = Ry*Rx*Rz: R[2][1] (row 1, col 2) = -sin(x)
-    float sx = -m[2][1];
-    sx = std::fmax(-1.f, std::fmin(1.f, sx));
-    float x = std::asin(sx);
-    float y, z;
-    if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Gimbal lock: put everything into y.
-        z = 0.f;
-        y = std::atan2(-m[0][2], m[0][0]);
-    }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+    // R = Ry * Rx * Rz. Near x = +-90 the split between y and z is ill-conditioned, so take y
+    // first, remove it, and read x and z from M = Ry(-y) * R = Rx * Rz, whose elements stay
+    // well-conditioned: the angles then rebuild R exactly whatever y came out as.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));  // m[col][row]
+    auto R = [&](int row, int col) { return m[col][row]; };
+    // At the lock itself (x = +-90) y is free: keep z at 0 and put the turn into y.
+    const bool locked = std::hypot(R(0, 2), R(2, 2)) < 1e-6;
+    const double y = locked ? std::atan2(-R(2, 0), R(0, 0)) : std::atan2(R(0, 2), R(2, 2));
+    const double cy = std::cos(y), sy = std::sin(y);
+    const double m00 = cy * R(0, 0) - sy * R(2, 0);
+    const double m01 = cy * R(0, 1) - sy * R(2, 1);
+    const double m12 = R(1, 2);
+    const double m22 = sy * R(0, 2) + cy * R(2, 2);
+    const double x = std::atan2(-m12, m22);
+    const double z = std::atan2(-m01, m00);
+    return {Wrap360(static_cast<float>(glm::degrees(x))), Wrap360(static_cast<float>(glm::degrees(y))),
+            Wrap360(static_cast<float>(glm::degrees(z)))};
 }
 
 glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
