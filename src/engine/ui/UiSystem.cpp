@@ -85,7 +85,8 @@ void UiSystem::Pass(bool draw) {
     sorted_.clear();
     for (UiCanvas* c : canvases_)
         if (c->IsActiveAndEnabled() && c->IsRoot()) sorted_.push_back(c);
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const UiCanvas* a, const UiCanvas* b) {
+    // Sequences are unique, so this is a total order and std::sort needs no buffer.
+    std::sort(sorted_.begin(), sorted_.end(), [](const UiCanvas* a, const UiCanvas* b) {
         if (a->IsScreenOverlay() != b->IsScreenOverlay()) return !a->IsScreenOverlay();
         if (a->Order() != b->Order()) return a->Order() < b->Order();
         return a->Sequence() < b->Sequence();
