@@ -1,0 +1,28 @@
+#include "game/Game.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "game/authoring/GameScenes.h"
+#include "game/core/GameContent.h"
+
+namespace Kesto {
+
+void Game::BootOrThrow(Engine::Runtime& runtime, const GameOptions& options) {
+    auto& loader = Engine::AssetLoader::Of(runtime);
+    if (!options.contentRoot.empty()) loader.SetContent(std::make_shared<Engine::ContentReader>(options.contentRoot));
+    GameContent::Of(runtime).Load(loader.Content());
+    RegisterScenes(runtime.Scenes(), options.firstScene.empty() ? std::string("OrderScene") : options.firstScene);
+    runtime.Scenes().LoadNow(kIntroScene);
+}
+
+bool Game::Boot(Engine::Runtime& runtime, const GameOptions& options) {
+    try {
+        BootOrThrow(runtime, options);
+        return true;
+    } catch (const Engine::ContentError& e) {
+        Engine::Log::Error(std::string("catalogue: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace Kesto

@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Runtime.h"
+
+namespace Kesto {
+
+struct GameOptions {
+    std::filesystem::path contentRoot;   // empty: the shipped content folder
+    std::string firstScene;              // empty: the intro goes on to "OrderScene"
+};
+
+// The game's entry point for the app:
+//     Engine::Runtime runtime;
+//     if (!Kesto::Game::Boot(runtime, options)) return 2;   // the log says what is wrong
+//     ... tick frames ...
+// Boot reads the catalogues (synchronously), registers the scenes and loads the intro
+// now; the director boots in the first frame. The sound backend is the app's choice
+// (Engine::SoundManager::SetBackend): silent until it sets one.
+class Game {
+public:
+    // Returns false, with the error on the log ("catalogue: <file>: <field>: <problem>"),
+    // when a catalogue or anything it names cannot be read. Nothing is loaded then.
+    static bool Boot(Engine::Runtime& runtime, const GameOptions& options = {});
+    // The same, throwing Engine::ContentError instead.
+    static void BootOrThrow(Engine::Runtime& runtime, const GameOptions& options = {});
+};
+
+}  // namespace Kesto

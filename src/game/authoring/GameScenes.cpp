@@ -1,0 +1,46 @@
+#include "game/authoring/GameScenes.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/core/GameContent.h"
+#include "game/core/GameDirector.h"
+#include "game/core/IntroSceneManager.h"
+
+namespace Kesto {
+
+namespace {
+class HubPlaceholder : public Engine::Component {
+protected:
+    void OnStart() override { Engine::Log::Info("OrderScene: the hub is a placeholder"); }
+};
+}  // namespace
+
+void BuildIntroScene(Engine::SceneManager& scenes, const std::string& nextScene) {
+    auto& rt = scenes.GetRuntime();
+    auto& content = GameContent::Of(rt);
+    if (!content.Loaded()) content.Load(Engine::AssetLoader::Of(rt).Content());
+
+    auto build = scenes.Build();
+    auto* introObject = scenes.CreateObject("IntroSceneManager");
+    auto* intro = introObject->AddComponent<IntroSceneManager>();
+    intro->nextScene = nextScene;
+    auto* directorObject = scenes.CreateObject("GameDirector");
+    auto* director = directorObject->AddComponent<GameDirector>();
+    director->levelDetailMasterData = content.levels;
+    director->rewardItemMasterData = content.rewards;
+    director->seAndBgmMasterData = content.sounds;
+    director->introScene = intro;
+}
+
+void BuildPlaceholderOrderScene(Engine::SceneManager& scenes) {
+    auto build = scenes.Build();
+    scenes.CreateObject("OrderScenePlaceholder")->AddComponent<HubPlaceholder>();
+}
+
+void RegisterScenes(Engine::SceneManager& scenes, const std::string& introNextScene) {
+    scenes.Register(kIntroScene, [introNextScene](Engine::SceneManager& s) { BuildIntroScene(s, introNextScene); });
+    if (!scenes.IsRegistered("OrderScene")) scenes.Register("OrderScene", BuildPlaceholderOrderScene);
+}
+
+}  // namespace Kesto

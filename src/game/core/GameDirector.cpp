@@ -1,0 +1,63 @@
+#include "game/core/GameDirector.h"
+
+#include "engine/audio/SoundManager.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Publisher.h"
+#include "game/core/IntroSceneManager.h"
+#include "game/core/PlayerData.h"
+#include "game/core/RuntimeAccess.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/SaveAndLoad.h"
+#include "game/services/SoundAndHapticManager.h"
+
+namespace Kesto {
+
+void GameDirector::OnStart() {
+    if (!IsInstance()) return;   // a second copy from a reloaded intro is going away
+    Engine::Log::Warning("GameDirector Started!");
+    GetRuntime().GetInputSettings().multiTouchEnabled = false;
+    Initialize();
+}
+
+void GameDirector::Initialize() {
+    auto& publisher = Engine::Publisher::Of(GetRuntime());
+    publisher.Setup();
+    publisher.ShowBanner();
+    levelDetailMasterData->Initialize();
+    MigratePlayerData(*rewardItemMasterData);
+    if (introScene) {
+        IntroSceneManager* intro = introScene;
+        introScene = nullptr;   // the intro scene goes away with the load it asks for
+        intro->Leave();
+    }
+}
+
+void GameDirector::ShowVideoAd(std::function<void()> onFinishCallback) {
+    auto& sound = Engine::SoundManager::Of(GetRuntime());
+    sound.PauseTrack(Engine::SoundTrack::Music);
+    sound.Mute(Engine::SoundTrack::Master);
+    // The continuation touches nothing of the director: it may run after a scene change.
+    Engine::Publisher::Of(GetRuntime()).ShowInterstitial("unspecified", [cb = std::move(onFinishCallback)] {
+        auto& s = Engine::SoundManager::Of(CurrentRuntime());
+        // The music track always goes on again: with the sound off it is silent under the
+        // muted master, and it must be running when the player turns the sound back on.
+        s.PlayTrack(Engine::SoundTrack::Music);
+        if (SaveAndLoad::HasSound()) s.Unmute(Engine::SoundTrack::Master, 1.f);
+        if (cb) cb();
+    });
+}
+
+void IntroSceneManager::Leave() {
+    AnalyticsManager::OnGameStart();
+    auto& sound = Engine::SoundManager::Of(GetRuntime());
+    if (SaveAndLoad::HasSound())
+        sound.Unmute(Engine::SoundTrack::Master, 1.f);
+    else
+        sound.Mute(Engine::SoundTrack::Master);
+    if (GameDirector* d = GameDirector::Instance(); d && d->SeAndBgm())
+        SoundAndHapticManager::Play(d->SeAndBgm()->MainBgm());
+    sound.SetVolume(Engine::SoundTrack::Music, 0.5f);
+    Scenes().Load(nextScene);
+}
+
+}  // namespace Kesto

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Singleton.h"
+#include "game/core/MasterData.h"
+
+namespace Kesto {
+
+class IntroSceneManager;
+
+// The one object alive for the whole run: holds the master data, boots the game before
+// its first frame and shows every interstitial advert.
+class GameDirector : public Engine::PersistentSingleton<GameDirector> {
+public:
+    // Authored in the intro scene.
+    std::shared_ptr<MasterData::LevelDetailMasterData> levelDetailMasterData;
+    std::shared_ptr<MasterData::RewardItemMasterData> rewardItemMasterData;
+    std::shared_ptr<MasterData::SeAndBgmMasterData> seAndBgmMasterData;
+    IntroSceneManager* introScene = nullptr;   // none when placed in a scene without one
+
+    const std::shared_ptr<MasterData::LevelDetailMasterData>& LevelDetailMasterData() const {
+        return levelDetailMasterData;
+    }
+    const std::vector<MasterData::LevelDetail>& LevelDetails() const { return levelDetailMasterData->Entries(); }
+    int TotalLevels() const { return static_cast<int>(LevelDetails().size()); }
+    const std::vector<RewardItem>& RewardItems() const { return rewardItemMasterData->Entries(); }
+    const std::shared_ptr<MasterData::SeAndBgmMasterData>& SeAndBgm() const { return seAndBgmMasterData; }
+
+    // Pauses the music and mutes master, shows an interstitial, and when the advert flow
+    // is over (a later frame) restores the tracks by the sound switch and calls
+    // onFinishCallback (may be empty). The callback always runs, exactly once.
+    void ShowVideoAd(std::function<void()> onFinishCallback);
+
+    // Set-up, banner, catalogue, migration and the intro's leave (run by the boot).
+    void Initialize();
+
+protected:
+    void OnStart() override;
+};
+
+}  // namespace Kesto

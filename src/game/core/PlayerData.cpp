@@ -1,0 +1,161 @@
+#include "game/core/PlayerData.h"
+
+#include <random>
+
+#include <fmt/format.h>
+
+#include "engine/bus/MessageBus.h"
+#include "engine/core/Log.h"
+#include "engine/save/SaveStore.h"
+#include "game/core/Events.h"
+#include "game/core/MasterData.h"
+#include "game/core/RuntimeAccess.h"
+
+namespace Kesto {
+
+namespace {
+
+Engine::SaveStore& Store() { return CurrentRuntime().Service<Engine::SaveStore>(); }
+
+std::int32_t IntMember(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) return 0;
+    const auto v = it->get<std::int64_t>();
+    return v < INT32_MIN || v > INT32_MAX ? 0 : static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& j, const PlayerData& v) {
+    j = nlohmann::json{{"Guid", v.Guid},
+                       {"Level", v.Level},
+                       {"MaxLevelUnlocked", v.MaxLevelUnlocked},
+                       {"Balance", v.Balance},
+                       {"LastLoginDay", v.LastLoginDay},
+                       {"TotalLoginDays", v.TotalLoginDays},
+                       {"CustomerIndex", v.CustomerIndex},
+                       {"Inventories", v.Inventories}};
+}
+
+void from_json(const nlohmann::json& j, PlayerData& v) {
+    v = PlayerData{};
+    if (!j.is_object()) return;
+    auto g = j.find("Guid");
+    v.Guid = g != j.end() && g->is_string() ? g->get<std::string>() : std::string();
+    v.Level = IntMember(j, "Level");
+    v.MaxLevelUnlocked = IntMember(j, "MaxLevelUnlocked");
+    v.Balance = IntMember(j, "Balance");
+    v.LastLoginDay = IntMember(j, "LastLoginDay");
+    v.TotalLoginDays = IntMember(j, "TotalLoginDays");
+    v.CustomerIndex = IntMember(j, "CustomerIndex");
+    v.Inventories.clear();
+    auto inv = j.find("Inventories");
+    if (inv != j.end() && inv->is_array())
+        for (const auto& e : *inv)
+            if (e.is_object()) v.Inventories.push_back(e.get<Inventory>());
+}
+
+std::string PlayerData::NewUuid() {
+    static std::mt19937_64 rng{[] {
+        std::random_device rd;
+        return (std::uint64_t(rd()) << 32) ^ rd();
+    }()};
+    std::uint64_t hi = rng(), lo = rng();
+    // Random identifier of the usual form: version 4, variant bits 10.
+    hi = (hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
+    lo = (lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
+    return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", hi >> 32, (hi >> 16) & 0xFFFF, hi & 0xFFFF, lo >> 48,
+                       lo & 0xFFFFFFFFFFFFull);
+}
+
+PlayerData PlayerData::Load() {
+    auto& store = Store();
+    if (auto j = store.LoadJson(kPLAYER_DATA)) {
+        if (j->is_object()) return j->get<PlayerData>();
+        Engine::Log::Warning("player record is not a record; starting a new one");
+    }
+    PlayerData fresh;
+    fresh.Guid = NewUuid();
+    store.Save(kPLAYER_DATA, fresh);
+    return fresh;
+}
+
+std::string PlayerData::Uuid() {
+    if (Guid.empty()) {
+        Guid = NewUuid();
+        Store().Save(kPLAYER_DATA, *this);
+    }
+    return Guid;
+}
+
+void PlayerData::AddToInventories(const Inventory& inventory) {
+    if (Owns(inventory.Index, inventory.Type)) return;
+    Inventories.push_back(inventory);
+}
+
+bool PlayerData::Owns(std::int32_t index, const std::string& type) const {
+    for (const auto& e : Inventories)
+        if (e.Index == index && e.Type == type) return true;
+    return false;
+}
+
+void PlayerData::LevelComplete(int totalLevels) {
+    Level = (Level + 1) % totalLevels;
+    MaxLevelUnlocked = std::min(MaxLevelUnlocked + 1, totalLevels);
+    Save(true);
+}
+
+void PlayerData::NextCustomer(int totalCustomers) {
+    CustomerIndex = (CustomerIndex + 1) % totalCustomers;
+    Save(true);
+}
+
+void PlayerData::Save(bool shouldBroadcast) {
+    auto& rt = CurrentRuntime();
+    rt.Service<Engine::SaveStore>().Save(kPLAYER_DATA, *this);
+    if (shouldBroadcast) Engine::MessageBus::Of(rt).SendNextUpdate(Events::ON_PLAYERDATA_UPDATED);
+}
+
+bool PlayerData::IsNewLogin() {
+    PlayerData data = Load();
+    if (data.TotalLoginDays > 6) return false;
+    return DayOfToday() != data.LastLoginDay;
+}
+
+int PlayerData::DayOfToday() { return CurrentRuntime().GetClock().DayOfMonth(); }
+
+const Inventory* PlayerData::InUse(const std::string& type) const {
+    for (const auto& e : Inventories)
+        if (e.Type == type && e.InUse) return &e;
+    return nullptr;
+}
+
+const Inventory* PlayerData::InUse(Item::Types type) const { return InUse(std::string(ToString(type))); }
+
+void MigratePlayerData(const MasterData::RewardItemMasterData& rewards) {
+    PlayerData data = PlayerData::Load();
+    for (Item::Types type : {Item::Types::GUN, Item::Types::SCISSORS, Item::Types::SHAVER, Item::Types::TABLE}) {
+        const std::string name = fmt::format("{0}", type);
+        const auto items = rewards.OfType(type);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const RewardItem& item = items[i];
+            const auto index = static_cast<std::int32_t>(i);
+            if (item.ConditionType() == RewardItem::ConditionTypes::LEVEL && item.Condition() < data.MaxLevelUnlocked)
+                data.AddToInventories(Inventory::Create(index, name, "LEVEL"));
+            else if (item.ConditionType() == RewardItem::ConditionTypes::RETENTION &&
+                     item.Condition() < data.TotalLoginDays)
+                data.AddToInventories(Inventory::Create(index, name, "RETENTION"));
+        }
+        Inventory* first = nullptr;
+        bool anyInUse = false;
+        for (auto& e : data.Inventories) {
+            if (e.Type != name) continue;
+            if (!first) first = &e;
+            anyInUse = anyInUse || e.InUse;
+        }
+        if (first && !anyInUse) first->InUse = true;
+    }
+    data.Save(true);
+}
+
+}  // namespace Kesto

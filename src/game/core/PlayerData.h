@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/Inventory.h"
+#include "game/core/Items.h"
+
+namespace Kesto {
+
+namespace MasterData {
+class RewardItemMasterData;
+}
+
+// The player's progress, one record under "player_data". Every user loads a fresh copy,
+// changes it and saves it back within one operation.
+class PlayerData {
+public:
+    static constexpr const char* kPLAYER_DATA = "player_data";
+    static constexpr int TOTAL_CUSTOMERS = 6;
+
+    std::string Guid;
+    std::int32_t Level = 0;             // catalogue index of the level to play next
+    std::int32_t MaxLevelUnlocked = 1;  // levels unlocked, counted from 1
+    std::int32_t Balance = 0;
+    std::int32_t LastLoginDay = 0;      // day of the month of the last bonus claim, 0 before
+    std::int32_t TotalLoginDays = 0;    // bonuses claimed, 0..7
+    std::int32_t CustomerIndex = 0;     // 0..TOTAL_CUSTOMERS-1
+    std::vector<Inventory> Inventories;
+
+    // The stored record, or a new default one written under the key (no broadcast).
+    static PlayerData Load();
+    // The identifier; a record without one gets one now and is written (no broadcast).
+    std::string Uuid();
+    // Appends unless an entry with the same Index and Type exists. Does not save.
+    void AddToInventories(const Inventory& inventory);
+    void LevelComplete(int totalLevels);      // wraps Level, caps MaxLevelUnlocked; saves with broadcast
+    void NextCustomer(int totalCustomers);    // wraps CustomerIndex; saves with broadcast
+    // Writes the record; with broadcast, "on_playerdata_updated" goes out on the next update.
+    void Save(bool shouldBroadcast);
+    static bool IsNewLogin();
+    static int DayOfToday();
+
+    // The first entry of the type that is in use, or nullptr.
+    const Inventory* InUse(const std::string& type) const;
+    const Inventory* InUse(Item::Types type) const;
+    bool Owns(std::int32_t index, const std::string& type) const;
+
+    // A random identifier: 36 characters, lower-case hex in groups 8-4-4-4-12.
+    static std::string NewUuid();
+};
+
+// Stored with its members by name; a member that is missing (or of the wrong kind) reads
+// as its type's empty value: "" for text, 0 for numbers, an empty list.
+void to_json(nlohmann::json& j, const PlayerData& v);
+void from_json(const nlohmann::json& j, PlayerData& v);
+
+// Grants every earned GUN, SCISSORS, SHAVER and TABLE item (LEVEL and RETENTION
+// conditions) and puts the first owned item of each of these types in use when none is;
+// then saves with broadcast. Never removes entries or clears InUse.
+void MigratePlayerData(const MasterData::RewardItemMasterData& rewards);
+
+}  // namespace Kesto

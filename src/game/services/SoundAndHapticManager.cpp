@@ -1,0 +1,42 @@
+#include "game/services/SoundAndHapticManager.h"
+
+#include "engine/audio/SoundManager.h"
+#include "engine/fx/Haptics.h"
+#include "game/core/GameContent.h"
+#include "game/core/GameDirector.h"
+#include "game/core/RuntimeAccess.h"
+#include "game/services/SaveAndLoad.h"
+
+namespace Kesto {
+
+namespace {
+Engine::SoundManager& Sound() { return Engine::SoundManager::Of(CurrentRuntime()); }
+
+// The director's sound table; before the director exists (tools tested on their own),
+// the one read at boot.
+const MasterData::SeAndBgmMasterData* Table() {
+    if (GameDirector* d = GameDirector::Instance(); d && d->SeAndBgm()) return d->SeAndBgm().get();
+    auto& content = GameContent::Of(CurrentRuntime());
+    return content.sounds.get();
+}
+}  // namespace
+
+void SoundAndHapticManager::Play(const MasterData::SoundSetting& setting) {
+    Sound().Play(setting.clip, setting.playOptions);
+}
+
+void SoundAndHapticManager::Pause(const MasterData::SoundSetting& setting) { Sound().Pause(setting.playOptions.id); }
+void SoundAndHapticManager::Resume(const MasterData::SoundSetting& setting) { Sound().Resume(setting.playOptions.id); }
+void SoundAndHapticManager::Stop(const MasterData::SoundSetting& setting) { Sound().Stop(setting.playOptions.id); }
+void SoundAndHapticManager::Free(const MasterData::SoundSetting& setting) { Sound().Free(setting.playOptions.id); }
+
+void SoundAndHapticManager::Vibrate(const std::string& preset) {
+    if (SaveAndLoad::ShouldVibrate()) Engine::Haptics::Of(CurrentRuntime()).Play(preset);
+}
+
+void SoundAndHapticManager::OnButtonTapped() {
+    if (const auto* table = Table()) Play(table->ButtonSfx());
+    Vibrate("RigidImpact");
+}
+
+}  // namespace Kesto

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "game/core/MasterData.h"
+
+namespace Kesto {
+
+// The game's front to the sound manager and the haptics service. Sound is never gated
+// here: with the sound switch off, sounds play into the muted master track.
+class SoundAndHapticManager {
+public:
+    static void Play(const MasterData::SoundSetting& setting);
+    static void Pause(const MasterData::SoundSetting& setting);
+    static void Resume(const MasterData::SoundSetting& setting);
+    static void Stop(const MasterData::SoundSetting& setting);
+    static void Free(const MasterData::SoundSetting& setting);
+    // Plays the preset ("RigidImpact", "Warning", "Failure") when vibration is allowed.
+    static void Vibrate(const std::string& preset);
+    // The click of the sound table's buttonSfx and the "RigidImpact" tick.
+    static void OnButtonTapped();
+};
+
+}  // namespace Kesto
