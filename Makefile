@@ -10,7 +10,8 @@ all: build
 bootstrap:
 	@bash scripts/bootstrap.sh
 
-$(BUILD)/CMakeCache.txt:
+# Configure only after bootstrap, also under make -j.
+$(BUILD)/CMakeCache.txt: | bootstrap
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
 build: bootstrap $(BUILD)/CMakeCache.txt
