@@ -9,6 +9,7 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/WindowPlatform.h"
+#include "engine/save/SaveStore.h"
 #include "game/authoring/ShowcaseScene.h"
 
 namespace {
@@ -87,6 +88,7 @@ int Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (int rc = Parse(argc, argv, opt); rc != 0) return rc < 0 ? 0 : rc;
+    if (!opt.dataDir.empty()) Engine::SaveStore::SetFolderOverride(opt.dataDir);
 
     Engine::Runtime runtime;
     Engine::InputScript script;
