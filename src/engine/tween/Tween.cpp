@@ -390,7 +390,27 @@ void TweenRunner::Step(float dt) {
     stepping_ = true;
     const std::size_t n = states_.size();  // tweens created from here on start next frame
     for (std::size_t i = 0; i < n; ++i) {
-        if ((states_[i].flags & (fPlaying | fNested | fDead)) != fPlaying) continue;
+        State& s = states_[i];
+        const std::uint16_t f = s.flags;
+        if ((f & (fPlaying | fNested | fDead)) != fPlaying) continue;
+        // A started property tween in the middle of a play: no callback can fire this frame.
+        if ((f & fStarted) && s.kind < kPath) {
+            const float next = s.time + dt;
+            if (next < s.duration - kTimeTolerance) {
+                s.time = next;
+                float t = next / s.duration;
+                if (f & fBackward) t = 1.f - t;
+                if (s.kind == kMove || s.kind == kMoveLocal) {  // the common case, kept inline
+                    const glm::vec3 from = Vec3(s.from);
+                    const glm::vec3 p = from + (Vec3(s.to) - from) * Evaluate(s.ease, t);
+                    if (s.kind == kMove) s.target->SetPosition(p);
+                    else s.target->SetLocalPosition(p);
+                } else {
+                    Apply(s, t);
+                }
+                continue;
+            }
+        }
         Advance(static_cast<std::uint32_t>(i), dt);
     }
     stepping_ = false;

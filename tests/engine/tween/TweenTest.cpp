@@ -352,3 +352,19 @@ TEST_F(TweenTest, PunchAndShakeScaleSwingAndEndWhereTheyStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenRunnerTest, IntervalIsATimerWithoutTarget) {
+    Testing::SceneHarness h;
+    int done = 0;
+    Tween timer = TweenRunner::Of(h.Runtime()).Interval(0.5f).OnComplete([&] { ++done; });
+    h.Step(29);
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(timer.IsPlaying());
+    h.Step(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(timer.IsActive());
+}
+
+}  // namespace
