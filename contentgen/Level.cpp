@@ -238,7 +238,17 @@ std::vector<Holder> BuildHolders(const Level& lv) {
     for (int c = 0; c < int(lv.colors.size()); ++c) {
         if (!lv.holderColors[size_t(c)]) continue;
         std::vector<int> comp(size_t(cols) * rows, -1);
-        auto in = [&](int k, int r) { return lv.raster.IndexAtCloth({colX(k), rowZ(r)}) == c; };
+        // A grid pixel belongs to the area when the area fills a good part of its footprint.
+        auto in = [&](int k, int r) {
+            int hits = 0;
+            for (int a = 0; a < 5; ++a)
+                for (int b = 0; b < 3; ++b) {
+                    glm::vec2 q{colX(k) + Layout::kHolderColumn * ((a + 0.5f) / 5.f - 0.5f),
+                                rowZ(r) + Layout::kHolderRow * ((b + 0.5f) / 3.f - 0.5f)};
+                    hits += lv.raster.IndexAtCloth(q) == c;
+                }
+            return hits >= 8;
+        };
         int comps = 0;
         // Components in column order, each flood-filled over the grid.
         for (int k = 0; k < cols; ++k) {

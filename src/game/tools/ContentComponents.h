@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace Engine {
+class ComponentRegistry;
+class SceneObject;
+}
+
+namespace Kesto {
+
+// Content names "YarnPixel", "PixelsHolder", "TuftingPath" and "PixelMatrixGenerator"
+// (fields in docs/content-format.md, "Level object templates").
+void RegisterContentComponents(Engine::ComponentRegistry& registry);
+
+// Every colour index under root (TuftingPath and PixelsHolder) must name one of the level's
+// colorCount yarns. Throws Engine::ContentError naming file and the object's path otherwise.
+void CheckColorIndices(const Engine::SceneObject& root, int colorCount, const std::string& file);
+
+}  // namespace Kesto

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+// One short piece of yarn on the rug, drawn by its mesh renderer with one of the few
+// shared per-colour materials. Pooled: spawned by the gun and the perfect rug, returned
+// to the scene's GeneralPool.
+class YarnPixel : public Engine::Component {
+public:
+    Engine::MeshRenderer* meshRenderer = nullptr;
+
+    Engine::MeshRenderer* MeshRenderer() const { return meshRenderer; }
+    // The renderer's own material (shared; never changed through this).
+    Engine::MaterialPtr Material() const;
+    void Material(Engine::MaterialPtr material);
+
+    // Pool notifications. Despawned: back under the pool's object at the same world
+    // position, upright.
+    void OnSpawned() {}
+    void OnDespawned(Engine::Transform& poolTransform);
+
+    // The yarn piece every pixel draws: Kesto::Tools::kYarnPieceSize across and along,
+    // a little pile height; one mesh for all pixels so they draw instanced.
+    static Engine::MeshPtr SharedMesh();
+};
