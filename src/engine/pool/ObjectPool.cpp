@@ -1,5 +1,7 @@
 #include "engine/pool/ObjectPool.h"
 
+#include <typeinfo>
+
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -32,7 +34,6 @@ void ObjectPool::OnDestroy() {
     std::vector<PooledObject*> all = spawned_;
     for (Entry& e : entries_) all.insert(all.end(), e.free.begin(), e.free.end());
     spawned_.clear();
-    members_.clear();
     for (Entry& e : entries_) e.free.clear();
     for (PooledObject* p : all) {
         p->pool_ = nullptr;
@@ -70,8 +71,25 @@ size_t ObjectPool::InstanceCount() const {
 }
 
 PooledObject* ObjectPool::Member(const SceneObject& instance) const {
-    auto it = members_.find(&instance);
-    return it == members_.end() ? nullptr : it->second;
+    // The marker is added last, after the template's components: search from the back,
+    // by exact type, which is much cheaper than a cast per component.
+    const auto& comps = instance.Components();
+    for (size_t i = comps.size(); i-- > 0;) {
+        Component* c = comps[i].get();
+        if (typeid(*c) != typeid(PooledObject) || c->IsDestroyed()) continue;
+        auto* p = static_cast<PooledObject*>(c);
+        return p->pool_ == this && !p->poolLife_.expired() ? p : nullptr;
+    }
+    return nullptr;
+}
+
+size_t ObjectPool::EntryIndex(const std::string& entry) const {
+    // Spawns come in runs of one entry: check the last one before hashing.
+    if (lastEntry_ < entries_.size() && entries_[lastEntry_].name == entry) return lastEntry_;
+    auto it = index_.find(entry);
+    if (it == index_.end()) return entries_.size();
+    lastEntry_ = it->second;
+    return it->second;
 }
 
 bool ObjectPool::IsSpawned(const SceneObject& instance) const {
@@ -90,10 +108,10 @@ void ObjectPool::Notify(PooledObject& p, bool spawned) {
 }
 
 SceneObject& ObjectPool::Spawn(const std::string& entryName, SceneObject* parent, std::optional<glm::vec3> worldPosition) {
-    auto it = index_.find(entryName);
-    if (it == index_.end())
+    const size_t entryIndex = EntryIndex(entryName);
+    if (entryIndex == entries_.size())
         throw PoolError("Pool \"" + name_ + "\" has no entry named \"" + entryName + "\"");
-    Entry& entry = entries_[it->second];
+    Entry& entry = entries_[entryIndex];
     SceneObject* under = parent ? parent : &Object();
 
     PooledObject* p = nullptr;
@@ -123,10 +141,9 @@ SceneObject& ObjectPool::Spawn(const std::string& entryName, SceneObject* parent
         p = o->AddComponent<PooledObject>();
         p->SetEnabled(false);
         p->listeners_ = std::move(gathered);
-        members_.emplace(o, p);
         p->pool_ = this;
         p->poolLife_ = LifeToken();
-        p->entry_ = it->second;
+        p->entry_ = entryIndex;
         p->position_ = o->transform.LocalPosition();
         p->rotation_ = o->transform.LocalRotation();
         p->scale_ = o->transform.LocalScale();
@@ -177,7 +194,6 @@ void ObjectPool::Forget(PooledObject* p) {
 void PooledObject::Leave() {
     if (pool_ && !poolLife_.expired()) {
         pool_->Forget(this);
-        pool_->members_.erase(&Object());
     }
     pool_ = nullptr;
 }

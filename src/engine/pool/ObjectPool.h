@@ -86,12 +86,13 @@ private:
     void Forget(PooledObject* p);
     void Notify(PooledObject& p, bool spawned);
     PooledObject* Member(const SceneObject& instance) const;
+    size_t EntryIndex(const std::string& entry) const;   // entries_.size() when unknown
 
     std::string name_;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t> index_;
     std::vector<PooledObject*> spawned_;
-    std::unordered_map<const SceneObject*, PooledObject*> members_;
+    mutable size_t lastEntry_ = 0;
     bool woken_ = false;
     bool registered_ = false;
 };
