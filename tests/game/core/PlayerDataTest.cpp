@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "engine/bus/MessageBus.h"
+#include "engine/save/SaveStore.h"
+#include "game/core/Events.h"
+#include "game/core/MasterData.h"
+#include "game/core/PlayerData.h"
+#include "support/SceneHarness.h"
+
+using namespace Kesto;
+using nlohmann::json;
+
+namespace {
+
+class PlayerDataTest : public ::testing::Test {
+protected:
+    Testing::SceneHarness h;
+    Engine::SaveStore& store = h.Runtime().Service<Engine::SaveStore>();
+    int updates = 0;
+    Engine::Subscription sub = Engine::MessageBus::Of(h.Runtime()).Listen(Events::ON_PLAYERDATA_UPDATED,
+                                                                          [this](Engine::Message&) { ++updates; });
+    json Stored() const { return store.LoadJson(PlayerData::kPLAYER_DATA).value_or(json()); }
+};
+
+RewardItem Reward(Item::Types type, RewardItem::ConditionTypes cond, int condition) {
+    RewardItem r;
+    r.Type(type);
+    r.ConditionType(cond);
+    r.Condition(condition);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(PlayerDataTest, FirstLaunchStoresTheDefaultRecord) {
+    EXPECT_FALSE(store.KeyExists(PlayerData::kPLAYER_DATA));
+    PlayerData d = PlayerData::Load();
+    EXPECT_EQ(d.Level, 0);
+    EXPECT_EQ(d.MaxLevelUnlocked, 1);
+    EXPECT_EQ(d.Balance, 0);
+    EXPECT_EQ(d.LastLoginDay, 0);
+    EXPECT_EQ(d.TotalLoginDays, 0);
+    EXPECT_EQ(d.CustomerIndex, 0);
+    EXPECT_TRUE(d.Inventories.empty());
+    EXPECT_TRUE(std::regex_match(d.Guid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
+    EXPECT_EQ(d.Uuid(), d.Guid);
+    const json s = Stored();
+    for (const char* key : {"Guid", "Level", "MaxLevelUnlocked", "Balance", "LastLoginDay", "TotalLoginDays",
+                            "CustomerIndex", "Inventories"})
+        EXPECT_TRUE(s.contains(key)) << key;
+    EXPECT_EQ(s["Guid"], d.Guid);
+    EXPECT_EQ(PlayerData::Load().Guid, d.Guid);
+    EXPECT_TRUE(PlayerData::IsNewLogin());
+    h.Step();
+    EXPECT_EQ(updates, 0);   // creating the record is no broadcast
+    EXPECT_NE(PlayerData::NewUuid(), PlayerData::NewUuid());
+}
+
+TEST_F(PlayerDataTest, LevelCompleteWrapsWithThreeLevels) {
+    const std::pair<int, int> expected[] = {{1, 2}, {2, 3}, {0, 3}, {1, 3}};
+    for (const auto& [level, max] : expected) {
+        PlayerData d = PlayerData::Load();
+        d.LevelComplete(3);
+        PlayerData again = PlayerData::Load();
+        EXPECT_EQ(again.Level, level);
+        EXPECT_EQ(again.MaxLevelUnlocked, max);
+    }
+    h.Step();
+    EXPECT_EQ(updates, 4);
+}
+
+TEST_F(PlayerDataTest, NextCustomerWrapsModuloSix) {
+    const std::pair<int, int> cases[] = {{0, 1}, {4, 5}, {5, 0}};
+    for (const auto& [from, to] : cases) {
+        PlayerData d = PlayerData::Load();
+        d.CustomerIndex = from;
+        d.NextCustomer(PlayerData::TOTAL_CUSTOMERS);
+        EXPECT_EQ(PlayerData::Load().CustomerIndex, to) << from;
+    }
+}
+
+TEST_F(PlayerDataTest, NewLoginComparesOnlyTheDayOfTheMonth) {
+    struct Case { int total; int lastDay; int today; bool expected; };
+    const Case cases[] = {
+        {0, 0, 5, true},  {1, 5, 5, false}, {1, 5, 6, true},  {6, 5, 6, true},
+        {7, 5, 6, false}, {7, 0, 1, false}, {9, 3, 4, false}, {3, 31, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " " << c.lastDay << " " << c.today);
+        h.Runtime().GetClock().Set({2026, 3, c.today, 12, 0, 0});
+        PlayerData d = PlayerData::Load();
+        d.TotalLoginDays = c.total;
+        d.LastLoginDay = c.lastDay;
+        d.Save(false);
+        EXPECT_EQ(PlayerData::DayOfToday(), c.today);
+        EXPECT_EQ(PlayerData::IsNewLogin(), c.expected);
+    }
+    // Claimed on the 5th, back on the 5th of the next month: not new.
+    h.Runtime().GetClock().Set({2026, 4, 5, 9, 0, 0});
+    PlayerData d = PlayerData::Load();
+    d.TotalLoginDays = 2;
+    d.LastLoginDay = 5;
+    d.Save(false);
+    EXPECT_FALSE(PlayerData::IsNewLogin());
+}
+
+TEST_F(PlayerDataTest, TwoCopiesSavedInTurnKeepTheSecond) {
+    PlayerData a = PlayerData::Load();
+    PlayerData b = PlayerData::Load();
+    a.Balance = 10;
+    b.CustomerIndex = 3;
+    a.Save(true);
+    b.Save(false);
+    PlayerData now = PlayerData::Load();
+    EXPECT_EQ(now.Balance, 0);
+    EXPECT_EQ(now.CustomerIndex, 3);
+    EXPECT_EQ(updates, 0);   // the broadcast waits for the next update
+    h.Step();
+    EXPECT_EQ(updates, 1);
+    h.Step();
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(PlayerDataTest, MissingOrMistypedMembersReadAsEmptyValues) {
+    store.SaveJson(PlayerData::kPLAYER_DATA,
+                   json{{"Level", 2}, {"Balance", "lots"}, {"Inventories", {{{"Index", 1}, {"Type", "GUN"}}, 7, {{"InUse", 1}}}}});
+    PlayerData d = PlayerData::Load();
+    EXPECT_EQ(d.Level, 2);
+    EXPECT_EQ(d.MaxLevelUnlocked, 0);
+    EXPECT_EQ(d.Balance, 0);
+    EXPECT_EQ(d.Guid, "");
+    ASSERT_EQ(d.Inventories.size(), 2u);
+    EXPECT_EQ(d.Inventories[0].Type, "GUN");
+    EXPECT_EQ(d.Inventories[0].Condition, "");
+    EXPECT_FALSE(d.Inventories[0].InUse);
+    EXPECT_FALSE(d.Inventories[1].InUse);
+    // The identifier is made on first read and written at once.
+    const std::string id = d.Uuid();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(Stored()["Guid"], id);
+    EXPECT_EQ(PlayerData::Load().Uuid(), id);
+    // A stored value that is no record at all starts a new one.
+    store.SaveJson(PlayerData::kPLAYER_DATA, json("garbage"));
+    EXPECT_EQ(PlayerData::Load().MaxLevelUnlocked, 1);
+    EXPECT_TRUE(Stored().is_object());
+}
+
+TEST_F(PlayerDataTest, AddToInventoriesKeepsIndexAndTypeUnique) {
+    PlayerData d;
+    d.AddToInventories(Inventory::Create(0, "GUN", "LEVEL"));
+    d.AddToInventories(Inventory::Create(0, "GUN", "RETENTION"));
+    d.AddToInventories(Inventory::Create(0, "SHAVER", "LEVEL"));
+    d.AddToInventories(Inventory::Create(1, "GUN", "LEVEL"));
+    ASSERT_EQ(d.Inventories.size(), 3u);
+    EXPECT_EQ(d.Inventories[0].Condition, "LEVEL");
+    const Inventory fresh = Inventory::Create(2, "SHAVER", "LEVEL");
+    EXPECT_FALSE(fresh.InUse);
+    EXPECT_EQ(fresh.Index, 2);
+    EXPECT_FALSE(fresh.CreatedAt.empty());
+}
+
+TEST_F(PlayerDataTest, ItemInUseIsTheFirstEntryOfItsTypeInUse) {
+    PlayerData d;
+    d.Inventories = {Inventory::Create(0, "SHAVER", "LEVEL"), Inventory::Create(1, "SHAVER", "LEVEL"),
+                     Inventory::Create(2, "SHAVER", "LEVEL"), Inventory::Create(3, "SHAVER", "LEVEL")};
+    EXPECT_EQ(d.InUse(Item::Types::SHAVER), nullptr);
+    d.Inventories[2].InUse = true;
+    d.Inventories[3].InUse = true;
+    ASSERT_NE(d.InUse(Item::Types::SHAVER), nullptr);
+    EXPECT_EQ(d.InUse(Item::Types::SHAVER)->Index, 2);
+    EXPECT_EQ(d.InUse(Item::Types::GUN), nullptr);
+}
+
+TEST_F(PlayerDataTest, MigrationGrantsEarnedItemsOnceAndEquipsTheFirstOwned) {
+    MasterData::RewardItemMasterData rewards;
+    using C = RewardItem::ConditionTypes;
+    using T = Item::Types;
+    rewards.entries = {Reward(T::GUN, C::GOLD, 50),     Reward(T::GUN, C::LEVEL, 3),      Reward(T::GUN, C::LEVEL, 4),
+                       Reward(T::GUN, C::LEVEL, 0),     Reward(T::SCISSORS, C::LEVEL, 1), Reward(T::SHAVER, C::LEVEL, 7),
+                       Reward(T::TABLE, C::LEVEL, 2),   Reward(T::TABLE, C::RETENTION, 1), Reward(T::TABLE, C::RETENTION, 2),
+                       Reward(T::ART, C::LEVEL, 0),     Reward(T::GOLD, C::RETENTION, 0)};
+    PlayerData d = PlayerData::Load();
+    d.MaxLevelUnlocked = 4;
+    d.TotalLoginDays = 2;
+    d.Inventories = {Inventory::Create(5, "GUN", "GOLD")};   // owned but not in use
+    d.Save(false);
+
+    MigratePlayerData(rewards);
+    PlayerData m = PlayerData::Load();
+    struct Want { int index; const char* type; const char* condition; bool inUse; };
+    const Want want[] = {{5, "GUN", "GOLD", true},         {1, "GUN", "LEVEL", false},  {3, "GUN", "LEVEL", false},
+                         {0, "SCISSORS", "LEVEL", true},   {0, "TABLE", "LEVEL", true}, {1, "TABLE", "RETENTION", false}};
+    ASSERT_EQ(m.Inventories.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m.Inventories[i].Index, want[i].index);
+        EXPECT_EQ(m.Inventories[i].Type, want[i].type);
+        EXPECT_EQ(m.Inventories[i].Condition, want[i].condition);
+        EXPECT_EQ(m.Inventories[i].InUse, want[i].inUse);
+    }
+    h.Step();
+    EXPECT_EQ(updates, 1);
+
+    // Run again, with the gun choice moved on: nothing is added and nothing cleared.
+    m.Inventories[0].InUse = false;
+    m.Inventories[2].InUse = true;
+    m.Save(false);
+    MigratePlayerData(rewards);
+    PlayerData twice = PlayerData::Load();
+    ASSERT_EQ(twice.Inventories.size(), std::size(want));
+    EXPECT_FALSE(twice.Inventories[0].InUse);
+    EXPECT_TRUE(twice.Inventories[2].InUse);
+}
