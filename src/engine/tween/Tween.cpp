@@ -85,6 +85,10 @@ public:
     }
     bool Serves(const TweenRunner* r) const { return r == runner_; }
 
+protected:
+    // Only its destruction matters: leave the per-frame lists once started.
+    void OnStart() override { SetEnabled(false); }
+
 private:
     TweenRunner* runner_;
     std::weak_ptr<int> alive_;
@@ -142,6 +146,11 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
     if (runner_ && runner_->Find(slot_, gen_)) runner_->slots_[slot_].onComplete = std::move(fn);
+    return *this;
+}
+
+Tween& Tween::SetOwner(const Component& owner) {
+    if (runner_ && runner_->Find(slot_, gen_)) runner_->slots_[slot_].owner = owner.LifeToken();
     return *this;
 }
 
@@ -240,6 +249,7 @@ Tween TweenRunner::Create(Kind kind, Transform* target, float duration, glm::vec
     sl.dense = static_cast<std::uint32_t>(states_.size());
     sl.onComplete = nullptr;
     sl.onWaypoint = nullptr;
+    sl.owner.reset();
 
     State s{};
     s.target = target;
@@ -587,6 +597,10 @@ bool TweenRunner::AdvancePath(std::uint32_t index, float previousTime, float t) 
         while (paths_[e].nextReport <= last && paths_[e].cum[paths_[e].nextReport] <= dist + eps) {
             const int reached = paths_[e].nextReport++;
             if (!slots_[slot].onWaypoint) continue;
+            if (OwnerGone(slots_[slot])) {
+                Finish(index, false);
+                return false;
+            }
             // Called from a local so the callback may replace or drop itself.
             std::function<void(int)> fn = std::move(slots_[slot].onWaypoint);
             slots_[slot].onWaypoint = nullptr;
@@ -687,13 +701,15 @@ void TweenRunner::Finish(std::uint32_t index, bool fireCallback) {
     std::function<void()> done = std::move(sl.onComplete);
     sl.onComplete = nullptr;
     sl.onWaypoint = nullptr;
+    const bool ownerGone = OwnerGone(sl);
+    sl.owner.reset();
     if (s.kind == kSequence) {
         const std::uint32_t e = s.extra;
         for (std::size_t c = seqs_[e].current; c < seqs_[e].members.size(); ++c)
             if (State* m = Find(seqs_[e].members[c], seqs_[e].gens[c]))
                 Finish(static_cast<std::uint32_t>(m - states_.data()), false);
     }
-    if (fireCallback && done) done();
+    if (fireCallback && done && !ownerGone) done();
 }
 
 void TweenRunner::Kill(std::uint32_t index, bool complete) {

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Ease.h"
@@ -46,6 +47,9 @@ public:
     // count plays in all (-1: forever); the completion callback fires after the last.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     Tween& OnComplete(std::function<void()> fn);
+    // The callbacks of this tween never run once owner is destroyed (a path tween owned
+    // by a destroyed component also stops at its next report).
+    Tween& SetOwner(const Component& owner);
     // Path tweens: index of each point reached (0 = the start, then 1..waypoint count).
     Tween& OnWaypointChange(std::function<void(int)> fn);
 
@@ -158,7 +162,12 @@ private:
         bool live = false;
         std::function<void()> onComplete;
         std::function<void(int)> onWaypoint;
+        std::weak_ptr<void> owner;  // empty: no owner
     };
+    static bool OwnerGone(const Slot& s) {
+        std::weak_ptr<void> none;
+        return (s.owner.owner_before(none) || none.owner_before(s.owner)) && s.owner.expired();
+    }
     struct PathData {
         std::vector<glm::vec3> points;   // start, then the waypoints
         std::vector<float> cum;          // arc length at each point

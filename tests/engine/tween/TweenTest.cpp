@@ -368,3 +368,32 @@ TEST(TweenRunnerTest, IntervalIsATimerWithoutTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Owner : Component {};
+
+TEST(TweenRunnerTest, CallbacksOfADestroyedOwnerNeverRun) {
+    Testing::SceneHarness h;
+    SceneObject* target = nullptr;
+    SceneObject* owner = nullptr;
+    h.Build("S", [&](SceneManager& s) {
+        target = s.CreateObject("target");
+        owner = s.CreateObject("owner");
+    });
+    Owner* c = owner->AddComponent<Owner>();
+    int calls = 0;
+    Tween move = TweenMove(target->transform, {1, 0, 0}, 0.5f).SetOwner(*c).OnComplete([&] { ++calls; });
+    Tween path = TweenMovePath(target->transform, {{0, 1, 0}, {0, 2, 0}}, 0.5f).SetOwner(*c).OnWaypointChange(
+        [&](int) { ++calls; });
+    TweenScale(target->transform, {2, 2, 2}, 0.5f).OnComplete([&] { calls += 100; });
+    h.Step(1);
+    EXPECT_EQ(calls, 1);  // the path's start
+    owner->Destroy();
+    h.Step(40);
+    EXPECT_EQ(calls, 101);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(path.IsActive());
+}
+
+}  // namespace
