@@ -22,6 +22,19 @@ CameraView Camera::View() const {
     return v;
 }
 
+namespace {
+glm::vec2 ScreenSize(Runtime& runtime) {
+    const Screen& s = runtime.GetScreen();
+    return {static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+}  // namespace
+
+Ray Camera::ScreenPointToRay(glm::vec2 screen) const { return View().ScreenPointToRay(screen, ScreenSize(GetRuntime())); }
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+    return View().WorldToScreenPoint(world, ScreenSize(GetRuntime()));
+}
+
 Camera* Camera::Main(Runtime& runtime) { return Cameras::Of(runtime).Main(); }
 
 void Camera::OnEnable() { Cameras::Of(GetRuntime()).Add(this); }

@@ -16,6 +16,10 @@ public:
 
     // The pose and lens now, with the aspect of the runtime's screen.
     CameraView View() const;
+    // The ray through a point of the runtime's screen (pixels, origin bottom-left).
+    Ray ScreenPointToRay(glm::vec2 screen) const;
+    // x, y: pixels of the runtime's screen; z: depth along the view (negative behind).
+    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
 
     // The main camera of the runtime (the first live one), or nullptr.
     static Camera* Main(Runtime& runtime);

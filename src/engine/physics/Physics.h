@@ -22,7 +22,7 @@ struct RayHit {
 // The live colliders of a runtime and queries over them.
 class Physics {
 public:
-    explicit Physics(Runtime& runtime) : runtime_(runtime) {}
+    explicit Physics(Runtime&) {}
     static Physics& Of(Runtime& runtime) { return runtime.Service<Physics>(); }
 
     // The nearest box hit by the ray within maxDistance, among live colliders whose
@@ -36,7 +36,6 @@ public:
 
 private:
     friend class BoxCollider;
-    Runtime& runtime_;
     std::vector<BoxCollider*> colliders_;
 };
 

@@ -40,7 +40,7 @@ struct DragTest : ::testing::Test {
         });
     }
     glm::vec2 ScreenOf(glm::vec3 world) {
-        glm::vec3 s = camera->View().WorldToScreenPoint(world, {1080, 1920});
+        glm::vec3 s = camera->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
     void Drag(glm::vec2 from, glm::vec2 to, int steps = 4) {
