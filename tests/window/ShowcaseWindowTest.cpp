@@ -12,6 +12,9 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiCanvas.h"
 #include "game/authoring/ShowcaseScene.h"
 
 namespace {
@@ -82,6 +85,56 @@ TEST_F(ShowcaseWindow, StrokeAppearsWhereTheFingerWent) {
         EXPECT_TRUE(IsInk(c)) << "no ink at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
     }
     EXPECT_FALSE(IsInk(At(FromReference(away))));
+}
+
+TEST_F(ShowcaseWindow, TheClearButtonWipesTheInkAndATapOnItPaintsNothing) {
+    std::string error;
+    const glm::vec2 clear{ShowcaseLayout::kButtonMargin + ShowcaseLayout::kButtonWidth / 2,
+                          ShowcaseLayout::kButtonMargin + ShowcaseLayout::kButtonHeight / 2};
+    const std::string text = "5 down 300 1100\n8 move 540 1220\n10 up\n20 down " + std::to_string(clear.x) + " " +
+                             std::to_string(clear.y) + "\n22 up\n";
+    ASSERT_TRUE(script.Parse(text, error)) << error;
+    RunTo(15);
+    EXPECT_TRUE(IsInk(At(FromReference({420, 1160}))));
+    RunTo(30);
+    EXPECT_FALSE(IsInk(At(FromReference({420, 1160}))));
+    EXPECT_FALSE(runtime.Scenes().Find("Marker")->ActiveSelf());
+}
+
+TEST_F(ShowcaseWindow, ButtonTextIsDrawnInItsGlyphBoxes) {
+    RunTo(5);
+    for (const char* name : {"ClearButton", "PictureButton"}) {
+        Engine::SceneObject* button = runtime.Scenes().Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        auto* label = button->Find("Text")->GetComponent<Engine::TextLabel>();
+        ASSERT_FALSE(label->Glyphs().empty()) << name;
+        auto* rect = label->Object().GetComponent<Engine::LayoutRect>();
+        // Glyph boxes are canvas units from the label's lower-left corner.
+        const float scale = runtime.Scenes().Find("Canvas")->GetComponent<Engine::UiCanvas>()->ScaleFactor();
+        const glm::vec3 origin = rect->WorldCorners()[0];
+        auto screen = [&](glm::vec2 p) { return glm::vec2(origin) + p * scale; };
+        auto isText = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+        const Rgb face = At(glm::vec2(origin) + glm::vec2(3.f, 3.f));   // the button's own colour at a corner
+        EXPECT_FALSE(isText(face)) << name;
+        int inked = 0;
+        for (const auto& g : label->Glyphs()) {
+            const glm::vec2 lo = screen(g.min), hi = screen(g.max);
+            int text = 0;
+            for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+                for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+                    if (isText(At({x + 0.5f, y + 0.5f}))) ++text;
+            if (text > 0) ++inked;
+        }
+        // Every glyph with ink shows some (spaces have empty boxes).
+        EXPECT_EQ(inked, static_cast<int>(label->Glyphs().size())) << name;
+        // Between the text and the button's edge there is no text colour.
+        const glm::vec3 right = rect->WorldCorners()[2];
+        int stray = 0;
+        for (int y = static_cast<int>(origin.y) + 2; y < static_cast<int>(right.y) - 2; ++y)
+            for (int x = static_cast<int>(origin.x) + 2; x < static_cast<int>(origin.x) + 12; ++x)
+                if (isText(At({x + 0.5f, y + 0.5f}))) ++stray;
+        EXPECT_EQ(stray, 0) << name;
+    }
 }
 
 TEST_F(ShowcaseWindow, YarnPixelsShowTheirColoursWhereTheyStand) {

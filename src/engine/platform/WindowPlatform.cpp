@@ -235,6 +235,9 @@ std::vector<std::uint8_t> WindowPlatform::ReadPixels(int& width, int& height) {
     height = targetHeight_;
     std::vector<std::uint8_t> out(static_cast<size_t>(width) * height * 4);
     if (!fbo_ || out.empty()) return out;
+    // Mesa's software rasteriser on a pbuffer surface can hand back tiles it has not
+    // finished yet; wait for the frame first.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());

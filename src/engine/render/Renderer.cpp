@@ -18,6 +18,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine {
 
@@ -91,6 +92,11 @@ CameraView Renderer::DefaultView(float aspect) {
 
 Renderer::Renderer(Runtime& runtime, std::string versionLine)
     : runtime_(runtime), registry_(runtime.Service<RenderRegistry>()), versionLine_(std::move(versionLine)) {
+    // The UI service's draw list when the scene has a UI.
+    uiSource_ = [&rt = runtime_]() -> const UiDrawList* {
+        const UiSystem* ui = rt.FindService<UiSystem>();
+        return ui ? &ui->DrawList() : nullptr;
+    };
     white_ = MakeSolidTexture({255, 255, 255, 255});
     clear_ = MakeSolidTexture({0, 0, 0, 0});
     glGenBuffers(1, &instanceBuffer_);

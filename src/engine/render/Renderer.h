@@ -42,7 +42,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The UI draw list of the frame, or nullptr; read in Render.
+    // The UI draw list of the frame, or nullptr; read in Render. The UI service's by default.
     void SetUiSource(std::function<const UiDrawList*()> source) { uiSource_ = std::move(source); }
 
     // Draws one frame into the bound framebuffer over (0, 0, width, height).

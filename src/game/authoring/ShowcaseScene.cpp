@@ -27,6 +27,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
 
 namespace Kesto {
 namespace {
@@ -76,6 +81,19 @@ Engine::TexturePtr ProjectorPicture() {
     return t;
 }
 
+// A white ring with soft edges, for the radial fill.
+Engine::TexturePtr RingPicture() {
+    const int n = 128;
+    auto t = std::make_shared<Engine::Texture>("ShowcaseRing", n, n, glm::u8vec4(255, 255, 255, 0));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = glm::length(glm::vec2(x + 0.5f, y + 0.5f) / float(n) - 0.5f);
+            const float a = glm::clamp((0.5f - d) * n, 0.f, 1.f) * glm::clamp((d - 0.3f) * n, 0.f, 1.f);
+            t->SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * 255.f)});
+        }
+    return t;
+}
+
 // Holds the marker where finger 0 points at the burlap, its tip on the cloth, so the
 // marker's stamper paints there; hides it when the finger is up or off the cloth.
 class ShowcaseMarkerControl : public Engine::Component {
@@ -87,8 +105,11 @@ protected:
     void OnUpdate() override {
         const Engine::Finger* f = Engine::Touch::Of(GetRuntime()).FindFinger(0);
         glm::vec3 hit;
-        const bool on = f && f->active && HitBurlap(f->screenPosition, hit);
-        if (on) marker->transform.SetPosition(hit);
+        const bool on = f && f->active && !f->startedOverUi && HitBurlap(f->screenPosition, hit);
+        if (on) {
+            marker->transform.SetPosition(hit);
+            marker->transform.SetEulerAngles({-25.f, 20.f, 0.f});
+        }
         marker->SetActive(on);
     }
 
@@ -125,6 +146,35 @@ protected:
         side->SetPriority(sideLeads ? 20 : 0);
     }
 };
+
+// Runs the radial fill round once every two seconds.
+class ShowcaseFillCycle : public Engine::Component {
+public:
+    Engine::UiImage* image = nullptr;
+
+protected:
+    void OnUpdate() override {
+        const long f = GetRuntime().FrameCount();
+        image->SetFillAmount(static_cast<float>(f % 120) / 119.f);
+    }
+};
+
+Engine::UiButton* AddButton(Engine::SceneManager& scenes, SceneObject* canvas, const std::string& name,
+                            const std::string& text, glm::vec2 anchor, glm::vec2 position, glm::vec4 color) {
+    SceneObject* o = scenes.CreateObject(name, canvas);
+    o->AddComponent<Engine::LayoutRect>()->Place(anchor, anchor, position, {ShowcaseLayout::kButtonWidth,
+                                                                           ShowcaseLayout::kButtonHeight});
+    o->AddComponent<Engine::UiImage>()->SetColor(color);
+    auto* button = o->AddComponent<Engine::UiButton>();
+    SceneObject* label = scenes.CreateObject("Text", o);
+    label->AddComponent<Engine::LayoutRect>()->Stretch();
+    auto* t = label->AddComponent<Engine::TextLabel>();
+    t->SetText(text);
+    t->SetFontSize(64.f);
+    t->SetBold(true);
+    t->SetColor({1.f, 1.f, 1.f, 1.f});
+    return button;
+}
 
 void BuildShowcase(Engine::SceneManager& scenes) {
     auto build = scenes.Build();
@@ -216,7 +266,7 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     markerModel->Append(*Engine::Primitives::Torus(0.19f, 0.05f, 20, 8),
                         glm::translate(glm::mat4(1.f), {0, 0, -0.9f}) *
                             glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
-    marker->AddComponent<Engine::MeshRenderer>(markerModel, MakeMaterial("MarkerBody", "lit", Rgb(60, 70, 160)));
+    marker->AddComponent<Engine::MeshRenderer>(markerModel, MakeMaterial("MarkerBody", "lit", Rgb(225, 225, 230)));
     auto* stamper = marker->AddComponent<Engine::Stamper>();
     stamper->target = inkSurface;
     stamper->radius = 0.28f;
@@ -236,6 +286,40 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     line->loop = true;
     line->width = 0.08f;
     line->material = MakeMaterial("OutlineLine", "line", Rgb(250, 250, 250));
+
+    // The screen overlay: two buttons with text and a radial filled image.
+    SceneObject* canvas = scenes.CreateObject("Canvas");
+    canvas->AddComponent<Engine::UiCanvas>();
+    Engine::UiButton* clear = AddButton(scenes, canvas, "ClearButton", "Clear", {0.f, 0.f},
+                                        {ShowcaseLayout::kButtonMargin, ShowcaseLayout::kButtonMargin}, Rgb(40, 140, 90));
+    clear->OnClick().AddListener([ink] { ink->Clear(); });
+    Engine::UiButton* picture = AddButton(scenes, canvas, "PictureButton", "Picture", {1.f, 0.f},
+                                          {-ShowcaseLayout::kButtonMargin, ShowcaseLayout::kButtonMargin},
+                                          Rgb(200, 90, 60));
+    picture->OnClick().AddListener([projectorObject] { projectorObject->SetActive(!projectorObject->ActiveSelf()); });
+
+    SceneObject* ring = scenes.CreateObject("FillRing", canvas);
+    ring->AddComponent<Engine::LayoutRect>()->Place({0.5f, 1.f}, {0.5f, 1.f}, {0.f, -90.f}, {220.f, 220.f});
+    auto* fill = ring->AddComponent<Engine::UiImage>();
+    fill->SetTexture(RingPicture());
+    fill->SetColor(Rgb(250, 210, 60));
+    fill->SetType(Engine::UiImage::DisplayType::Filled);
+    fill->SetFillMethod(Engine::UiImage::FillMethod::Radial360);
+    fill->SetRaycastTarget(false);
+    ring->AddComponent<ShowcaseFillCycle>()->image = fill;
+
+    // A world-space overlay: a caption on the frame's top bar.
+    SceneObject* caption = scenes.CreateObject("Caption", frame);
+    caption->transform.SetLocalPosition({0.f, kBurlapSize * 0.5f + 0.35f, -kFrameDepth * 0.5f - 0.02f});
+    caption->transform.SetLocalScale(glm::vec3(0.01f));
+    caption->AddComponent<Engine::LayoutRect>()->SetSizeDelta({600.f, 60.f});
+    caption->AddComponent<Engine::UiCanvas>()->SetMode(Engine::UiCanvas::Mode::World);
+    SceneObject* captionText = scenes.CreateObject("Text", caption);
+    captionText->AddComponent<Engine::LayoutRect>()->Stretch();
+    auto* captionLabel = captionText->AddComponent<Engine::TextLabel>();
+    captionLabel->SetText("K E S T O");
+    captionLabel->SetFontSize(50.f);
+    captionLabel->SetColor(Rgb(255, 240, 210));
 }
 
 }  // namespace

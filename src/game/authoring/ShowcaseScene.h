@@ -22,6 +22,10 @@ struct ShowcaseLayout {
     static constexpr float kRugSize = 9.f;            // projector radius 4.5
     static constexpr int kBlendStartFrame = 150;      // the camera blend to the side view starts
     static constexpr float kBlendSeconds = 1.f;
+    // Buttons in the 1080 x 1920 reference, at the lower corners.
+    static constexpr float kButtonWidth = 360.f;
+    static constexpr float kButtonHeight = 150.f;
+    static constexpr float kButtonMargin = 60.f;
 };
 
 }  // namespace Kesto
