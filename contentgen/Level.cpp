@@ -63,6 +63,10 @@ std::vector<Path> BuildOutline(const Level& lv) {
     for (auto& l : loops) {
         auto c = ToCloth(r, l);
         if (LoopLength(c) < 0.6f) continue;
+        // The scissors cut one line round the rug, so a design may not leave holes in it.
+        if (SignedArea(c) > 0.f)
+            throw std::runtime_error(fmt::format("{}: the rug has a hole near ({:.1f}, {:.1f}); the scissors cannot cut it out",
+                                                 lv.folder, c[0].x, c[0].y));
         cloth.push_back(Simplify(c, 0.01f));
     }
     // Outer edges first (largest first), then holes; each drawn from its topmost point.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/ContentReader.h"
+#include <fmt/format.h>
+
 #include "game/core/GameContent.h"
 
 namespace {
@@ -14,6 +16,43 @@ TEST(ShippedCatalogues, LoadThroughTheGame) {
     ASSERT_NO_THROW(content.Load(reader));
     ASSERT_TRUE(content.Loaded());
     EXPECT_GE(content.levels->Entries().size(), 12u);
+}
+
+}  // namespace
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/tween/TweenComponents.h"
+#include "game/tools/ContentComponents.h"
+#include "support/SceneHarness.h"
+
+namespace {
+
+// Every level's four templates load by address through the asset loader, asynchronously,
+// as the level manager loads them.
+TEST(ShippedLevels, LoadByAddressThroughTheAssetLoader) {
+    Testing::SceneHarness h;
+    h.Build("Level", [](Engine::SceneManager&) {});
+    auto& loader = Engine::AssetLoader::Of(h.Runtime());
+    loader.SetContent(std::make_shared<Engine::ContentReader>(KESTO_SOURCE_CONTENT));
+    Engine::RegisterTweenComponents(loader.Registry());
+    Kesto::RegisterContentComponents(loader.Registry());
+    auto levels = Kesto::GameContent::ReadLevels(loader.Content());
+    for (const auto& level : levels->Entries()) {
+        for (const char* name : {"Draw_Paths", "Tuft_Paths", "Tuft_PixelHolders", "Cutout_Paths"}) {
+            std::string address = fmt::format(fmt::runtime(levels->AssetPathFormat()), level.FolderName(), name);
+            if (address.size() > 5 && address.compare(address.size() - 5, 5, ".json") == 0) address.resize(address.size() - 5);
+            SCOPED_TRACE(address);
+            auto task = loader.Instantiate(address);
+            ASSERT_TRUE(h.StepUntil([&] { return task.IsDone(); }, 10));
+            ASSERT_FALSE(task.Failed());
+            Engine::SceneObject* root = task.Result();
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->Name(), name);
+            EXPECT_NO_THROW(Kesto::CheckColorIndices(*root, int(level.Colors().size()), address));
+            root->Destroy();
+        }
+    }
 }
 
 }  // namespace

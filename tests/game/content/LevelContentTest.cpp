@@ -201,4 +201,206 @@ TEST_F(LevelContent, TuftingCoversEveryColourArea) {
     }
 }
 
+// Silhouette of a level (cut-out picture, alpha at least one half) as texel flags.
+struct Silhouette {
+    int n = 0;
+    std::vector<bool> in;
+    std::vector<glm::vec2> edge;  // cloth positions of texels on the silhouette's edge
+    bool Inside(glm::vec2 p) const {
+        int x = int(std::floor((p.x + kHalf) / (2 * kHalf) * n)), y = int(std::floor((p.y + kHalf) / (2 * kHalf) * n));
+        return x >= 0 && y >= 0 && x < n && y < n && in[size_t(y) * n + x];
+    }
+    float Distance(glm::vec2 p) const {
+        float best = 1e9f;
+        for (auto e : edge) best = std::min(best, glm::distance(e, p));
+        return best;
+    }
+};
+
+Silhouette ReadSilhouette(Engine::ContentReader& reader, const std::string& folder, bool turned) {
+    auto tex = reader.ReadTexture("Levels/" + folder + "/cutout.png");
+    Silhouette s;
+    s.n = tex->Width();
+    s.in.assign(size_t(s.n) * s.n, false);
+    float texel = 2 * kHalf / s.n;
+    // The rug surface lies on the frame's back, mirrored in the frame's own space so the
+    // camera sees it unmirrored once the frame has turned to (0, 180, 0).
+    glm::quat turn = Engine::EulerToQuat({0.f, turned ? 180.f : 0.f, 0.f});
+    std::vector<bool> raw(s.in.size());
+    for (int y = 0; y < s.n; ++y)
+        for (int x = 0; x < s.n; ++x) raw[size_t(y) * s.n + x] = tex->GetPixel(x, y).a >= 128;
+    for (int y = 0; y < s.n; ++y)
+        for (int x = 0; x < s.n; ++x) {
+            glm::vec3 local{turned ? kHalf - texel * (x + 0.5f) : -kHalf + texel * (x + 0.5f), -kHalf + texel * (y + 0.5f), 0.f};
+            glm::vec3 world = turn * local;
+            int wx = int(std::floor((world.x + kHalf) / texel)), wy = int(std::floor((world.y + kHalf) / texel));
+            if (wx < 0 || wy < 0 || wx >= s.n || wy >= s.n) continue;
+            s.in[size_t(wy) * s.n + wx] = raw[size_t(y) * s.n + x];
+        }
+    for (int y = 1; y + 1 < s.n; ++y)
+        for (int x = 1; x + 1 < s.n; ++x) {
+            size_t i = size_t(y) * s.n + x;
+            if (s.in[i] && (!s.in[i - 1] || !s.in[i + 1] || !s.in[i - s.n] || !s.in[i + s.n]))
+                s.edge.push_back({-kHalf + texel * (x + 0.5f), -kHalf + texel * (y + 0.5f)});
+        }
+    return s;
+}
+
+// The scissors: played through the real path tween from the start, they pause at waypoint 1
+// on the edge of the turned rug, then run all the way round just outside it and end there.
+TEST_F(LevelContent, CutPathRunsJustOutsideTheTurnedRug) {
+    for (const auto& lv : levels_) {
+        SCOPED_TRACE(lv.folder);
+        Silhouette rug = ReadSilhouette(*reader_, lv.folder, true);
+        ASSERT_FALSE(rug.edge.empty());
+        SceneObject* cut = Load(lv, "Cutout_Paths");
+        auto* path = cut->GetComponent<Engine::TweenPath>();
+        ASSERT_NE(path, nullptr);
+        EXPECT_FALSE(path->autoPlay);
+        EXPECT_EQ(path->GetPathType(), Engine::PathType::Linear);
+        ASSERT_GE(path->WaypointCount(), 3);
+        harness_.Step();
+        // The cutout step parents the path to its own untransformed object; its own tween
+        // moves it from where it stands.
+        glm::vec3 start = cut->transform.Position();
+        EXPECT_FALSE(rug.Inside(start));
+        EXPECT_GT(rug.Distance(start), 0.5f) << "starts off the rug";
+        const auto& wp = path->Waypoints();
+        EXPECT_LE(rug.Distance(wp.front()), kCutBand) << "waypoint 1 is at the rug's edge";
+        EXPECT_EQ(wp.front(), wp.back()) << "ends back at waypoint 1";
+        std::vector<int> reports;
+        bool paused = false;
+        glm::vec3 pausedAt{0.f};
+        path->Play();
+        Engine::Tween tween = path->GetTween();
+        ASSERT_TRUE(tween.IsActive());
+        tween.OnWaypointChange([&](int index) {
+            reports.push_back(index);
+            if (index == 1 && !paused) { paused = true; pausedAt = cut->transform.Position(); }
+        });
+        float maxOut = 0.f;
+        std::vector<bool> edgeSeen(rug.edge.size(), false);
+        for (int frame = 0; frame < 60 * 120 && tween.IsActive(); ++frame) {
+            harness_.Step();
+            glm::vec3 p = cut->transform.Position();
+            if (!paused) continue;
+            glm::vec2 q{p.x, p.y};
+            EXPECT_FALSE(rug.Inside(q)) << "cuts into the rug at frame " << frame;
+            float d = rug.Distance(q);
+            maxOut = std::max(maxOut, d);
+            for (size_t e = 0; e < rug.edge.size(); ++e)
+                if (!edgeSeen[e] && glm::distance(rug.edge[e], q) <= kCutBand + 0.1f) edgeSeen[e] = true;
+        }
+        EXPECT_TRUE(paused);
+        EXPECT_LE(rug.Distance({pausedAt.x, pausedAt.y}), kCutBand);
+        EXPECT_LE(maxOut, kCutBand);
+        // All the way round; only the bottoms of narrow notches may be cut across.
+        float seen = float(std::count(edgeSeen.begin(), edgeSeen.end(), true)) / float(edgeSeen.size());
+        EXPECT_GE(seen, 0.95f) << "goes all the way round";
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.front(), 0);
+        EXPECT_EQ(reports.back(), path->WaypointCount());
+        std::printf("  %s cut: %d waypoints, %.1f s, farthest %.3f from the rug, edge followed %.3f\n", lv.folder.c_str(),
+                    path->WaypointCount(), path->Duration(), maxOut, seen);
+        cut->Destroy();
+        harness_.Step();
+    }
+}
+
+// Holders stand in the cloth's turn; their pixels are direct children, one exact x per
+// column, rows ascending in local z below the row step, each colour on one shared material.
+// Run through the reveal's adjacency rule, the gun glides exactly where a column changes.
+TEST_F(LevelContent, HolderRevealGlidesOnlyBetweenColumns) {
+    const glm::quat cloth = Engine::EulerToQuat({-90.f, 0.f, 0.f});
+    int revealLevels = 0;
+    for (const auto& lv : levels_) {
+        SCOPED_TRACE(lv.folder);
+        const float rowStep = Kesto::Tools::RevealRowStep(lv.index);
+        SceneObject* root = Load(lv, "Tuft_PixelHolders");
+        auto holders = root->GetComponentsInChildren<PixelsHolder>(true);
+        std::map<int, Engine::MaterialPtr> materials;
+        int glides = 0;
+        for (PixelsHolder* h : holders) {
+            SCOPED_TRACE(h->Object().Name());
+            EXPECT_LT(1.f - std::fabs(glm::dot(h->GetTransform().Rotation(), cloth)), 1e-6f);
+            ASSERT_GE(h->pixles.size(), 3u);
+            EXPECT_EQ(h->pixles.size(), h->Object().ChildCount()) << "pixels are direct children";
+            std::vector<float> columnsSeen;
+            for (size_t i = 0; i < h->pixles.size(); ++i) {
+                YarnPixel* px = h->pixles[i];
+                EXPECT_EQ(px->Object().Parent(), &h->Object());
+                EXPECT_FALSE(px->Object().ActiveSelf()) << "hidden until revealed";
+                EXPECT_EQ(px->GetTransform().LocalPosition().y, 0.f);
+                ASSERT_NE(px->Material(), nullptr);
+                EXPECT_EQ(px->Material()->MainColor(), lv.colors[size_t(h->colorIndex)]);
+                auto [it, fresh] = materials.emplace(h->colorIndex, px->Material());
+                EXPECT_EQ(it->second, px->Material()) << "one shared material per colour";
+                float x = px->GetTransform().Position().x;
+                if (columnsSeen.empty() || columnsSeen.back() != x) {
+                    EXPECT_EQ(std::count(columnsSeen.begin(), columnsSeen.end(), x), 0) << "a column comes back";
+                    columnsSeen.push_back(x);
+                }
+                if (i + 1 >= h->pixles.size()) continue;
+                YarnPixel* next = h->pixles[i + 1];
+                float nx = next->GetTransform().Position().x;
+                float z = px->GetTransform().LocalPosition().z, nz = next->GetTransform().LocalPosition().z;
+                if (nx == x) {
+                    EXPECT_GT(nz, z) << "rows ascend";
+                    EXPECT_LT(nz - z, rowStep) << "row spacing below the row step";
+                }
+                if (i + 1 < h->pixles.size() - 1) {
+                    bool glide = !Kesto::Tools::IsAdjacentPixel(x, z, nx, nz, rowStep);
+                    EXPECT_EQ(glide, nx != x) << "pixel " << i;
+                    glides += glide;
+                }
+            }
+        }
+        if (!holders.empty()) {
+            auto levelsCat = Kesto::GameContent::ReadLevels(*reader_);
+            if (!levelsCat->Entries()[size_t(lv.index)].SkipPixelsHolders()) ++revealLevels;
+        }
+        std::printf("  %s holders: %zu, glides %d, row step %.1f\n", lv.folder.c_str(), holders.size(), glides, rowStep);
+        root->Destroy();
+        harness_.Step();
+    }
+    EXPECT_GE(revealLevels, 4);
+}
+
+// The outline: closed contours of the silhouette on the cloth, at one z, each path object
+// standing at its start, evenly spaced points, drawn at a comfortable speed.
+TEST_F(LevelContent, OutlineFollowsTheRugEdge) {
+    for (const auto& lv : levels_) {
+        SCOPED_TRACE(lv.folder);
+        Silhouette rug = ReadSilhouette(*reader_, lv.folder, false);
+        SceneObject* root = Load(lv, "Draw_Paths");
+        auto paths = root->GetComponentsInChildren<Engine::TweenPath>(true);
+        ASSERT_FALSE(paths.empty());
+        for (Engine::TweenPath* p : paths) {
+            glm::vec3 at = p->GetTransform().Position();
+            EXPECT_EQ(p->Waypoints().back(), at) << "closed";
+            float length = 0.f;
+            std::vector<float> segments;
+            for (glm::vec3 w : p->Waypoints()) {
+                EXPECT_EQ(w.z, 0.f);
+                EXPECT_LE(rug.Distance({w.x, w.y}), 0.08f);
+                segments.push_back(glm::distance(at, w));
+                length += segments.back();
+                at = w;
+            }
+            // Evenly spaced along the edge: chords only shorten where the edge turns sharply.
+            std::vector<float> sorted = segments;
+            std::sort(sorted.begin(), sorted.end());
+            float median = sorted[sorted.size() / 2];
+            EXPECT_LE(sorted.back(), 1.05f * median);
+            size_t even = size_t(std::count_if(segments.begin(), segments.end(), [&](float v) { return v >= 0.8f * median; }));
+            EXPECT_GE(float(even) / float(segments.size()), 0.9f) << "evenly spaced";
+            float speed = length / p->Duration();
+            EXPECT_GT(speed, 1.5f);
+            EXPECT_LT(speed, 5.f);
+        }
+        root->Destroy();
+        harness_.Step();
+    }
+}
+
 }  // namespace
