@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "engine/input/Touch.h"
 #include "support/SceneHarness.h"
 
@@ -156,6 +157,64 @@ TEST_F(TouchTest, SingleTouchTakesWhicheverFingerComesFirstAsFingerZero) {
     h.Step();
     ASSERT_EQ(touch.ActiveFingers().size(), 1u);
     EXPECT_EQ(touch.ActiveFingers()[0]->screenPosition, glm::vec2(70, 80));
+}
+
+}  // namespace
+
+namespace {
+
+// The tracer's pattern: exactly one of two handlers subscribed, each swapping to the other.
+struct Toggler : Component {
+    Touch* touch = nullptr;
+    SubscriptionId down = 0, up = 0;
+    int* downs = nullptr;   // counters outlive the component
+    int* ups = nullptr;
+    void OnEnable() override {
+        touch = &Touch::Of(GetRuntime());
+        up = touch->fingerUp.Subscribe([this](Finger& f) { OnFingerUp(f); }, LifeToken());
+    }
+    void OnFingerUp(Finger&) {
+        ++*ups;
+        touch->fingerUp.Unsubscribe(up);
+        down = touch->fingerDown.Subscribe([this](Finger& f) { OnFingerDown(f); }, LifeToken());
+    }
+    void OnFingerDown(Finger&) {
+        ++*downs;
+        touch->fingerDown.Unsubscribe(down);
+        up = touch->fingerUp.Subscribe([this](Finger& f) { OnFingerUp(f); }, LifeToken());
+    }
+};
+
+TEST_F(TouchTest, SwappingHandlersKeepsExactlyOneSubscribedAndDiesWithItsComponent) {
+    int downs = 0, ups = 0;
+    SceneObject* tool = h.Scenes().CreateObject("Tool");
+    tool->SetActive(false);
+    Toggler* t = tool->AddComponent<Toggler>();
+    t->downs = &downs;
+    t->ups = &ups;
+    tool->SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+        h.Press({10, 10});
+        h.Step();
+        EXPECT_EQ(touch.fingerDown.Count() + touch.fingerUp.Count(), 1u);
+        h.Release();
+        h.Step();
+        EXPECT_EQ(touch.fingerDown.Count() + touch.fingerUp.Count(), 1u);
+    }
+    EXPECT_EQ(ups, 3);
+    EXPECT_EQ(downs, 2) << "the first press came while the up handler was the one subscribed";
+    // A press and release inside one frame: down then up, each once.
+    h.Press({10, 10});
+    h.Release();
+    h.Step();
+    EXPECT_EQ(downs, 3);
+    EXPECT_EQ(ups, 4);
+
+    tool->Destroy();
+    h.Step();
+    h.Press({10, 10});
+    h.Step();
+    EXPECT_EQ(downs, 3) << "never called into a destroyed component";
 }
 
 }  // namespace
