@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/SoundBackend.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/save/SaveStore.h"
+#include "game/Game.h"
 #include "game/authoring/ShowcaseScene.h"
 
 namespace {
@@ -100,16 +103,40 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!opt.dataDir.empty()) Engine::SaveStore::SetFolderOverride(opt.dataDir);
+    if (opt.autoplay > 0) Engine::Log::Warning("--autoplay: the autoplayer is not part of this build yet");
+
+    // The window comes first so a missing display is reported before anything loads.
+    std::unique_ptr<Engine::WindowPlatform> window;
+    if (!opt.headless) {
+        Engine::WindowOptions wo;
+        wo.fixedStep = opt.fixedStep;
+        std::string error;
+        window = Engine::WindowPlatform::Open(runtime, wo, error);
+        if (!window) {
+            std::fprintf(stderr, "kesto: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // Real sound in a window; headless runs stay silent and need no device.
+    if (window) Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::OpenAlSoundBackend>());
+    else Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::NullSoundBackend>());
+
+    // The director boots in the intro as always; --scene replaces the scene it goes on to.
     Kesto::RegisterShowcaseScene(runtime.Scenes());
-    const std::string first = opt.scene.empty() ? Kesto::kShowcaseScene : opt.scene;
-    if (!runtime.Scenes().IsRegistered(first)) {
-        std::fprintf(stderr, "kesto: no scene named \"%s\"\n", first.c_str());
+    Kesto::GameOptions game;
+    game.firstScene = opt.scene;
+    if (!Kesto::Game::Boot(runtime, game)) {
+        std::fprintf(stderr, "kesto: the game's content cannot be read (see the log above)\n");
+        return 2;
+    }
+    if (!opt.scene.empty() && !runtime.Scenes().IsRegistered(opt.scene)) {
+        std::fprintf(stderr, "kesto: no scene named \"%s\"\n", opt.scene.c_str());
         return 1;
     }
 
-    if (opt.headless) {
+    if (!window) {
         if (!opt.screenshot.empty()) Engine::Log::Warning("--screenshot needs a window; ignored headless");
-        runtime.Scenes().LoadNow(first);
         Engine::HeadlessPlatform platform(runtime);
         for (long f = 1; (opt.frames < 0 || f <= opt.frames) && !runtime.QuitRequested(); ++f) {
             script.Apply(f, runtime);
@@ -118,16 +145,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Engine::WindowOptions wo;
-    wo.fixedStep = opt.fixedStep;
-    std::string error;
-    auto window = Engine::WindowPlatform::Open(runtime, wo, error);
-    if (!window) {
-        std::fprintf(stderr, "kesto: %s\n", error.c_str());
-        return 2;
-    }
     window->SetBeforeFrame([&](long frame) { script.Apply(frame, runtime); });
-    runtime.Scenes().LoadNow(first);
     long frames = 0;
     while ((opt.frames < 0 || frames < opt.frames) && window->Frame()) ++frames;
     if (!opt.screenshot.empty() && !window->SaveScreenshot(opt.screenshot)) return 1;
