@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "game/authoring/GameScenes.h"
 #include "game/core/GameContent.h"
@@ -11,6 +12,7 @@ void Game::BootOrThrow(Engine::Runtime& runtime, const GameOptions& options) {
     auto& loader = Engine::AssetLoader::Of(runtime);
     if (!options.contentRoot.empty()) loader.SetContent(std::make_shared<Engine::ContentReader>(options.contentRoot));
     GameContent::Of(runtime).Load(loader.Content());
+    if (options.audible) Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::OpenAlSoundBackend>());
     RegisterScenes(runtime.Scenes(), options.firstScene.empty() ? std::string("OrderScene") : options.firstScene);
     runtime.Scenes().LoadNow(kIntroScene);
 }

@@ -9,6 +9,7 @@ namespace Kesto {
 struct GameOptions {
     std::filesystem::path contentRoot;   // empty: the shipped content folder
     std::string firstScene;              // empty: the intro goes on to "OrderScene"
+    bool audible = false;                // true (windowed): sound through OpenAL; false: the silent backend
 };
 
 // The game's entry point for the app:
@@ -16,8 +17,8 @@ struct GameOptions {
 //     if (!Kesto::Game::Boot(runtime, options)) return 2;   // the log says what is wrong
 //     ... tick frames ...
 // Boot reads the catalogues (synchronously), registers the scenes and loads the intro
-// now; the director boots in the first frame. The sound backend is the app's choice
-// (Engine::SoundManager::SetBackend): silent until it sets one.
+// now; the director boots in the first frame. Headless runs keep the silent sound
+// backend; a window sets `audible` (no audio device: one warning, then silence).
 class Game {
 public:
     // Returns false, with the error on the log ("catalogue: <file>: <field>: <problem>"),

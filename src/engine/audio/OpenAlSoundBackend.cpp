@@ -70,6 +70,7 @@ void OpenAlSoundBackend::Start(int voice, const AudioClipPtr& clip, float gain, 
     if (!device_) return silent_.Start(voice, clip, gain, pitch, loop);
     if (!clip || clip->samples.empty()) return;
     ALuint src = 0;
+    alGetError();   // start from a clean error state
     alGenSources(1, &src);
     if (alGetError() != AL_NO_ERROR) return;   // out of sources: this sound stays silent
     alSourcei(src, AL_BUFFER, ALint(impl_->BufferFor(clip)));
