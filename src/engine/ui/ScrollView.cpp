@@ -8,9 +8,14 @@
 
 namespace Engine {
 
+void ScrollView::SetContent(LayoutRect* content) {
+    content_ = content;
+    contentLife_ = content ? content->LifeToken() : std::weak_ptr<void>();
+}
+
 glm::vec2 ScrollView::OutOfBounds() const {
     auto* view = Object().GetComponent<LayoutRect>();
-    if (!content_ || !view) return glm::vec2(0.f);
+    if (!Content() || !view) return glm::vec2(0.f);
     // The content's rectangle in the viewport's space (content is a direct child).
     const UiRect vr = view->Rect();
     const UiRect local = content_->ComputeRect(vr);
@@ -33,7 +38,7 @@ glm::vec2 ScrollView::OutOfBounds() const {
 }
 
 void ScrollView::ScrollBy(glm::vec2 delta) {
-    if (!content_) return;
+    if (!Content()) return;
     if (!horizontal_) delta.x = 0.f;
     if (!vertical_) delta.y = 0.f;
     content_->SetAnchoredPosition(content_->AnchoredPosition() + delta);

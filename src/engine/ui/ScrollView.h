@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <glm/vec2.hpp>
 
 #include "engine/ui/UiElement.h"
@@ -16,8 +18,8 @@ class ScrollView : public UiElement {
 public:
     ScrollView() : UiElement(UiKind::Scroll) {}
 
-    LayoutRect* Content() const { return content_; }
-    void SetContent(LayoutRect* content) { content_ = content; }
+    LayoutRect* Content() const { return contentLife_.expired() ? nullptr : content_; }
+    void SetContent(LayoutRect* content);
     bool Vertical() const { return vertical_; }
     void SetVertical(bool on) { vertical_ = on; }
     bool Horizontal() const { return horizontal_; }
@@ -47,6 +49,7 @@ private:
     glm::vec2 OutOfBounds() const;
 
     LayoutRect* content_ = nullptr;
+    std::weak_ptr<void> contentLife_;
     bool vertical_ = true;
     bool horizontal_ = false;
     bool inertia_ = true;

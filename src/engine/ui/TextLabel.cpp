@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiFont.h"
 #include "engine/ui/UiSystem.h"
@@ -118,7 +120,19 @@ void TextLabel::Emit(UiDrawList& out, const UiEmitContext& ctx) {
     const glm::vec4 color = FinalColor(ctx);
     if (color.a <= 0.f) return;
     const glm::mat3 m = ctx.matrix * UiTranslate(ctx.rect.min);
-    for (const Glyph& g : glyphs_) UiEmitRect(out, m, g.min, g.max, g.uvMin, g.uvMax, font.Atlas(), color, ctx.clip);
+    // Unturned, unscaled text on screen: put each glyph on whole pixels so its raster maps 1:1.
+    const float ppu = ctx.pixelsPerUnit;
+    const bool snap = std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f && std::abs(m[0][0] - ppu) < 1e-4f &&
+                      std::abs(m[1][1] - ppu) < 1e-4f;
+    for (const Glyph& g : glyphs_) {
+        if (!snap) {
+            UiEmitRect(out, m, g.min, g.max, g.uvMin, g.uvMax, font.Atlas(), color, ctx.clip);
+            continue;
+        }
+        const glm::vec2 p0 = UiApply(m, g.min);
+        const glm::vec2 shift = glm::round(p0) - p0;
+        UiEmitRect(out, UiTranslate(shift) * m, g.min, g.max, g.uvMin, g.uvMax, font.Atlas(), color, ctx.clip);
+    }
 }
 
 }  // namespace Engine

@@ -6,8 +6,7 @@
 namespace Engine {
 
 void UiButton::OnCreate() {
-    if (!target_) target_ = Object().GetComponent<UiGraphic>();
-    RefreshTint();
+    if (!TargetGraphic()) SetTargetGraphic(Object().GetComponent<UiGraphic>());
 }
 
 void UiButton::OnDisable() {
@@ -32,8 +31,9 @@ void UiButton::SetColors(const Colors& c) {
 }
 
 void UiButton::SetTargetGraphic(UiGraphic* g) {
-    if (target_ && target_ != g) target_->SetTint(glm::vec4(1.f));
+    if (UiGraphic* old = TargetGraphic(); old && old != g) old->SetTint(glm::vec4(1.f));
     target_ = g;
+    targetLife_ = g ? g->LifeToken() : std::weak_ptr<void>();
     RefreshTint();
 }
 
@@ -48,7 +48,7 @@ void UiButton::Click() {
 }
 
 void UiButton::RefreshTint() {
-    if (!target_) return;
+    if (!TargetGraphic()) return;
     if (transition_ == Transition::None) {
         target_->SetTint(glm::vec4(1.f));
         return;

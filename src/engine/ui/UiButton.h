@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <glm/vec4.hpp>
 
 #include "engine/ui/UiElement.h"
@@ -32,7 +34,7 @@ public:
     void SetTransition(Transition t);
     const Colors& GetColors() const { return colors_; }
     void SetColors(const Colors& c);
-    UiGraphic* TargetGraphic() const { return target_; }
+    UiGraphic* TargetGraphic() const { return targetLife_.expired() ? nullptr : target_; }
     void SetTargetGraphic(UiGraphic* g);
 
     // Active, enabled and interactable (canvas groups above are judged by the UI input).
@@ -56,6 +58,7 @@ private:
     Transition transition_ = Transition::ColorTint;
     Colors colors_;
     UiGraphic* target_ = nullptr;
+    std::weak_ptr<void> targetLife_;
 };
 
 }  // namespace Engine

@@ -179,6 +179,9 @@ TEST_P(TextGlyphs, OneQuadPerVisibleCharacter) {
     for (const UiQuad* q : run.quads) {
         ASSERT_TRUE(q->texture);
         EXPECT_EQ(q->texture, scene.Ui().Font(false).Atlas());
+        // Upright text on screen sits on whole pixels, so the raster maps 1:1.
+        EXPECT_EQ(q->corners[0].x, std::round(q->corners[0].x));
+        EXPECT_EQ(q->corners[0].y, std::round(q->corners[0].y));
         // The glyph's texels are in the atlas: some coverage inside its uv box.
         const glm::vec2 mid = (q->uvs[0] + q->uvs[2]) * 0.5f;
         int covered = 0;

@@ -302,3 +302,22 @@ TEST(UiTouch, FingersKnowTheUiAndClicksComeBeforeFingerUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiButton, ForgetsATargetThatWasDestroyed) {
+    UiTesting::UiScene scene;
+    int clicks = 0;
+    UiButton* b = scene.Button("Button", {100, 100}, {200, 100}, &clicks);
+    UiImage* face = scene.Image("Face", {0, 0}, {200, 100}, &b->Object());
+    b->SetTargetGraphic(face);
+    face->Object().Destroy();
+    scene.harness.Step();
+    EXPECT_EQ(b->TargetGraphic(), nullptr);
+    b->SetInteractable(false);   // must not touch the destroyed image
+    b->SetInteractable(true);
+    scene.Tap({150, 150}, {150, 150});
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
