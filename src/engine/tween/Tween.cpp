@@ -137,7 +137,7 @@ Tween& Tween::From(glm::vec3 value) {
 Tween& Tween::SetLoops(int count, LoopType type) {
     if (auto* s = runner_ ? runner_->Find(slot_, gen_) : nullptr) {
         if (s->kind == TweenRunner::kSequence) return *this;  // sequences play once
-        s->loops = count < 0 ? -1 : std::max(1, count);
+        s->loops = static_cast<std::int16_t>(count < 0 ? -1 : std::clamp(count, 1, 32767));
         if (type == LoopType::Yoyo) s->flags |= TweenRunner::fYoyo;
         else s->flags &= ~TweenRunner::fYoyo;
     }
@@ -301,8 +301,8 @@ Tween TweenRunner::Scale(Transform& target, glm::vec3 to, float duration) {
 Tween TweenRunner::PunchScale(Transform& target, glm::vec3 punch, float duration, int vibrato, float elasticity) {
     Tween t = Create(kPunch, &target, duration, Vec4(punch));
     State& s = states_.back();
-    s.a = static_cast<float>(std::max(0, vibrato));
-    s.b = std::clamp(elasticity, 0.f, 1.f);
+    s.from.w = static_cast<float>(std::max(0, vibrato));
+    s.to.w = std::clamp(elasticity, 0.f, 1.f);
     s.ease = Ease::Linear;
     return t;
 }
@@ -327,7 +327,7 @@ Tween TweenRunner::ShakeScale(Transform& target, float duration, glm::vec3 stren
     d.fadeOut = fadeOut;
     State& s = states_.back();
     s.extra = e;
-    s.b = std::clamp(randomness, 0.f, 180.f);
+    s.to.w = std::clamp(randomness, 0.f, 180.f);
     s.ease = Ease::Linear;
     return t;
 }
@@ -401,7 +401,7 @@ void TweenRunner::Step(float dt) {
     const std::size_t n = states_.size();  // tweens created from here on start next frame
     for (std::size_t i = 0; i < n; ++i) {
         State& s = states_[i];
-        const std::uint16_t f = s.flags;
+        const std::uint8_t f = s.flags;
         if ((f & (fPlaying | fNested | fDead)) != fPlaying) continue;
         // A started property tween in the middle of a play: no callback can fire this frame.
         if ((f & fStarted) && s.kind < kPath) {
@@ -459,14 +459,14 @@ void TweenRunner::Begin(std::uint32_t index) {
         s.to = QuatToVec4(glm::normalize(to));
         break;
     }
-    case kPunch: s.from = Vec4(t->LocalScale()); break;
+    case kPunch: s.from = glm::vec4(t->LocalScale(), s.from.w); break;
     case kShake: {
         s.from = Vec4(t->LocalScale());
         ShakeData& d = shakes_[s.extra];
         const std::size_t swings = d.offsets.size() - 1;
         std::uint32_t rng = d.seed;
         glm::vec3 dir = RandomUnit(rng);
-        const float spread = glm::radians(s.b);
+        const float spread = glm::radians(s.to.w);
         for (std::size_t j = 0; j < swings; ++j) {
             if (j > 0) {
                 // Swing back, turned away from straight back by up to the randomness.
@@ -540,7 +540,7 @@ void TweenRunner::Apply(State& s, float t) {
         break;
     }
     case kScale: tr->SetLocalScale(glm::mix(Vec3(s.from), Vec3(s.to), Evaluate(s.ease, t))); break;
-    case kPunch: tr->SetLocalScale(Vec3(s.from) + Vec3(s.to) * PunchCurve(t, s.a, s.b)); break;
+    case kPunch: tr->SetLocalScale(Vec3(s.from) + Vec3(s.to) * PunchCurve(t, s.from.w, s.to.w)); break;
     case kShake: {
         const ShakeData& d = shakes_[s.extra];
         const std::size_t keys = d.offsets.size();  // swings + the final zero
@@ -668,7 +668,7 @@ float TweenRunner::Advance(std::uint32_t index, float dt) {
     const float d = s->duration;
     bool done = d <= 0.f || s->time >= d - kTimeTolerance;
     if (done && d > 0.f && (s->loops < 0 || s->played + 1 < s->loops)) {
-        ++s->played;
+        if (s->loops > 0) ++s->played;
         s->time = std::max(0.f, s->time - d);
         if (s->flags & fYoyo) s->flags ^= fBackward;
         if (s->kind == kPath) paths_[s->extra].nextReport = 0;
@@ -693,7 +693,7 @@ float TweenRunner::Advance(std::uint32_t index, float dt) {
 void TweenRunner::Finish(std::uint32_t index, bool fireCallback) {
     State& s = states_[index];
     if (s.flags & fDead) return;
-    s.flags = static_cast<std::uint16_t>((s.flags | fDead) & ~fPlaying);
+    s.flags = static_cast<std::uint8_t>((s.flags | fDead) & ~fPlaying);
     anyDead_ = true;
     Slot& sl = slots_[s.slot];
     sl.live = false;

@@ -134,7 +134,7 @@ private:
         kNone, kMove, kMoveLocal, kMoveAxis, kMoveAxisLocal, kRotate, kRotateLocal, kScale,
         kPunch, kShake, kPath, kSequence,
     };
-    enum Flag : std::uint16_t {
+    enum Flag : std::uint8_t {
         fPlaying = 1, fStarted = 2, fRelative = 4, fNested = 8, fDead = 16, fHasFrom = 32,
         fYoyo = 64, fBackward = 128,
     };
@@ -144,18 +144,20 @@ private:
         Transform* target;
         float time;       // seconds into the current play, from -delay upward
         float duration;
-        glm::vec4 from;   // vectors in xyz, rotations as quaternions (x, y, z, w)
+        // Vectors in xyz, rotations as quaternions (x, y, z, w). The w of vector kinds holds
+        // their parameters: punch vibrato in from.w, elasticity in to.w; shake randomness in to.w.
+        glm::vec4 from;
         glm::vec4 to;
-        float a, b;       // kind parameters (punch: vibrato, elasticity; shake: vibrato, randomness)
         std::uint32_t slot;
         std::uint32_t extra;  // index of the side data of paths, shakes and sequences
-        std::int32_t loops;   // plays in all; -1 forever
-        std::int32_t played;
-        std::uint16_t flags;
+        std::int16_t loops;   // plays in all; -1 forever
+        std::int16_t played;
+        std::uint8_t flags;
         Kind kind;
         Ease ease;
         std::uint8_t axis;
     };
+    static_assert(sizeof(State) <= 64, "one cache line per tween");
     struct Slot {
         std::uint32_t gen = 1;
         std::uint32_t dense = 0;
