@@ -1,0 +1,38 @@
+#include "engine/camera/CameraComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
+
+namespace Engine {
+
+namespace {
+glm::vec3 Vec3(const JsonField& f) {
+    if (f.Size() != 3) f.Fail("expected an array of 3 numbers");
+    return {f[0].Float(), f[1].Float(), f[2].Float()};
+}
+
+// The lens members shared by both kinds, checked so that a camera always sees something.
+template <class T>
+void ReadLens(T& c, const JsonField& e) {
+    c.fieldOfView = e.Float("fieldOfView", c.fieldOfView);
+    if (c.fieldOfView <= 0.f || c.fieldOfView >= 180.f) e["fieldOfView"].Fail("expected degrees between 0 and 180");
+    c.nearClip = e.Float("nearClip", c.nearClip);
+    if (c.nearClip <= 0.f) e["nearClip"].Fail("must be positive");
+    c.farClip = e.Float("farClip", c.farClip);
+    if (c.farClip <= c.nearClip) (e.Has("farClip") ? e["farClip"] : e["nearClip"]).Fail("farClip must exceed nearClip");
+}
+}  // namespace
+
+void RegisterCameraComponents(ComponentRegistry& registry) {
+    registry.Register<VirtualCamera>("VirtualCamera", [](VirtualCamera& c, const JsonField& e, ComponentContext&) {
+        c.SetPriority(e.Int("priority", c.Priority()));
+        ReadLens(c, e);
+        c.blendTime = e.Float("blendTime", c.blendTime);
+        if (c.blendTime < 0.f) e["blendTime"].Fail("must not be negative");
+        if (e.Has("followOffset")) c.followOffset = Vec3(e["followOffset"]);
+    });
+    registry.Register<Camera>("Camera", [](Camera& c, const JsonField& e, ComponentContext&) { ReadLens(c, e); });
+}
+
+}  // namespace Engine

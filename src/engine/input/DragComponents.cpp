@@ -1,0 +1,55 @@
+#include "engine/input/DragComponents.h"
+
+#include <optional>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/input/ConstrainToBox.h"
+#include "engine/input/ManualTranslate.h"
+#include "engine/input/MultiFingerUpdate.h"
+
+namespace Engine {
+
+namespace {
+glm::vec3 Vec3(const JsonField& f) {
+    if (f.Size() != 3) f.Fail("expected an array of 3 numbers");
+    return {f[0].Float(), f[1].Float(), f[2].Float()};
+}
+}  // namespace
+
+void RegisterDragComponents(ComponentRegistry& registry) {
+    registry.Register<ManualTranslate>("ManualTranslate", [](ManualTranslate& t, const JsonField& e, ComponentContext&) {
+        if (e.Has("planeNormal")) t.planeNormal = Vec3(e["planeNormal"]);
+        t.damping = e.Float("damping", t.damping);
+        if (t.damping < 0.f) e["damping"].Fail("must not be negative");
+        t.SetEnabled(e.Bool("enabled", true));
+    });
+    registry.Register<MultiFingerUpdate>("MultiFingerUpdate", [](MultiFingerUpdate& m, const JsonField& e,
+                                                                 ComponentContext& ctx) {
+        m.ignoreStartedOverUi = e.Bool("ignoreStartedOverUi", m.ignoreStartedOverUi);
+        m.requiredFingerCount = e.Int("requiredFingerCount", m.requiredFingerCount);
+        if (m.requiredFingerCount < 0) e["requiredFingerCount"].Fail("must not be negative");
+        // "translate": the object (path from the template's root) whose ManualTranslate is fed;
+        // left out: the one on the same object.
+        std::optional<JsonField> target;
+        if (e.Has("translate")) target = e["translate"];
+        MultiFingerUpdate* self = &m;
+        ctx.AfterBuild([self, target, &ctx] {
+            SceneObject* o = target ? ctx.FindObject(*target) : &self->Object();
+            self->translate = o->GetComponent<ManualTranslate>();
+            if (!self->translate && target) target->Fail("that object has no ManualTranslate");
+        });
+    });
+    registry.Register<ConstrainToBox>("ConstrainToBox", [](ConstrainToBox& c, const JsonField& e, ComponentContext&) {
+        if (e.Has("space")) {
+            std::string space = e["space"].String();
+            if (space == "World") c.space = ConstrainToBox::Space::World;
+            else if (space == "Parent") c.space = ConstrainToBox::Space::Parent;
+            else e["space"].Fail("expected \"World\" or \"Parent\"");
+        }
+        if (e.Has("center")) c.center = Vec3(e["center"]);
+        if (e.Has("size")) c.size = Vec3(e["size"]);
+        c.SetEnabled(e.Bool("enabled", true));
+    });
+}
+
+}  // namespace Engine
