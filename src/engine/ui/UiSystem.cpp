@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/mat2x2.hpp>
+#include <glm/matrix.hpp>
+
 #include "engine/core/SceneObject.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/CanvasGroup.h"
@@ -266,6 +270,7 @@ bool UiSystem::HandlePointerEvent(const PointerEvent& e) {
                 if (auto* sv = o->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {
                     press_.scroll = sv;
                     press_.scrollLife = sv->LifeToken();
+                    sv->StopMovement();   // a finger on a sliding list holds it
                     break;
                 }
             return true;

@@ -254,6 +254,17 @@ TEST(ScrollView, ContentStaysInsideAndInertiaSlows) {
     s.harness.Step(10);
     const float later = s.content->AnchoredPosition().y;
     EXPECT_GT(later, atRelease);
+    // A finger put on the sliding list holds it.
+    s.harness.Press({200, 150});
+    s.harness.Step();
+    EXPECT_EQ(s.scroll->Velocity().y, 0.f);
+    const float held = s.content->AnchoredPosition().y;
+    s.harness.Step(5);
+    EXPECT_EQ(s.content->AnchoredPosition().y, held);
+    s.harness.Move({200, 300});
+    s.harness.Step();
+    s.harness.Release();
+    s.harness.Step();
     s.harness.Step(600);
     EXPECT_EQ(s.scroll->Velocity().y, 0.f);
     EXPECT_LE(s.content->AnchoredPosition().y, 600.f + 1e-3f);
