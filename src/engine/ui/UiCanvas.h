@@ -23,7 +23,7 @@ public:
 
     Mode GetMode() const { return mode_; }
     void SetMode(Mode mode) { mode_ = mode; }
-    // Screen overlays are drawn over one another in ascending order (ties: creation order).
+    // Screen overlays are drawn over one another in ascending order (ties: the one enabled first below).
     int Order() const { return order_; }
     void SetOrder(int order) { order_ = order; }
     glm::vec2 ReferenceResolution() const { return reference_; }
