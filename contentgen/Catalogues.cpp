@@ -227,6 +227,14 @@ void WriteTools(const std::string& root) {
 }
 
 void WriteSharedMaterials(const std::string& root) {
+    // The pool entries of the yarn pixel, plain and with a collider for the grid generator.
+    fs::path templates = fs::path(root) / "Templates";
+    fs::create_directories(templates);
+    WriteJson({{"name", "YarnPixel"}, {"tag", "YarnPixel"}, {"components", json::array({{{"type", "YarnPixel"}}})}},
+              (templates / "YarnPixel.json").string());
+    WriteJson({{"name", "YarnPixel_COL"}, {"tag", "YarnPixel"},
+               {"components", json::array({{{"type", "YarnPixel"}, {"collider", true}}})}},
+              (templates / "YarnPixel_COL.json").string());
     fs::path dir = fs::path(root) / "Materials";
     fs::create_directories(dir);
     WriteJson({{"shader", "yarn"}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}}, (dir / "YarnPixel.mat.json").string());

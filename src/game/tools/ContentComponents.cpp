@@ -4,7 +4,11 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/tools/GeneralPool.h"
+#include "game/tools/PixelMatrixGenerator.h"
 #include "game/tools/PixelsHolder.h"
+#include "game/tools/TuftRules.h"
 #include "game/tools/TuftingPath.h"
 #include "game/tools/YarnPixel.h"
 
@@ -29,7 +33,14 @@ std::string PathOf(const Engine::SceneObject& o, const Engine::SceneObject& root
 
 void RegisterContentComponents(Engine::ComponentRegistry& registry) {
     registry.Register("YarnPixel", [](Engine::SceneObject& o, const Engine::JsonField& e, Engine::ComponentContext& ctx) -> Engine::Component* {
-        Engine::MaterialPtr material = ctx.Material(e["material"]);
+        // Pooled pixels take their yarn's material from whoever spawns them.
+        static const nlohmann::json kDefaultMaterial = "YarnPixel";
+        Engine::MaterialPtr material =
+            ctx.Material(e.Has("material") ? e["material"] : Engine::JsonField(kDefaultMaterial, e.File(), e.Path() + ".material"));
+        if (e.Bool("collider", false)) {
+            auto* box = o.AddComponent<Engine::BoxCollider>();
+            box->size = {Tools::kYarnPieceSize.x, 0.08f, Tools::kYarnPieceSize.y};
+        }
         auto* renderer = o.GetComponent<Engine::MeshRenderer>();
         if (!renderer) renderer = o.AddComponent<Engine::MeshRenderer>(YarnPixel::SharedMesh(), material);
         else renderer->SetMaterial(material);
@@ -39,6 +50,23 @@ void RegisterContentComponents(Engine::ComponentRegistry& registry) {
     });
     registry.Register<Tools::PixelsHolder>("PixelsHolder", [](Tools::PixelsHolder& h, const Engine::JsonField& e, Engine::ComponentContext&) {
         h.colorIndex = ReadColorIndex(e);
+    });
+    registry.Register<GeneralPool>("GeneralPool", {});
+    registry.Register<Tools::PixelMatrixGenerator>("PixelMatrixGenerator", [](Tools::PixelMatrixGenerator& g, const Engine::JsonField& e,
+                                                                              Engine::ComponentContext& ctx) {
+        g.layerMask = Engine::LayerMask{std::uint32_t(e.Int("layerMask", -1))};
+        if (e.Has("pixelMaterial")) g.pixelMaterial = ctx.Material(e["pixelMaterial"]);
+        g.columns = e.Int("columns", 0);
+        g.rows = e.Int("rows", 0);
+        if (g.columns < 0) e["columns"].Fail("cannot be negative");
+        if (g.rows < 0) e["rows"].Fail("cannot be negative");
+        if (e.Has("interval")) {
+            auto v = e["interval"].Floats();
+            if (v.size() != 2) e["interval"].Fail("expected [x, y]");
+            g.interval = {v[0], v[1]};
+        }
+        g.distanceThreshold = e.Float("distanceThreshold", g.distanceThreshold);
+        if (g.distanceThreshold < 0.f) e["distanceThreshold"].Fail("cannot be negative");
     });
     registry.Register<Tools::TuftingPath>("TuftingPath", [](Tools::TuftingPath& t, const Engine::JsonField& e, Engine::ComponentContext&) {
         t.ColorIndex = ReadColorIndex(e);

@@ -8,8 +8,8 @@ class SceneObject;
 
 namespace Kesto {
 
-// Content names "YarnPixel", "PixelsHolder", "TuftingPath" and "PixelMatrixGenerator"
-// (fields in docs/content-format.md, "Level object templates").
+// Content names "YarnPixel", "PixelsHolder", "TuftingPath", "GeneralPool" and
+// "PixelMatrixGenerator" (fields in docs/content-format.md, "Rug designs").
 void RegisterContentComponents(Engine::ComponentRegistry& registry);
 
 // Every colour index under root (TuftingPath and PixelsHolder) must name one of the level's

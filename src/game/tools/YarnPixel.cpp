@@ -1,6 +1,7 @@
 #include "game/tools/YarnPixel.h"
 
 #include "engine/core/SceneObject.h"
+#include "game/tools/GeneralPool.h"
 #include "game/tools/TuftRules.h"
 
 Engine::MaterialPtr YarnPixel::Material() const { return meshRenderer ? meshRenderer->GetMaterial() : nullptr; }
@@ -9,8 +10,8 @@ void YarnPixel::Material(Engine::MaterialPtr material) {
     if (meshRenderer) meshRenderer->SetMaterial(std::move(material));
 }
 
-void YarnPixel::OnDespawned(Engine::Transform& poolTransform) {
-    GetTransform().SetParent(&poolTransform, true);
+void YarnPixel::OnDespawned() {
+    if (GeneralPool* pool = GeneralPool::Instance()) GetTransform().SetParent(&pool->GetTransform(), true);
     GetTransform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Material.h"
+#include "engine/pool/PoolListener.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 // One short piece of yarn on the rug, drawn by its mesh renderer with one of the few
 // shared per-colour materials. Pooled: spawned by the gun and the perfect rug, returned
 // to the scene's GeneralPool.
-class YarnPixel : public Engine::Component {
+class YarnPixel : public Engine::Component, public Engine::PoolListener {
 public:
     Engine::MeshRenderer* meshRenderer = nullptr;
 
@@ -16,10 +17,9 @@ public:
     Engine::MaterialPtr Material() const;
     void Material(Engine::MaterialPtr material);
 
-    // Pool notifications. Despawned: back under the pool's object at the same world
-    // position, upright.
-    void OnSpawned() {}
-    void OnDespawned(Engine::Transform& poolTransform);
+    // Given back to the pool: under the GeneralPool's object at the same world position,
+    // upright.
+    void OnDespawned() override;
 
     // The yarn piece every pixel draws: Kesto::Tools::kYarnPieceSize across and along,
     // a little pile height; one mesh for all pixels so they draw instanced.

@@ -56,3 +56,30 @@ TEST(ShippedLevels, LoadByAddressThroughTheAssetLoader) {
 }
 
 }  // namespace
+
+#include "engine/physics/BoxCollider.h"
+#include "game/tools/YarnPixel.h"
+
+namespace {
+
+// The yarn pixel pool entries: a drawn piece of yarn, one with a collider for the grid tool.
+TEST(ShippedTemplates, YarnPixelEntriesLoad) {
+    Testing::SceneHarness h;
+    h.Build("Level", [](Engine::SceneManager&) {});
+    auto& loader = Engine::AssetLoader::Of(h.Runtime());
+    loader.SetContent(std::make_shared<Engine::ContentReader>(KESTO_SOURCE_CONTENT));
+    Kesto::RegisterContentComponents(loader.Registry());
+    for (bool collider : {false, true}) {
+        auto task = loader.Instantiate(collider ? "Templates/YarnPixel_COL" : "Templates/YarnPixel");
+        ASSERT_TRUE(h.StepUntil([&] { return task.IsDone(); }, 10));
+        Engine::SceneObject* o = task.Result();
+        EXPECT_EQ(o->Tag(), "YarnPixel");
+        auto* px = o->GetComponent<YarnPixel>();
+        ASSERT_NE(px, nullptr);
+        ASSERT_NE(px->MeshRenderer(), nullptr);
+        EXPECT_EQ(px->Material()->Name(), "YarnPixel");
+        EXPECT_EQ(o->GetComponent<Engine::BoxCollider>() != nullptr, collider);
+    }
+}
+
+}  // namespace
