@@ -51,23 +51,42 @@ void Touch::ProcessFrame() {
         f->down = f->up = false;
         f->lastScreenPosition = f->screenPosition;
     }
+    if (!runtime_.GetInputSettings().multiTouchEnabled) {
+        // Switched off while several touched: only finger 0 stays.
+        for (Finger* f : std::vector<Finger*>(current_)) {
+            if (!f->active || f->index == 0) continue;
+            f->active = false;
+            f->up = true;
+            fingerUp.Fire(*f);
+        }
+    }
     for (const PointerEvent& e : runtime_.Pointer().Take()) Handle(e);
     // The UI may have changed under fingers that did not move.
     for (Finger* f : current_)
         if (f->active) f->overUi = IsOverUi(f->screenPosition);
 }
 
-void Touch::Handle(const PointerEvent& e) {
-    int index = e.finger;
-    if (!runtime_.GetInputSettings().multiTouchEnabled) {
-        if (singleRawFinger_ < 0 || !FindFinger(0) || !FindFinger(0)->active) {
-            if (e.kind != PointerEvent::Kind::Down) return;
-            singleRawFinger_ = e.finger;
-        } else if (e.finger != singleRawFinger_) {
-            return;
-        }
-        index = 0;
+int Touch::MapIndex(const PointerEvent& e) {
+    const bool multi = runtime_.GetInputSettings().multiTouchEnabled;
+    Finger* f0 = FindFinger(0);
+    const bool zeroHeld = f0 && f0->active;
+    if (!zeroHeld) singleRawFinger_ = -1;
+    if (singleRawFinger_ >= 0) {
+        // Finger 0 belongs to the raw finger chosen while single, even if the switch changed since.
+        if (e.finger == singleRawFinger_) return 0;
+        if (!multi || e.finger == 0) return -1;
+        return e.finger;
     }
+    if (multi) return e.finger;
+    if (zeroHeld) return e.finger == 0 ? 0 : -1;   // down since multi-touch was on
+    if (e.kind != PointerEvent::Kind::Down) return -1;
+    singleRawFinger_ = e.finger;
+    return 0;
+}
+
+void Touch::Handle(const PointerEvent& e) {
+    const int index = MapIndex(e);
+    if (index < 0) return;
 
     Finger* f = nullptr;
     if (e.kind == PointerEvent::Kind::Down) {
@@ -92,7 +111,6 @@ void Touch::Handle(const PointerEvent& e) {
         if (e.kind == PointerEvent::Kind::Up) {
             f->active = false;
             f->up = true;
-            if (!runtime_.GetInputSettings().multiTouchEnabled) singleRawFinger_ = -1;
         }
     }
 

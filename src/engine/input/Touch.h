@@ -34,6 +34,7 @@ struct Finger {
 // (active == false); a lifted finger leaves the list at the next input phase.
 // With multi-touch off only one finger is tracked: the first to go down while none
 // is touching becomes finger 0, and other fingers are ignored until it lifts.
+// Switching it off lifts every other finger (finger-up fires for each).
 class Touch {
 public:
     explicit Touch(Runtime& runtime);
@@ -65,6 +66,7 @@ public:
 
 private:
     Finger* Acquire(int index);
+    int MapIndex(const PointerEvent& e);   // -1: ignored
     void Handle(const PointerEvent& e);
 
     Runtime& runtime_;

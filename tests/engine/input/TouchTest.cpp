@@ -145,6 +145,34 @@ TEST_P(MultiTouchSwitch, SecondFingerCountsOnlyWithMultiTouch) {
 INSTANTIATE_TEST_SUITE_P(Touch, MultiTouchSwitch,
                          ::testing::Values(MultiCase{true, 2, 2, {0, 1}}, MultiCase{false, 1, 1, {0}}));
 
+TEST_F(TouchTest, FlippingTheSwitchMidTouchLeavesNoFingerStuck) {
+    PointerInput& p = h.Runtime().Pointer();
+    int ups = 0;
+    touch.fingerUp.Subscribe([&](Finger&) { ++ups; });
+    p.Down({10, 10}, 0);
+    p.Down({20, 20}, 1);
+    h.Step();
+    h.Runtime().GetInputSettings().multiTouchEnabled = false;
+    h.Step();
+    EXPECT_EQ(ups, 1) << "finger 1 is lifted by the switch";
+    p.Up({10, 10}, 0);
+    p.Up({20, 20}, 1);
+    h.Step();
+    EXPECT_EQ(ups, 2);
+    EXPECT_TRUE(touch.ActiveFingers().empty());
+
+    // Single: raw finger 4 becomes finger 0 and keeps it after the switch goes back on.
+    p.Down({30, 30}, 4);
+    h.Step();
+    h.Runtime().GetInputSettings().multiTouchEnabled = true;
+    p.Move({40, 40}, 4);
+    p.Up({40, 40}, 4);
+    h.Step();
+    EXPECT_TRUE(touch.ActiveFingers().empty());
+    EXPECT_EQ(touch.FindFinger(0)->screenPosition, glm::vec2(40, 40));
+    EXPECT_EQ(ups, 3);
+}
+
 TEST_F(TouchTest, SingleTouchTakesWhicheverFingerComesFirstAsFingerZero) {
     h.Runtime().GetInputSettings().multiTouchEnabled = false;
     PointerInput& p = h.Runtime().Pointer();
