@@ -1,6 +1,7 @@
 #include "engine/paint/ColorCount.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -36,12 +37,30 @@ void ColorCount::SetMask(TexturePtr mask) {
 
 void ColorCount::OnTexelsChanged(const PaintCanvas&, const TexelChange* changes, size_t count) {
     if (stale_ || tracked_.empty()) return;
-    const bool masked = !inMask_.empty();
+    const std::uint8_t* in = inMask_.empty() ? nullptr : inMask_.data();
+    if (tracked_.size() == 1) {
+        long delta = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const TexelChange& c = changes[i];
+            const long d = long(Matches(c.after)) - long(Matches(c.before));
+            delta += in ? d * in[c.index] : d;
+        }
+        tracked_[0].count += delta;
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         const TexelChange& c = changes[i];
-        if (masked && !inMask_[c.index]) continue;
-        for (Tracked& t : tracked_) t.count += long(t.range.Contains(c.after)) - long(t.range.Contains(c.before));
+        if (in && !in[c.index]) continue;
+        const std::uint32_t before = Matches(c.before), after = Matches(c.after);
+        if (before == after) continue;
+        for (size_t t = 0; t < tracked_.size(); ++t)
+            tracked_[t].count += long((after >> t) & 1u) - long((before >> t) & 1u);
     }
+}
+
+void ColorCount::AddToTable(size_t bit, const ColorRange& range) {
+    for (int c = 0; c < 4; ++c)
+        for (int v = range.lo[c]; v <= range.hi[c]; ++v) match_[c][v] |= 1u << bit;
 }
 
 void ColorCount::OnCanvasReset(const PaintCanvas&) { stale_ = true; }
@@ -99,7 +118,9 @@ long ColorCount::CountNow(const ColorRange& range) const {
 ColorCount::Tracked& ColorCount::Find(const ColorTag& tag) {
     for (Tracked& t : tracked_)
         if (t.tag == tag) return t;
+    if (tracked_.size() >= kMaxTags) throw std::length_error("a colour counter keeps at most 32 tags");
     ColorRange range(tag);
+    AddToTable(tracked_.size(), range);
     tracked_.push_back({tag, range, stale_ ? 0 : CountNow(range)});
     return tracked_.back();
 }

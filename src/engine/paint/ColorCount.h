@@ -21,12 +21,14 @@ public:
     ColorCount(const ColorCount&) = delete;
     ColorCount& operator=(const ColorCount&) = delete;
 
+    static constexpr size_t kMaxTags = 32;
+
     void SetCanvas(PaintCanvas* canvas);
     PaintCanvas* Canvas() const { return canvas_; }
     void SetMask(TexturePtr mask);
     const TexturePtr& Mask() const { return mask_; }
 
-    // Starts keeping a count for the tag (one recount the first time).
+    // Starts keeping a count for the tag (one recount the first time). Up to kMaxTags tags.
     void Track(const ColorTag& tag);
     // 0..1; 0 when nothing is masked in. Tracks the tag if it was not yet.
     float Ratio(const ColorTag& tag);
@@ -46,6 +48,13 @@ private:
         ColorRange range;
         long count;
     };
+    // Bit i of match_[c][v] is set when channel c at value v is within tag i's range, so a
+    // texel's matching tags are four lookups and-ed together.
+    std::uint32_t Matches(std::uint32_t packed) const {
+        return match_[0][packed & 0xff] & match_[1][(packed >> 8) & 0xff] & match_[2][(packed >> 16) & 0xff] &
+               match_[3][packed >> 24];
+    }
+    void AddToTable(size_t bit, const ColorRange& range);
     void Refresh();          // notices unreported changes, mask edits; recounts if needed
     void RecountAll();
     long CountNow(const ColorRange& range) const;
@@ -59,6 +68,7 @@ private:
     int width_ = 0, height_ = 0;
     bool stale_ = true;
     std::vector<Tracked> tracked_;
+    std::uint32_t match_[4][256] = {};
 };
 
 }  // namespace Engine

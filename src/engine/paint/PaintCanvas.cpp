@@ -1,7 +1,9 @@
 #include "engine/paint/PaintCanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <glm/common.hpp>
 
@@ -18,6 +20,23 @@ float Strength(float d, float r, float hardness) {
     float t = (r - d) / (r - inner);
     return t * t * (3.f - 2.f * t);
 }
+
+// Strength over squared distance between the hard core and the rim, from a table, so
+// the soft ring needs no square root per texel.
+struct Falloff {
+    float inner2, scale;
+    float table[257];
+    Falloff(float r, float inner) : inner2(inner * inner) {
+        const float span = r * r - inner2;
+        scale = span > 0.f ? 256.f / span : 0.f;
+        for (int i = 0; i <= 256; ++i) table[i] = Strength(std::sqrt(inner2 + span * (i / 256.f)), r, inner / r);
+    }
+    float At(float d2) const {
+        const float f = std::clamp((d2 - inner2) * scale, 0.f, 255.999f);
+        const int i = int(f);
+        return table[i] + (table[i + 1] - table[i]) * (f - float(i));
+    }
+};
 
 // Rounds half away from zero, so repeated soft coats reach the colour from either side.
 int RoundAway(float x) { return x >= 0.f ? int(x + 0.5f) : -int(-x + 0.5f); }
@@ -67,7 +86,7 @@ void PaintCanvas::RemoveWatcher(PaintWatcher* watcher) {
 }
 
 void PaintCanvas::ResetWatchers() {
-    changes_.clear();
+    changesUsed_ = 0;
     auto watchers = watchers_;
     for (PaintWatcher* w : watchers) w->OnCanvasReset(*this);
 }
@@ -122,16 +141,21 @@ void PaintCanvas::Begin() {
         RebuildMask();
 }
 
-void PaintCanvas::Record(std::uint32_t index, std::uint32_t before, std::uint32_t after) {
-    if (watchers_.empty()) return;
-    changes_.push_back({index, before, after});
-    if (changes_.size() >= kFlushAt) FlushChanges();
+TexelChange* PaintCanvas::Room(size_t n) {
+    if (changesCap_ - changesUsed_ < n) {
+        FlushChanges();
+        if (changesCap_ < n) {
+            changesCap_ = std::max(n, kFlushAt);
+            changes_ = std::make_unique<TexelChange[]>(changesCap_);
+        }
+    }
+    return changes_.get() + changesUsed_;
 }
 
 void PaintCanvas::FlushChanges() {
-    if (changes_.empty()) return;
-    for (PaintWatcher* w : watchers_) w->OnTexelsChanged(*this, changes_.data(), changes_.size());
-    changes_.clear();
+    if (changesUsed_ == 0) return;
+    for (PaintWatcher* w : watchers_) w->OnTexelsChanged(*this, changes_.get(), changesUsed_);
+    changesUsed_ = 0;
 }
 
 void PaintCanvas::Finish(int x0, int y0, int x1, int y1) {
@@ -141,62 +165,121 @@ void PaintCanvas::Finish(int x0, int y0, int x1, int y1) {
     FlushChanges();
 }
 
-bool PaintCanvas::Blend(std::uint32_t index, glm::vec4 c, float a) {
-    if (a <= 0.f) return false;
-    if (a > 1.f) a = 1.f;
-    std::uint8_t* p = MutableData() + size_t(index) * 4;
-    std::uint32_t before = PackRgba({p[0], p[1], p[2], p[3]});
-    const float dA = p[3] * (1.f / 255.f);
-    const float outA = a + dA * (1.f - a);
-    if (outA <= 0.f) return false;
-    // Straight-alpha "over": the colour weighs a, the old colour what shows through.
-    const float keep = dA * (1.f - a);
-    // A coat of real strength moves at least one level, so repeated soft coats end on the
-    // colour instead of stalling a level short of it.
-    const bool firm = a >= 1.f / 32.f;
-    for (int i = 0; i < 3; ++i) {
-        float target = (c[i] * a + p[i] * keep) / outA;
-        int step = RoundAway(target - p[i]);
-        if (step == 0 && firm && std::fabs(c[i] - p[i]) >= 1.f) step = c[i] > p[i] ? 1 : -1;
-        p[i] = std::uint8_t(std::clamp(p[i] + step, 0, 255));
+PaintCanvas::Ink PaintCanvas::MakeInk(glm::vec4 c255) {
+    Ink ink;
+    ink.c = c255;
+    for (int i = 0; i < 3; ++i) ink.ci[i] = int(c255[i] + 0.5f);
+    ink.packed = PackRgba({std::uint8_t(ink.ci[0]), std::uint8_t(ink.ci[1]), std::uint8_t(ink.ci[2]), 255});
+    return ink;
+}
+
+static_assert(std::endian::native == std::endian::little, "texels are read as packed little-endian words");
+
+namespace {
+
+// The texel after a coat of ink at strength a (0..1, colour alpha included). A coat of
+// real strength moves each channel at least one level, so repeated soft coats end on the
+// colour instead of stalling a level short of it.
+template <class Ink>
+inline std::uint32_t Mix(std::uint32_t before, const Ink& ink, float a) {
+    if (a <= 0.f) return before;
+    if (a >= 1.f) return ink.packed;
+    const int firm = a >= 1.f / 32.f;
+    const int alpha = int(before >> 24);
+    if (alpha == 255) {
+        // Opaque below: a plain mix in fixed point, without branches per channel.
+        const int w = int(a * 256.f + 0.5f);
+        std::uint32_t after = 0xff000000u;
+        for (int i = 0; i < 3; ++i) {
+            const int d = int((before >> (8 * i)) & 0xff);
+            const int diff = ink.ci[i] - d;
+            int step = (diff * w + (diff >= 0 ? 128 : -128)) / 256;
+            const int sign = (diff > 0) - (diff < 0);
+            step += sign * (step == 0) * firm;
+            after |= std::uint32_t(d + step) << (8 * i);
+        }
+        return after;
     }
-    int stepA = RoundAway((255.f - p[3]) * a);
-    if (stepA == 0 && firm && p[3] < 255) stepA = 1;
-    p[3] = std::uint8_t(std::clamp(p[3] + stepA, 0, 255));
-    std::uint32_t after = PackRgba({p[0], p[1], p[2], p[3]});
-    if (after == before) return false;
-    Record(index, before, after);
-    return true;
+    // Straight-alpha "over": the colour weighs a, the old colour what shows through.
+    const float dA = alpha * (1.f / 255.f);
+    const float outA = a + dA * (1.f - a);
+    const float keep = dA * (1.f - a);
+    std::uint32_t after = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int d = int((before >> (8 * i)) & 0xff);
+        const float target = (ink.c[i] * a + d * keep) / outA;
+        int step = RoundAway(target - d);
+        if (step == 0 && firm && std::fabs(ink.c[i] - d) >= 1.f) step = ink.c[i] > d ? 1 : -1;
+        after |= std::uint32_t(std::clamp(d + step, 0, 255)) << (8 * i);
+    }
+    int stepA = RoundAway((255.f - alpha) * a);
+    if (stepA == 0 && firm) stepA = 1;
+    return after | std::uint32_t(std::clamp(alpha + stepA, 0, 255)) << 24;
+}
+
+}  // namespace
+
+template <class Strength>
+int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength) {
+    if (xe < xs) return 0;
+    std::uint8_t* data = MutableData();
+    const std::uint32_t row = std::uint32_t(y) * std::uint32_t(Width());
+    TexelChange* out = watchers_.empty() ? nullptr : Room(size_t(xe - xs + 1));
+    const std::uint8_t* weight = maskWeight_.empty() ? nullptr : maskWeight_.data() + row;
+    int n = 0;
+    for (int x = xs; x <= xe; ++x) {
+        float a = strength(x);
+        if (weight) a *= weight[x] * (1.f / 255.f);
+        std::uint8_t* p = data + size_t(row + x) * 4;
+        std::uint32_t before;
+        std::memcpy(&before, p, 4);
+        const std::uint32_t after = Mix(before, ink, a);
+        std::memcpy(p, &after, 4);
+        if (out) out[n] = {row + std::uint32_t(x), before, after};
+        n += after != before;
+    }
+    if (out) changesUsed_ += size_t(n);
+    return n;
 }
 
 int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
     if (!texture_ || texture_->Empty() || !std::isfinite(center.x) || !std::isfinite(center.y)) return 0;
     Begin();
     const int w = Width(), h = Height();
-    const float r = std::max(brush.radius, 0.5f);
-    const glm::vec4 c = glm::clamp(brush.color, 0.f, 1.f) * 255.f;
+    const float r = std::max(brush.radius, 0.5f), r2 = r * r;
+    const Ink ink = MakeInk(glm::clamp(brush.color, 0.f, 1.f) * 255.f);
     const float base = std::clamp(brush.opacity, 0.f, 1.f) * std::clamp(brush.color.a, 0.f, 1.f);
     if (base <= 0.f) return 0;
-    const bool masked = !maskWeight_.empty();
+    const float inner = r * std::clamp(brush.hardness, 0.f, 1.f), inner2 = inner * inner;
+    const Falloff falloff(r, inner);
     int y0 = std::max(0, int(std::floor(center.y - r))), y1 = std::min(h - 1, int(std::ceil(center.y + r)));
     int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
     for (int y = y0; y <= y1; ++y) {
-        float dy = y + 0.5f - center.y;
-        float rem = r * r - dy * dy;
-        if (rem < 0.f) continue;
-        float half = std::sqrt(rem);
-        int xs = std::max(0, int(std::ceil(center.x - half - 0.5f)));
-        int xe = std::min(w - 1, int(std::floor(center.x + half - 0.5f)));
-        for (int x = xs; x <= xe; ++x) {
-            float dx = x + 0.5f - center.x;
-            float a = base * Strength(std::sqrt(dx * dx + dy * dy), r, brush.hardness);
-            std::uint32_t index = std::uint32_t(y) * w + x;
-            if (masked) a *= maskWeight_[index] * (1.f / 255.f);
-            if (Blend(index, c, a)) {
-                ++changed;
-                bx0 = std::min(bx0, x); bx1 = std::max(bx1, x);
-                by0 = std::min(by0, y); by1 = std::max(by1, y);
-            }
+        const float dy = y + 0.5f - center.y, dy2 = dy * dy;
+        if (dy2 > r2) continue;
+        const float half = std::sqrt(r2 - dy2);
+        const int xs = std::max(0, int(std::ceil(center.x - half - 0.5f)));
+        const int xe = std::min(w - 1, int(std::floor(center.x + half - 0.5f)));
+        auto soft = [&](int x) {
+            const float dx = x + 0.5f - center.x;
+            return base * falloff.At(dx * dx + dy2);
+        };
+        int n = 0;
+        if (dy2 <= inner2) {
+            // The hard core of the row takes the full strength without a distance per texel.
+            const float ch = std::sqrt(inner2 - dy2);
+            const int cs = std::max(xs, int(std::ceil(center.x - ch - 0.5f)));
+            const int ce = std::min(xe, int(std::floor(center.x + ch - 0.5f)));
+            n += PaintRow(y, xs, std::min(xe, cs - 1), ink, soft);
+            n += PaintRow(y, cs, ce, ink, [base](int) { return base; });
+            n += PaintRow(y, std::max(xs, ce + 1), xe, ink, soft);
+        } else {
+            n = PaintRow(y, xs, xe, ink, soft);
+        }
+        if (n) {
+            changed += n;
+            bx0 = std::min(bx0, xs); bx1 = std::max(bx1, xe);
+            by0 = std::min(by0, y); by1 = y;
         }
     }
     if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
@@ -206,16 +289,16 @@ int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
 int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, bool skipStart) {
     if (!texture_ || texture_->Empty()) return 0;
     if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) return 0;
-    glm::vec2 d = to - from;
-    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    const glm::vec2 d = to - from;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
     if (len < 1e-4f) return skipStart ? 0 : PaintDisc(to, brush);
     Begin();
     const int w = Width(), h = Height();
-    const float r = std::max(brush.radius, 0.5f);
-    const glm::vec4 c = glm::clamp(brush.color, 0.f, 1.f) * 255.f;
+    const float r = std::max(brush.radius, 0.5f), r2 = r * r;
+    const Ink ink = MakeInk(glm::clamp(brush.color, 0.f, 1.f) * 255.f);
     const float base = std::clamp(brush.opacity, 0.f, 1.f) * std::clamp(brush.color.a, 0.f, 1.f);
     if (base <= 0.f) return 0;
-    const bool masked = !maskWeight_.empty();
+    const Falloff falloff(r, r * std::clamp(brush.hardness, 0.f, 1.f));
     const glm::vec2 dir = d / len, nrm{-dir.y, dir.x};
     int y0 = std::max(0, int(std::floor(std::min(from.y, to.y) - r)));
     int y1 = std::min(h - 1, int(std::ceil(std::max(from.y, to.y) + r)));
@@ -225,9 +308,9 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
         // The row meets the capsule in one interval: the union of the end discs and the band.
         float lo = 1e30f, hi = -1e30f;
         for (glm::vec2 e : {from, to}) {
-            float dy = py - e.y, rem = r * r - dy * dy;
+            const float dy = py - e.y, rem = r2 - dy * dy;
             if (rem >= 0.f) {
-                float half = std::sqrt(rem);
+                const float half = std::sqrt(rem);
                 lo = std::min(lo, e.x - half);
                 hi = std::max(hi, e.x + half);
             }
@@ -235,31 +318,27 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
         // The band: 0 <= dir.(p - from) <= len and |nrm.(p - from)| <= r, with p = (from.x + X, py).
         const float ry = py - from.y;
         float blo = -1e30f, bhi = 1e30f;
-        bool band = Clip(blo, bhi, -dir.x, dir.y * ry) && Clip(blo, bhi, dir.x, len - dir.y * ry) &&
-                    Clip(blo, bhi, nrm.x, r - nrm.y * ry) && Clip(blo, bhi, -nrm.x, r + nrm.y * ry);
+        const bool band = Clip(blo, bhi, -dir.x, dir.y * ry) && Clip(blo, bhi, dir.x, len - dir.y * ry) &&
+                          Clip(blo, bhi, nrm.x, r - nrm.y * ry) && Clip(blo, bhi, -nrm.x, r + nrm.y * ry);
         if (band && blo <= bhi) {
             lo = std::min(lo, from.x + blo);
             hi = std::max(hi, from.x + bhi);
         }
         if (lo > hi) continue;
-        int xs = std::max(0, int(std::ceil(lo - 0.5f)) - 1);
-        int xe = std::min(w - 1, int(std::floor(hi - 0.5f)) + 1);
-        for (int x = xs; x <= xe; ++x) {
-            glm::vec2 p{x + 0.5f, py};
-            glm::vec2 rel = p - from;
-            float t = std::clamp(rel.x * dir.x + rel.y * dir.y, 0.f, len);
-            glm::vec2 q = rel - dir * t;
-            float dist = std::sqrt(q.x * q.x + q.y * q.y);
-            if (dist > r) continue;
-            if (skipStart && rel.x * rel.x + rel.y * rel.y <= r * r) continue;
-            float a = base * Strength(dist, r, brush.hardness);
-            std::uint32_t index = std::uint32_t(y) * w + x;
-            if (masked) a *= maskWeight_[index] * (1.f / 255.f);
-            if (Blend(index, c, a)) {
-                ++changed;
-                bx0 = std::min(bx0, x); bx1 = std::max(bx1, x);
-                by0 = std::min(by0, y); by1 = std::max(by1, y);
-            }
+        const int xs = std::max(0, int(std::ceil(lo - 0.5f)) - 1);
+        const int xe = std::min(w - 1, int(std::floor(hi - 0.5f)) + 1);
+        const int n = PaintRow(y, xs, xe, ink, [&](int x) {
+            const glm::vec2 rel{x + 0.5f - from.x, ry};
+            const float t = std::clamp(rel.x * dir.x + rel.y * dir.y, 0.f, len);
+            const glm::vec2 q = rel - dir * t;
+            const float d2 = q.x * q.x + q.y * q.y;
+            if (d2 > r2 || (skipStart && rel.x * rel.x + rel.y * rel.y <= r2)) return 0.f;
+            return base * falloff.At(d2);
+        });
+        if (n) {
+            changed += n;
+            bx0 = std::min(bx0, xs); bx1 = std::max(bx1, xe);
+            by0 = std::min(by0, y); by1 = y;
         }
     }
     if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
@@ -274,55 +353,70 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     if (opacity <= 0.f) return 0;
     Begin();
     const int w = Width(), h = Height();
-    const bool masked = !maskWeight_.empty();
     const float left = center.x - halfSize.x, bottom = center.y - halfSize.y;
-    int x0 = std::max(0, int(std::ceil(left - 0.5f))), x1 = std::min(w - 1, int(std::floor(center.x + halfSize.x - 0.5f)));
-    int y0 = std::max(0, int(std::ceil(bottom - 0.5f))), y1 = std::min(h - 1, int(std::floor(center.y + halfSize.y - 0.5f)));
+    const int x0 = std::max(0, int(std::ceil(left - 0.5f)));
+    const int x1 = std::min(w - 1, int(std::floor(center.x + halfSize.x - 0.5f)));
+    const int y0 = std::max(0, int(std::ceil(bottom - 0.5f)));
+    const int y1 = std::min(h - 1, int(std::floor(center.y + halfSize.y - 0.5f)));
+    if (x1 < x0 || y1 < y0) return 0;
     const int pw = picture.Width(), ph = picture.Height();
     const std::uint8_t* pp = picture.Pixels().data();
+    std::uint8_t* data = MutableData();
     auto at = [&](int x, int y) { return pp + (size_t(std::clamp(y, 0, ph - 1)) * pw + std::clamp(x, 0, pw - 1)) * 4; };
-    int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
+    int changed = 0, by0 = h, by1 = -1;
     for (int y = y0; y <= y1; ++y) {
-        float v = (y + 0.5f - bottom) / (2.f * halfSize.y);
-        float sy = v * ph - 0.5f;
-        int iy = int(std::floor(sy));
-        float fy = sy - iy;
+        const float sy = (y + 0.5f - bottom) / (2.f * halfSize.y) * ph - 0.5f;
+        const int iy = int(std::floor(sy));
+        const float fy = sy - iy;
+        const std::uint32_t row = std::uint32_t(y) * std::uint32_t(w);
+        TexelChange* out = watchers_.empty() ? nullptr : Room(size_t(x1 - x0 + 1));
+        int n = 0;
         for (int x = x0; x <= x1; ++x) {
-            float u = (x + 0.5f - left) / (2.f * halfSize.x);
-            float sx = u * pw - 0.5f;
-            int ix = int(std::floor(sx));
-            float fx = sx - ix;
+            const float sx = (x + 0.5f - left) / (2.f * halfSize.x) * pw - 0.5f;
+            const int ix = int(std::floor(sx));
+            const float fx = sx - ix;
             const std::uint8_t *p00 = at(ix, iy), *p10 = at(ix + 1, iy), *p01 = at(ix, iy + 1), *p11 = at(ix + 1, iy + 1);
-            glm::vec4 s;
+            glm::vec4 c;
             for (int i = 0; i < 4; ++i) {
-                float bottomRow = p00[i] + (p10[i] - p00[i]) * fx;
-                float topRow = p01[i] + (p11[i] - p01[i]) * fx;
-                s[i] = bottomRow + (topRow - bottomRow) * fy;
+                const float lower = p00[i] + (p10[i] - p00[i]) * fx;
+                const float upper = p01[i] + (p11[i] - p01[i]) * fx;
+                c[i] = (lower + (upper - lower) * fy) * tint[i];
             }
-            glm::vec4 c{s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a};
             float a = c.a * (1.f / 255.f) * opacity;
-            std::uint32_t index = std::uint32_t(y) * w + x;
-            if (masked) a *= maskWeight_[index] * (1.f / 255.f);
-            if (Blend(index, glm::clamp(c, 0.f, 255.f), a)) {
-                ++changed;
-                bx0 = std::min(bx0, x); bx1 = std::max(bx1, x);
-                by0 = std::min(by0, y); by1 = std::max(by1, y);
-            }
+            if (!maskWeight_.empty()) a *= maskWeight_[row + x] * (1.f / 255.f);
+            std::uint8_t* p = data + size_t(row + x) * 4;
+            std::uint32_t before;
+            std::memcpy(&before, p, 4);
+            const std::uint32_t after = Mix(before, MakeInk(glm::clamp(c, 0.f, 255.f)), a);
+            std::memcpy(p, &after, 4);
+            if (out) out[n] = {row + std::uint32_t(x), before, after};
+            n += after != before;
+        }
+        if (out) changesUsed_ += size_t(n);
+        if (n) {
+            changed += n;
+            by0 = std::min(by0, y);
+            by1 = y;
         }
     }
-    if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
+    if (changed) Finish(x0, by0, x1 + 1, by1 + 1);
     return changed;
 }
 
 bool PaintCanvas::SetTexel(int x, int y, glm::u8vec4 rgba) {
     if (!texture_ || x < 0 || y < 0 || x >= Width() || y >= Height()) return false;
     Begin();
-    std::uint32_t index = std::uint32_t(y) * Width() + x;
+    const std::uint32_t index = std::uint32_t(y) * std::uint32_t(Width()) + std::uint32_t(x);
     std::uint8_t* p = MutableData() + size_t(index) * 4;
-    std::uint32_t before = PackRgba({p[0], p[1], p[2], p[3]}), after = PackRgba(rgba);
+    std::uint32_t before;
+    std::memcpy(&before, p, 4);
+    const std::uint32_t after = PackRgba(rgba);
     if (before == after) return false;
-    p[0] = rgba.r; p[1] = rgba.g; p[2] = rgba.b; p[3] = rgba.a;
-    Record(index, before, after);
+    std::memcpy(p, &after, 4);
+    if (!watchers_.empty()) {
+        *Room(1) = {index, before, after};
+        ++changesUsed_;
+    }
     Finish(x, y, x + 1, y + 1);
     return true;
 }
@@ -330,22 +424,27 @@ bool PaintCanvas::SetTexel(int x, int y, glm::u8vec4 rgba) {
 void PaintCanvas::Clear() {
     if (!texture_) return;
     SyncExternalChanges();
-    DirtyRect r = paintedSinceClear_;
+    const DirtyRect r = paintedSinceClear_;
     paintedSinceClear_ = {};
     if (r.Empty()) return;
-    const int w = Width();
+    const std::uint32_t w = std::uint32_t(Width());
     std::uint8_t* data = MutableData();
     bool any = false;
     for (int y = r.y0; y < r.y1; ++y) {
+        TexelChange* out = watchers_.empty() ? nullptr : Room(size_t(r.x1 - r.x0));
+        int n = 0;
         for (int x = r.x0; x < r.x1; ++x) {
-            size_t i = (size_t(y) * w + x) * 4;
-            std::uint32_t now = PackRgba({data[i], data[i + 1], data[i + 2], data[i + 3]});
-            std::uint32_t was = PackRgba({initial_[i], initial_[i + 1], initial_[i + 2], initial_[i + 3]});
+            const std::uint32_t index = std::uint32_t(y) * w + std::uint32_t(x);
+            std::uint32_t now, was;
+            std::memcpy(&now, data + size_t(index) * 4, 4);
+            std::memcpy(&was, initial_.data() + size_t(index) * 4, 4);
             if (now == was) continue;
-            std::copy(initial_.begin() + i, initial_.begin() + i + 4, data + i);
-            Record(std::uint32_t(y) * w + x, now, was);
-            any = true;
+            std::memcpy(data + size_t(index) * 4, &was, 4);
+            if (out) out[n] = {index, now, was};
+            ++n;
         }
+        if (out) changesUsed_ += size_t(n);
+        any = any || n;
     }
     if (any) {
         texture_->MarkDirty(r.x0, r.y0, r.x1, r.y1);

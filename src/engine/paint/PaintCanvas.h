@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -94,18 +95,23 @@ public:
     void SyncExternalChanges();
 
 private:
-    struct Span {
-        int x0, x1;
+    struct Ink {
+        glm::vec4 c;             // 0..255
+        int ci[3];               // rounded
+        std::uint32_t packed;    // opaque, packed
     };
+    static Ink MakeInk(glm::vec4 c255);
     void Begin();
     void Finish(int x0, int y0, int x1, int y1);
-    void Record(std::uint32_t index, std::uint32_t before, std::uint32_t after);
+    // Room for n change records at the end of the batch (flushes a full batch first).
+    TexelChange* Room(size_t n);
     void FlushChanges();
     void ResetWatchers();
     void RebuildMask();
     std::uint8_t* MutableData();
-    // Blends colour c at strength a (0..1, colour alpha included) over texel p; returns whether it changed.
-    bool Blend(std::uint32_t index, glm::vec4 c, float a);
+    // Paints texels xs..xe of row y at strength(x) (0..1, before the mask); returns the changes.
+    template <class Strength>
+    int PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength);
 
     TexturePtr texture_;
     std::vector<std::uint8_t> initial_;
@@ -117,7 +123,8 @@ private:
     std::uint64_t knownVersion_ = 0;
     DirtyRect paintedSinceClear_;
     std::vector<PaintWatcher*> watchers_;
-    std::vector<TexelChange> changes_;
+    std::unique_ptr<TexelChange[]> changes_;
+    size_t changesCap_ = 0, changesUsed_ = 0;
 };
 
 }  // namespace Engine

@@ -1,0 +1,103 @@
+// Colour-counter cost: one stamp with a counter watching the canvas (the counter's work
+// scales with the stamp), beside recounting the whole canvas once (what a per-frame count
+// would cost).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/paint/ColorCount.h"
+#include "engine/paint/PaintCanvas.h"
+
+using namespace Engine;
+
+namespace {
+
+const ColorTag kGlue{{1.f, 1.f, 1.f, 1.f}, 0.1f};
+
+// The rug's shape: a centred disc covering most of the canvas.
+TexturePtr ShapeMask(int size) {
+    auto m = std::make_shared<Texture>("mask", size, size, glm::u8vec4(0));
+    auto& px = m->MutablePixels();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - size / 2.f, dy = y + 0.5f - size / 2.f;
+            if (dx * dx + dy * dy < size * size * 0.2f) px[(size_t(y) * size + x) * 4 + 3] = 255;
+        }
+    return m;
+}
+
+// A stroke as a tool draws it: each stamp half a radius on from the last, sweeping the
+// canvas, in colours that take turns so every stamp really changes its texels.
+struct Stroke {
+    int size;
+    float radius;
+    float t = 0.f;
+    int n = 0;
+    glm::vec2 Next() {
+        t += 0.5f * radius / size;
+        ++n;
+        float a = t * 6.2831853f;
+        return {size * (0.5f + 0.4f * std::sin(a * 3.f)), size * (0.5f + 0.4f * std::sin(a * 2.f + 0.7f))};
+    }
+    glm::vec4 Color() const {
+        static const glm::vec4 inks[] = {{1, 1, 1, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}};
+        return inks[n % 3];
+    }
+};
+
+void Stamping(benchmark::State& state, bool counting) {
+    const int size = int(state.range(0));
+    const float radius = float(state.range(1));
+    const float hardness = state.range(2) / 100.f;
+    auto tex = std::make_shared<Texture>("layer", size, size, glm::u8vec4(0, 0, 0, 255));
+    PaintCanvas canvas(tex);
+    ColorCount count(counting ? &canvas : nullptr, ShapeMask(size));
+    if (counting) count.Track(kGlue);
+    Stroke stroke{size, radius};
+    long texels = 0, stamps = 0;
+    for (auto _ : state) {
+        glm::vec2 at = stroke.Next();
+        texels += canvas.PaintDisc(at, Brush{radius, stroke.Color(), hardness, 1.f});
+        if (counting) benchmark::DoNotOptimize(count.Ratio(kGlue));
+        ++stamps;
+    }
+    state.counters["texels/stamp"] = double(texels) / double(stamps);
+}
+
+// One frame's stamp with a counter watching, and reading the ratio.
+void BM_StampWithCounter(benchmark::State& state) { Stamping(state, true); }
+// The same stamp with nobody counting: the difference is the counter's share.
+void BM_StampAlone(benchmark::State& state) { Stamping(state, false); }
+
+void BM_FullRecount(benchmark::State& state) {
+    const int size = int(state.range(0));
+    auto tex = std::make_shared<Texture>("layer", size, size, glm::u8vec4(0, 0, 0, 255));
+    TexturePtr mask = ShapeMask(size);
+    std::vector<std::uint8_t> inMask(size_t(size) * size);
+    for (size_t k = 0; k < inMask.size(); ++k) inMask[k] = mask->Pixels()[k * 4 + 3] >= 128;
+    const ColorRange range(kGlue);
+    for (auto _ : state) {
+        const std::uint8_t* p = tex->Pixels().data();
+        long hit = 0, in = 0;
+        for (size_t k = 0; k < inMask.size(); ++k) {
+            if (!inMask[k]) continue;
+            ++in;
+            const std::uint8_t* t = p + k * 4;
+            hit += t[0] >= range.lo[0] && t[0] <= range.hi[0] && t[1] >= range.lo[1] && t[1] <= range.hi[1] &&
+                   t[2] >= range.lo[2] && t[2] <= range.hi[2] && t[3] >= range.lo[3] && t[3] <= range.hi[3];
+        }
+        benchmark::DoNotOptimize(in ? double(hit) / in : 0.0);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_StampWithCounter)
+    ->ArgsProduct({{512, 1024, 2048}, {16, 32, 64}, {100, 70}})
+    ->ArgNames({"size", "radius", "hardness%"});
+BENCHMARK(BM_StampAlone)->ArgsProduct({{512, 1024, 2048}, {32}, {100, 70}})->ArgNames({"size", "radius", "hardness%"});
+BENCHMARK(BM_FullRecount)->Arg(512)->Arg(1024)->Arg(2048)->ArgName("size");
+BENCHMARK_MAIN();
