@@ -341,7 +341,11 @@ void Renderer::DrawBatch(Program&, GpuMesh& g, const Batch& b) {
 }
 
 void Renderer::Render(int width, int height) {
-    stats_ = {};
+    BuildFrame(width, height);
+    Submit(width, height);
+}
+
+void Renderer::BuildFrame(int width, int height) {
     ++frame_;
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.f;
     if (const Camera* cam = Camera::Main(runtime_)) {
@@ -350,7 +354,6 @@ void Renderer::Render(int width, int height) {
     } else {
         view_ = DefaultView(aspect);
     }
-    const glm::mat4 viewProj = view_.ViewProjection();
 
     lightDir_ = glm::normalize(glm::vec3(0.35f, -0.55f, 0.75f));
     lightColor_ = glm::vec3(0.75f);
@@ -413,6 +416,13 @@ void Renderer::Render(int width, int height) {
             std::copy(b.instances.begin(), b.instances.end(), instanceData_.begin() + static_cast<long>(at));
             at += b.instances.size();
         }
+    }
+}
+
+void Renderer::Submit(int width, int height) {
+    stats_ = {};
+    const glm::mat4 viewProj = view_.ViewProjection();
+    if (instancing && !instanceData_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, instanceData_.size() * sizeof(Instance), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, instanceData_.size() * sizeof(Instance), instanceData_.data());

@@ -45,8 +45,13 @@ public:
     // The UI draw list of the frame, or nullptr; read in Render. The UI service's by default.
     void SetUiSource(std::function<const UiDrawList*()> source) { uiSource_ = std::move(source); }
 
-    // Draws one frame into the bound framebuffer over (0, 0, width, height).
+    // Draws one frame into the bound framebuffer over (0, 0, width, height):
+    // BuildFrame then Submit.
     void Render(int width, int height);
+    // The CPU half: camera, light, batches and sorted instance data; no GL calls.
+    void BuildFrame(int width, int height);
+    // The GL half: uploads and draw calls for what BuildFrame gathered.
+    void Submit(int width, int height);
 
     const RenderStats& Stats() const { return stats_; }
     // The camera of the last frame: the main camera's view, or DefaultView() without one.

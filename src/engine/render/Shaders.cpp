@@ -24,7 +24,11 @@ void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    // The cofactor matrix is the inverse transpose up to the determinant's size, and
+    // much cheaper per vertex; the sign keeps mirrored objects' normals outward.
+    mat3 m = mat3(model);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    v_normal = cof * a_normal * sign(dot(m[0], cross(m[1], m[2])));
     v_uv = a_uv;
     v_tint = i_tint;
     gl_Position = u_viewProj * world;
