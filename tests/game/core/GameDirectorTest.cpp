@@ -52,7 +52,10 @@ TEST_F(GameDirectorTest, HeadlessBootRunsInOrderAndLoadsTheHub) {
     h.Step();
     GameDirector* d = GameDirector::Instance();
     ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "GameDirector Started!"));
+    ASSERT_GE(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].text, "GameDirector Started!");   // first, then the publisher's set-up
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Lines()[1].text.find("publisher: set up"), std::string::npos);
     EXPECT_FALSE(h.Runtime().GetInputSettings().multiTouchEnabled);
     EXPECT_EQ(Publisher().Requests(), (std::vector<std::string>{"setup", "banner"}));
     EXPECT_TRUE(Publisher().BannerVisible());
