@@ -1,29 +1,54 @@
 // contentgen: builds the game's content folder from rug designs.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "Generate.h"
+#include "PixelMatrix.h"
 
 namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage:\n"
-                 "  contentgen generate <content-dir> [--designs DIR]   regenerate everything\n");
+                 "  contentgen generate <content-dir> [--designs DIR]\n"
+                 "      regenerate every level, catalogue, picture and sound from the designs\n"
+                 "  contentgen pixel-matrix <columns> <rows> <out.json> [--origin X Y] [--color-index N]\n"
+                 "                          [--material NAME] [--over ADDRESS] [--content DIR]\n"
+                 "      lay a grid of yarn pixels from the cloth position X Y (columns 0.33 apart, rows\n"
+                 "      0.18), drop those over the yarn of the holders at ADDRESS, write one holder\n");
     return 2;
+}
+
+std::string Option(int argc, char** argv, const std::string& name, int index = 1, const std::string& fallback = "") {
+    for (int i = 1; i + index < argc; ++i)
+        if (argv[i] == name) return argv[i + index];
+    return fallback;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string command = argv[1];
-    std::string designs = "contentgen/designs";
-    for (int i = 3; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--designs") designs = argv[i + 1];
     try {
         if (command == "generate") {
-            ContentGen::GenerateAll(designs, argv[2]);
+            ContentGen::GenerateAll(Option(argc, argv, "--designs", 1, "contentgen/designs"), argv[2]);
             std::printf("content written to %s\n", argv[2]);
+            return 0;
+        }
+        if (command == "pixel-matrix" && argc >= 5) {
+            ContentGen::PixelMatrixRequest rq;
+            rq.columns = std::atoi(argv[2]);
+            rq.rows = std::atoi(argv[3]);
+            rq.out = argv[4];
+            rq.origin = {std::strtof(Option(argc, argv, "--origin", 1, "0").c_str(), nullptr),
+                         std::strtof(Option(argc, argv, "--origin", 2, "0").c_str(), nullptr)};
+            rq.colorIndex = std::atoi(Option(argc, argv, "--color-index", 1, "0").c_str());
+            rq.material = Option(argc, argv, "--material", 1, rq.material);
+            rq.over = Option(argc, argv, "--over");
+            rq.contentRoot = Option(argc, argv, "--content", 1, rq.contentRoot);
+            int kept = ContentGen::RunPixelMatrix(rq);
+            std::printf("%d pixels written to %s\n", kept, rq.out.c_str());
             return 0;
         }
     } catch (const std::exception& e) {
