@@ -397,3 +397,25 @@ TEST(TweenRunnerTest, CallbacksOfADestroyedOwnerNeverRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenRunnerTest, WorldTweensUnderATurnedParentReachTheirWorldValues) {
+    Testing::SceneHarness h;
+    SceneObject* child = nullptr;
+    SceneObject* parent = nullptr;
+    h.Build("S", [&](SceneManager& s) {
+        parent = s.CreateObject("parent");
+        child = s.CreateObject("child", parent);
+    });
+    parent->transform.SetPosition({2, 0, 0});
+    parent->transform.SetEulerAngles({0, 30, 0});
+    TweenRotate(child->transform, {0, 90, 0}, 0.25f);
+    TweenMove(child->transform, {0, 0, 5}, 0.25f);
+    h.Step(15);
+    EXPECT_NEAR(child->transform.EulerAngles().y, 90.f, 1e-3f);
+    EXPECT_NEAR(child->transform.LocalEulerAngles().y, 60.f, 1e-3f);
+    EXPECT_NEAR(glm::distance(child->transform.Position(), glm::vec3(0, 0, 5)), 0.f, 1e-4f);
+}
+
+}  // namespace
