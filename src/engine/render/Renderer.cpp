@@ -15,6 +15,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/UiDrawList.h"
@@ -124,6 +125,26 @@ Renderer::Renderer(Runtime& runtime, std::string versionLine)
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
         offset += sizes[i];
     }
+    // Particles: a unit square (corners at +-0.5) and per-particle centre + size, colour, rotation.
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleQuad_);
+    glGenBuffers(1, &particleInstances_);
+    glBindVertexArray(particleVao_);
+    const float quad[] = {-0.5f, -0.5f, 0.f, 0.f, 0.5f, -0.5f, 1.f, 0.f, 0.5f, 0.5f, 1.f, 1.f,
+                          -0.5f, -0.5f, 0.f, 0.f, 0.5f, 0.5f,  1.f, 1.f, -0.5f, 0.5f, 0.f, 1.f};
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(kInstanceLocation + i);
+        glVertexAttribPointer(kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float),
+                              reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        glVertexAttribDivisor(kInstanceLocation + i, 1);
+    }
     glBindVertexArray(0);
 }
 
@@ -142,6 +163,9 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &dynamicVbo_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleQuad_);
+    glDeleteBuffers(1, &particleInstances_);
 }
 
 Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
@@ -489,8 +513,50 @@ void Renderer::Submit(int width, int height) {
         glDisable(GL_BLEND);
     }
 
+    DrawParticles();
     DrawUi(width, height);
     glBindVertexArray(0);
+}
+
+void Renderer::DrawParticles() {
+    if (registry_.particles.empty()) return;
+    Program& p = ProgramFor("particle");
+    glUseProgram(p.id);
+    const glm::mat4 viewProj = view_.ViewProjection();
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.cameraRight, 1, glm::value_ptr(view_.Right()));
+    glUniform3fv(p.cameraUp, 1, glm::value_ptr(view_.Up()));
+    glBindVertexArray(particleVao_);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE0);
+    for (const ParticleRenderer* r : registry_.particles) {
+        if (!r->source) continue;
+        const ParticleSpan span = r->source();
+        if (!span.particles || span.count == 0) continue;
+        scratch_.clear();
+        scratch_.reserve(span.count * 12);
+        for (size_t i = 0; i < span.count; ++i) {
+            const Particle& q = span.particles[i];
+            const glm::vec4 c = q.color * span.tint;
+            scratch_.insert(scratch_.end(), {q.position.x, q.position.y, q.position.z, q.size, c.r, c.g, c.b, c.a,
+                                             glm::radians(q.rotation), 0.f, 0.f, 0.f});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+        glBufferData(GL_ARRAY_BUFFER, scratch_.size() * sizeof(float), scratch_.data(), GL_STREAM_DRAW);
+        const glm::vec4 colour = r->material ? r->material->MainColor() : glm::vec4(1.f);
+        glUniform4fv(p.color, 1, glm::value_ptr(colour));
+        const TexturePtr tex = r->material ? r->material->MainTexture() : nullptr;
+        glUniform1f(p.hasMap, tex && !tex->Empty() ? 1.f : 0.f);
+        BindTexture(0, tex, white_);
+        if (r->additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(span.count));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<long>(span.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void Renderer::DrawLines() {

@@ -103,6 +103,7 @@ private:
     void DrawBatch(Program& p, GpuMesh& g, const Batch& b);
     void DrawSingle(GpuMesh& g, const Instance& in);
     void DrawLines();
+    void DrawParticles();
     void DrawUi(int width, int height);
     void PruneCaches();
 
@@ -128,6 +129,7 @@ private:
     unsigned white_ = 0, clear_ = 0;
     unsigned dynamicVao_ = 0, dynamicVbo_ = 0;   // lines and particles
     unsigned uiVao_ = 0, uiVbo_ = 0;
+    unsigned particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
     std::vector<float> scratch_;
 };
 
