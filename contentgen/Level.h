@@ -20,7 +20,7 @@ struct Layout {
     static constexpr float kRowSpacing = 0.28f;     // tufting rows, below the punched yarn's width
     static constexpr float kSpanInset = 0.08f;      // row ends stop this far inside the region
     static constexpr float kMinSpan = 0.2f;        // shorter row pieces are left to the neighbours
-    static constexpr float kTuftSpeed = 4.0f;       // world units per second
+    static constexpr float kTuftSpeed = 5.0f;       // world units per second
     static constexpr float kDrawSpeed = 3.0f;
     static constexpr float kCutSpeed = 3.5f;
     static constexpr float kDrawSpacing = 0.35f;    // outline waypoint spacing
