@@ -238,7 +238,11 @@ int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& stre
         if (out) out[n] = {row + std::uint32_t(x), before, after};
         n += after != before;
     }
-    if (out) changesUsed_ += size_t(n);
+    if (out && n) {
+        // Handed over row by row, while the records are still in the nearest cache.
+        changesUsed_ += size_t(n);
+        FlushChanges();
+    }
     return n;
 }
 
