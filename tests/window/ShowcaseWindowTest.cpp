@@ -185,6 +185,23 @@ TEST_F(ShowcaseWindow, TheCameraBlendMovesThePicture) {
     EXPECT_GT(differing(during, later), total / 50);
 }
 
+TEST_F(ShowcaseWindow, GrassCutTrimsTheRugToItsSilhouette) {
+    const glm::vec3 centre = ShowcaseLayout::kRugSampleCenter;
+    const float corner = ShowcaseLayout::kRugSampleSize * 0.45f;   // outside the round rug, inside the square
+    auto isGrass = [](Rgb c) { return c.r > 190 && c.g > 180 && c.b > 160; };
+    auto isStar = [](Rgb c) { return c.r > 170 && c.g > 130 && c.b < 90; };
+    RunTo(ShowcaseLayout::kRugCutFrames - 10);
+    for (glm::vec2 d : {glm::vec2(-1, -1), glm::vec2(1, 1)})
+        EXPECT_TRUE(isGrass(At(OnScreen(centre + glm::vec3(d * corner, 0.f))))) << "uncut corner";
+    EXPECT_TRUE(isStar(At(OnScreen(centre))));
+    RunTo(ShowcaseLayout::kRugCutFrames + 10);
+    for (glm::vec2 d : {glm::vec2(-1, -1), glm::vec2(1, 1)}) {
+        const Rgb c = At(OnScreen(centre + glm::vec3(d * corner, 0.f)));
+        EXPECT_FALSE(isGrass(c)) << "cut corner shows " << c.r << " " << c.g << " " << c.b;
+    }
+    EXPECT_TRUE(isStar(At(OnScreen(centre))));
+}
+
 TEST_F(ShowcaseWindow, AWideWindowLetterboxesTheContent) {
     window->ResizeWindow(900, 960);
     RunTo(2);

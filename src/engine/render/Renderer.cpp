@@ -26,7 +26,7 @@ namespace Engine {
 struct Renderer::Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, map = -1, mapST = -1, lightDir = -1, lightColor = -1, ambient = -1,
-          cameraPos = -1, alphaCutoff = -1, cutout = -1, grassCut = -1, projection = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1;
+          cameraPos = -1, alphaCutoff = -1, cutout = -1, grassCut = -1, grassColor = -1, projection = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1;
     std::string shader;
 };
 
@@ -202,6 +202,7 @@ Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
     p->alphaCutoff = loc("u_alphaCutoff");
     p->cutout = loc("u_cutout");
     p->grassCut = loc("u_grassCut");
+    p->grassColor = loc("u_grassColor");
     p->projection = loc("u_projection");
     p->weave = loc("u_weave");
     p->cameraRight = loc("u_cameraRight");
@@ -318,8 +319,9 @@ void Renderer::BindMaterial(Program& p, const Material& m) {
     const bool burlap = p.shader == "burlap";
     BindTexture(0, m.MainTexture(), burlap ? clear_ : white_);
     if (p.cutout >= 0) {
-        BindTexture(1, m.GetTexture("_CutoutMap"), white_);
+        BindTexture(1, m.HasTexture("_CutoutMap") ? m.GetTexture("_CutoutMap") : m.MainTexture(), white_);
         glUniform1f(p.grassCut, m.GetFloat("_GrassCut", 0.f));
+        glUniform4fv(p.grassColor, 1, glm::value_ptr(m.GetColor("_GrassColor", {0.92f, 0.89f, 0.82f, 1.f})));
     }
     if (p.projection >= 0) {
         BindTexture(2, m.GetTexture("_ProjectionMap"), clear_);

@@ -76,15 +76,22 @@ void main() {
 }
 )";
 
-// The rug surface: its picture, cut to the cut-out texture's alpha once "_GrassCut" is 1.
+// The rug surface: its picture, where the cut-out texture's alpha (the picture's own when
+// there is no "_CutoutMap") marks the rug. Around it the tufted excess shows in "_GrassColor"
+// until "_GrassCut" is 1, which cuts the surface to the rug's silhouette.
 const char* kRugFragment = KESTO_FRAGMENT_HEADER R"(
 uniform sampler2D u_cutout;
 uniform float u_grassCut;
+uniform vec4 u_grassColor;
 void main() {
     vec4 c = u_color * v_tint * MainSample();
-    if (u_grassCut > 0.5 && texture(u_cutout, v_uv).a < 0.5) discard;
+    bool inside = texture(u_cutout, v_uv).a >= 0.5;
+    if (!inside) {
+        if (u_grassCut > 0.5) discard;
+        c = u_grassColor * v_tint;
+    }
     float pile = 0.93 + 0.07 * sin(v_uv.x * 400.0) * sin(v_uv.y * 400.0);
-    o_color = vec4(Lit(c.rgb * pile, v_normal), c.a);
+    o_color = vec4(Lit(c.rgb * pile, v_normal), inside ? c.a : 1.0);
 }
 )";
 

@@ -83,6 +83,33 @@ Engine::TexturePtr ProjectorPicture() {
     return t;
 }
 
+// A rug design: a round medallion with a star, transparent around it.
+Engine::TexturePtr RugPicture() {
+    const int n = 128;
+    auto t = std::make_shared<Engine::Texture>("ShowcaseRug", n, n, glm::u8vec4(0, 0, 0, 0));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const glm::vec2 p = glm::vec2(x + 0.5f, y + 0.5f) / float(n) - 0.5f;
+            const float r = glm::length(p), a = std::atan2(p.y, p.x);
+            if (r > 0.45f) continue;
+            const bool star = r < 0.2f + 0.12f * std::cos(5.f * a);
+            t->SetPixel(x, y, star ? glm::u8vec4(240, 200, 60, 255) : glm::u8vec4(60, 110, 170, 255));
+        }
+    return t;
+}
+
+// Cuts the rug sample to its silhouette and back every two seconds.
+class ShowcaseRugCut : public Engine::Component {
+public:
+    Engine::MaterialPtr rug;
+
+protected:
+    void OnUpdate() override {
+        const bool cut = (GetRuntime().FrameCount() / ShowcaseLayout::kRugCutFrames) % 2 == 1;
+        rug->SetFloat("_GrassCut", cut ? 1.f : 0.f);
+    }
+};
+
 // A white ring with soft edges, for the radial fill.
 Engine::TexturePtr RingPicture() {
     const int n = 128;
@@ -335,6 +362,17 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     line->loop = true;
     line->width = 0.08f;
     line->material = MakeMaterial("OutlineLine", "line", Rgb(250, 250, 250));
+
+    // A rug surface sample above the frame, cut to its silhouette now and then.
+    SceneObject* rug = scenes.CreateObject("RugSample");
+    rug->transform.SetPosition(ShowcaseLayout::kRugSampleCenter);
+    auto rugMat = MakeMaterial("RugSample", "rug", Rgb(255, 255, 255));
+    rugMat->SetTexture("_BaseMap", RugPicture());
+    rugMat->SetFloat("_GrassCut", 0.f);
+    rugMat->transparent = true;
+    rug->AddComponent<Engine::MeshRenderer>(
+        Engine::Primitives::Quad(ShowcaseLayout::kRugSampleSize, ShowcaseLayout::kRugSampleSize), rugMat);
+    rug->AddComponent<ShowcaseRugCut>()->rug = rugMat;
 
     // The screen overlay: two buttons with text and a radial filled image.
     SceneObject* canvas = scenes.CreateObject("Canvas");

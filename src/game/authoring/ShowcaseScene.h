@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include <glm/vec3.hpp>
+
 namespace Engine {
 class SceneManager;
 }
@@ -22,6 +24,10 @@ struct ShowcaseLayout {
     static constexpr float kRugSize = 9.f;            // projector radius 4.5
     static constexpr int kBlendStartFrame = 150;      // the camera blend to the side view starts
     static constexpr float kBlendSeconds = 1.f;
+    // The rug surface sample: centre, side, and how many frames it stays uncut, then cut.
+    static constexpr glm::vec3 kRugSampleCenter{-3.6f, 8.3f, -0.5f};
+    static constexpr float kRugSampleSize = 3.2f;
+    static constexpr int kRugCutFrames = 120;
     // Buttons in the 1080 x 1920 reference, at the lower corners.
     static constexpr float kButtonWidth = 360.f;
     static constexpr float kButtonHeight = 150.f;
