@@ -1,0 +1,108 @@
+#include "engine/fx/FxComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/fx/AnimationController.h"
+#include "engine/fx/FeedbackSet.h"
+#include "engine/fx/ParticleEffect.h"
+
+namespace Engine {
+
+namespace {
+
+glm::vec3 Vec3(const JsonField& f) {
+    if (f.Size() != 3) f.Fail("expected an array of 3 numbers");
+    return {f[size_t(0)].Float(), f[size_t(1)].Float(), f[size_t(2)].Float()};
+}
+
+float NonNegative(const JsonField& e, const std::string& key, float fallback) {
+    if (!e.Has(key)) return fallback;
+    float v = e[key].Float();
+    if (v < 0.f) e[key].Fail("expected a number of at least 0");
+    return v;
+}
+
+// [min, max] or one number for both.
+void Range(const JsonField& e, const std::string& key, float& lo, float& hi) {
+    if (!e.Has(key)) return;
+    JsonField f = e[key];
+    if (f.Raw().is_number()) {
+        lo = hi = f.Float();
+    } else {
+        if (f.Size() != 2) f.Fail("expected a number or [min, max]");
+        lo = f[size_t(0)].Float();
+        hi = f[size_t(1)].Float();
+    }
+    if (lo < 0.f || hi < lo) f.Fail("expected 0 <= min <= max");
+}
+
+FeedbackEntry::Kind KindOf(const JsonField& f) {
+    std::string k = f.String();
+    if (k == "Shake") return FeedbackEntry::Kind::Shake;
+    if (k == "Haptic") return FeedbackEntry::Kind::Haptic;
+    if (k == "ScalePunch") return FeedbackEntry::Kind::ScalePunch;
+    f.Fail("expected \"Shake\", \"Haptic\" or \"ScalePunch\"");
+}
+
+}  // namespace
+
+void RegisterFxComponents(ComponentRegistry& registry) {
+    registry.Register<ParticleEffect>("ParticleEffect", [](ParticleEffect& p, const JsonField& e,
+                                                           ComponentContext& ctx) {
+        ParticleSettings& s = p.settings;
+        s.duration = NonNegative(e, "duration", s.duration);
+        s.loop = e.Bool("loop", s.loop);
+        s.rate = NonNegative(e, "rate", s.rate);
+        if (e.Has("bursts")) {
+            JsonField list = e["bursts"];
+            s.bursts.clear();
+            for (size_t i = 0, n = list.Size(); i < n; ++i) {
+                JsonField b = list[i];
+                int count = b["count"].Int();
+                if (count < 0) b["count"].Fail("expected a whole number of at least 0");
+                s.bursts.push_back({NonNegative(b, "time", 0.f), count});
+            }
+        }
+        Range(e, "lifetime", s.lifetimeMin, s.lifetimeMax);
+        Range(e, "speed", s.speedMin, s.speedMax);
+        if (e.Has("direction")) s.direction = Vec3(e["direction"]);
+        s.spread = NonNegative(e, "spread", s.spread);
+        if (e.Has("gravity")) s.gravity = Vec3(e["gravity"]);
+        if (e.Has("startColor")) s.startColor = e["startColor"].Color();
+        if (e.Has("endColor")) s.endColor = e["endColor"].Color();
+        s.startSize = NonNegative(e, "startSize", s.startSize);
+        s.endSize = NonNegative(e, "endSize", s.endSize);
+        s.maxParticles = e.Int("maxParticles", s.maxParticles);
+        if (s.maxParticles < 0) e["maxParticles"].Fail("expected a whole number of at least 0");
+        s.seed = std::uint32_t(e.Int("seed", int(s.seed)));
+        p.playOnEnable = e.Bool("playOnEnable", p.playOnEnable);
+        if (e.Has("material")) p.material = ctx.Material(e["material"]);
+        p.colorParameter = e.String("colorParameter", p.colorParameter);
+    });
+    registry.Register<FeedbackSet>("FeedbackSet", [](FeedbackSet& set, const JsonField& e, ComponentContext& ctx) {
+        if (!e.Has("entries")) return;
+        JsonField list = e["entries"];
+        for (size_t i = 0, n = list.Size(); i < n; ++i) {
+            JsonField f = list[i];
+            FeedbackEntry entry;
+            entry.label = f.String("label", "");
+            entry.active = f.Bool("active", true);
+            entry.kind = KindOf(f["kind"]);
+            entry.duration = NonNegative(f, "duration", entry.duration);
+            if (f.Has("strength")) entry.strength = Vec3(f["strength"]);
+            entry.vibrato = f.Int("vibrato", entry.vibrato);
+            entry.randomness = NonNegative(f, "randomness", entry.randomness);
+            entry.elasticity = NonNegative(f, "elasticity", entry.elasticity);
+            entry.preset = f.String("preset", "");
+            if (entry.kind == FeedbackEntry::Kind::Haptic && entry.preset.empty()) f["preset"].Fail("expected a preset name");
+            set.entries.push_back(entry);
+            if (f.Has("target")) {
+                JsonField ref = f["target"];
+                ctx.AfterBuild([&set, i, ref, &ctx] { set.entries[i].target = ctx.FindObject(ref); });
+            }
+        }
+    });
+    // Its states are written in code; content only places it.
+    registry.Register<AnimationController>("AnimationController", nullptr);
+}
+
+}  // namespace Engine
