@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "engine/assets/ContentReader.h"
 #include <fmt/format.h>
 
@@ -16,6 +20,81 @@ TEST(ShippedCatalogues, LoadThroughTheGame) {
     ASSERT_NO_THROW(content.Load(reader));
     ASSERT_TRUE(content.Loaded());
     EXPECT_GE(content.levels->Entries().size(), 12u);
+}
+
+using Kesto::RewardItem;
+using Types = Kesto::Item::Types;
+using Conditions = RewardItem::ConditionTypes;
+
+// What the hub, the result scene, the shop and the login bonus need from the rewards.
+TEST(ShippedCatalogues, RewardsCoverToolsTablesAndSevenLoginDays) {
+    Engine::ContentReader reader(KESTO_SOURCE_CONTENT);
+    auto rewards = Kesto::GameContent::ReadRewards(reader);
+    std::map<Types, std::vector<const RewardItem*>> byType;
+    for (const auto& r : rewards->Entries()) {
+        EXPECT_NE(r.Thumbnail(), nullptr);
+        byType[r.Type()].push_back(&r);
+    }
+    for (auto [type, atLeast] : {std::pair{Types::GUN, 4}, {Types::SCISSORS, 3}, {Types::SHAVER, 3}}) {
+        SCOPED_TRACE(int(type));
+        const auto& items = byType[type];
+        int byLevel = int(std::count_if(items.begin(), items.end(), [](auto* r) { return r->ConditionType() == Conditions::LEVEL; }));
+        EXPECT_GE(byLevel, atLeast);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.front()->ConditionType(), Conditions::LEVEL);
+        EXPECT_EQ(items.front()->Condition(), 0) << "a fresh record owns one";
+    }
+    for (auto& [type, items] : byType)
+        for (size_t i = 1; i < items.size(); ++i)
+            EXPECT_LE(int(items[i - 1]->ConditionType()), int(items[i]->ConditionType())) << "ascending condition type";
+    // Gold comes only from the login bonus: every table for sale must be within its total.
+    int loginGold = 0, tablesForGold = 0, retention = 0, retentionItems = 0;
+    std::vector<int> days;
+    for (const auto& r : rewards->Entries()) {
+        if (r.ConditionType() != Conditions::RETENTION) continue;
+        ++retention;
+        days.push_back(r.Condition());
+        if (r.Type() == Types::GOLD) loginGold += r.AmountToGive();
+        else ++retentionItems;
+        if (r.Type() == Types::TABLE) EXPECT_GE(r.Condition(), 0);
+    }
+    std::sort(days.begin(), days.end());
+    EXPECT_EQ(days, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(retention, 7);
+    EXPECT_GE(retentionItems, 1);
+    EXPECT_LT(retentionItems, 7);
+    bool tableOnALoginDay = false;
+    for (const auto* r : byType[Types::TABLE]) {
+        if (r->ConditionType() == Conditions::GOLD) {
+            ++tablesForGold;
+            EXPECT_LE(r->Condition(), loginGold);
+            EXPECT_GT(r->Condition(), 0);
+        }
+        tableOnALoginDay |= r->ConditionType() == Conditions::RETENTION;
+    }
+    EXPECT_GE(tablesForGold, 8);
+    EXPECT_TRUE(tableOnALoginDay);
+}
+
+// The twelve sounds, the tools' ones looping under their own identifiers.
+TEST(ShippedCatalogues, ToolSoundsLoopWithDistinctIdentifiers) {
+    Engine::ContentReader reader(KESTO_SOURCE_CONTENT);
+    auto t = Kesto::GameContent::ReadSounds(reader);
+    const Kesto::MasterData::SoundSetting* all[] = {&t->MainBgm(), &t->RewardObtainSfx(), &t->ResultSfx(), &t->ProgressUpSfx(),
+                                                    &t->ButtonSfx(), &t->LikeItSfx(), &t->VictorySfx(), &t->ShaverSfx(),
+                                                    &t->MarkerPenSfx(), &t->TuftingSfx(), &t->BrushSfx(), &t->CutoutSfx()};
+    for (auto* s : all) {
+        ASSERT_NE(s->clip, nullptr);
+        EXPECT_GT(s->clip->Seconds(), 0.05);
+    }
+    std::set<std::string> ids;
+    for (auto* s : {&t->MainBgm(), &t->ShaverSfx(), &t->MarkerPenSfx(), &t->TuftingSfx(), &t->BrushSfx(), &t->CutoutSfx()}) {
+        EXPECT_TRUE(s->playOptions.loop);
+        EXPECT_FALSE(s->playOptions.id.empty());
+        ids.insert(s->playOptions.id);
+    }
+    EXPECT_EQ(ids.size(), 6u);
+    EXPECT_EQ(t->MainBgm().playOptions.track, Engine::SoundTrack::Music);
 }
 
 }  // namespace
