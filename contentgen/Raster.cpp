@@ -82,9 +82,29 @@ Raster Rasterise(const Design& design, int n) {
     r.index.assign(size_t(n) * n, -1);
     r.coverage.assign(size_t(n) * n, 0.f);
     r.picture = Image(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) r.index[size_t(y) * n + x] = design.ColorAt(r.Cloth(float(x), float(y)));
+    auto put = [&](int x, int y, glm::vec4 c, float coverage) {
+        r.coverage[size_t(y) * n + x] = coverage;
+        if (coverage > 0.f)
+            r.picture.Set(x, y, {std::uint8_t(std::lround(c.r * 255.f)), std::uint8_t(std::lround(c.g * 255.f)),
+                                 std::uint8_t(std::lround(c.b * 255.f)), std::uint8_t(std::lround(coverage * 255.f))});
+    };
     constexpr int kSub = 4;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
+            int centre = r.IndexAt(x, y);
+            // Texels whose neighbours all show the same colour are flat; only edges are sampled.
+            bool flat = true;
+            for (int dy = -1; dy <= 1 && flat; ++dy)
+                for (int dx = -1; dx <= 1 && flat; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < n && ny < n && r.IndexAt(nx, ny) != centre) flat = false;
+                }
+            if (flat) {
+                if (centre >= 0) put(x, y, design.colors[size_t(centre)].rgba, 1.f);
+                continue;
+            }
             glm::vec4 sum(0.f);
             int inside = 0;
             for (int sy = 0; sy < kSub; ++sy) {
@@ -96,15 +116,7 @@ Raster Rasterise(const Design& design, int n) {
                     sum += design.colors[size_t(c)].rgba;
                 }
             }
-            size_t i = size_t(y) * n + x;
-            r.index[i] = design.ColorAt(r.Cloth(float(x), float(y)));
-            r.coverage[i] = float(inside) / float(kSub * kSub);
-            if (inside > 0) {
-                glm::vec4 c = sum / float(inside);
-                r.picture.Set(x, y, {std::uint8_t(std::lround(c.r * 255.f)), std::uint8_t(std::lround(c.g * 255.f)),
-                                     std::uint8_t(std::lround(c.b * 255.f)),
-                                     std::uint8_t(std::lround(r.coverage[i] * 255.f))});
-            }
+            put(x, y, inside > 0 ? sum / float(inside) : glm::vec4(0.f), float(inside) / float(kSub * kSub));
         }
     }
     return r;

@@ -33,11 +33,12 @@ TEST(PixelMatrixCommand, KeepsTheGridOffTheExistingYarn) {
 
     rq.over = "Levels/L05/Tuft_PixelHolders";   // the mushroom's spots
     rq.out = dir.Str() + "/over.json";
-    int kept = ContentGen::RunPixelMatrix(rq);
-    EXPECT_LT(kept, 48);
-    EXPECT_GT(kept, 0);
+    int count = ContentGen::RunPixelMatrix(rq);
+    EXPECT_LT(count, 48);
+    EXPECT_GT(count, 0);
     auto spots = Read(std::string(KESTO_SOURCE_CONTENT) + "/Levels/L05/Tuft_PixelHolders.json");
-    for (const auto& p : Read(rq.out)["children"]) {
+    auto kept = Read(rq.out);
+    for (const auto& p : kept["children"]) {
         float x = p["position"][0], z = p["position"][2];
         for (const auto& h : spots["children"])
             for (const auto& q : h["children"]) {
