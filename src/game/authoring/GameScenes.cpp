@@ -6,15 +6,10 @@
 #include "game/core/GameContent.h"
 #include "game/core/GameDirector.h"
 #include "game/core/IntroSceneManager.h"
+#include "game/authoring/MainGameScene.h"
+#include "game/authoring/PlaceholderScenes.h"
 
 namespace Kesto {
-
-namespace {
-class HubPlaceholder : public Engine::Component {
-protected:
-    void OnStart() override { Engine::Log::Info("OrderScene: the hub is a placeholder"); }
-};
-}  // namespace
 
 void BuildIntroScene(Engine::SceneManager& scenes, const std::string& nextScene) {
     auto& rt = scenes.GetRuntime();
@@ -33,14 +28,11 @@ void BuildIntroScene(Engine::SceneManager& scenes, const std::string& nextScene)
     director->introScene = intro;
 }
 
-void BuildPlaceholderOrderScene(Engine::SceneManager& scenes) {
-    auto build = scenes.Build();
-    scenes.CreateObject("OrderScenePlaceholder")->AddComponent<HubPlaceholder>();
-}
-
 void RegisterScenes(Engine::SceneManager& scenes, const std::string& introNextScene) {
     scenes.Register(kIntroScene, [introNextScene](Engine::SceneManager& s) { BuildIntroScene(s, introNextScene); });
+    scenes.Register(kMainGameScene, BuildMainGameScene);
     if (!scenes.IsRegistered("OrderScene")) scenes.Register("OrderScene", BuildPlaceholderOrderScene);
+    if (!scenes.IsRegistered("ResultScene")) scenes.Register("ResultScene", BuildPlaceholderResultScene);
 }
 
 }  // namespace Kesto

@@ -16,7 +16,5 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& introNextSc
 // The intro: the persistent game director holding the catalogues read at boot (they are
 // read now if nobody has yet) and the intro manager it hands over to.
 void BuildIntroScene(Engine::SceneManager& scenes, const std::string& nextScene);
-// Stands in for the hub until it is built: one object whose component says so in the log.
-void BuildPlaceholderOrderScene(Engine::SceneManager& scenes);
 
 }  // namespace Kesto

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/SceneManager.h"
+
+namespace Kesto {
+
+inline constexpr const char* kMainGameScene = "MainGame";
+
+// The level scene: the wood frame with its burlap and rug layers, the projector, the
+// virtual cameras, the HUD, the world-space overlay and the steps.
+void BuildMainGameScene(Engine::SceneManager& scenes);
+
+// Sizes shared by the scene and its tests (world units; the rug spans the projector's 9 x 9).
+struct MainGameLayout {
+    static constexpr float kBurlapSize = 10.f;
+    static constexpr float kRugSize = 9.f;
+    static constexpr float kFrameBar = 0.7f;
+    static constexpr float kFrameDepth = 0.4f;
+    static constexpr int kBurlapTexels = 512;
+};
+
+}  // namespace Kesto

@@ -1,0 +1,105 @@
+#include "game/authoring/Pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace Kesto::Pictures {
+
+namespace {
+// Fills a texture from a signed distance (texels, negative inside), anti-aliased over one texel.
+Engine::TexturePtr FromDistance(const char* name, int w, int h, const std::function<float(float, float)>& sdf,
+                                glm::u8vec4 color) {
+    auto t = std::make_shared<Engine::Texture>(name, w, h, glm::u8vec4(color.r, color.g, color.b, 0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float cover = std::clamp(0.5f - sdf(x + 0.5f, y + 0.5f), 0.f, 1.f);
+            t->SetPixel(x, y, {color.r, color.g, color.b, static_cast<std::uint8_t>(color.a * cover)});
+        }
+    return t;
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    glm::vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f);
+    return glm::length(p - (a + ab * t));
+}
+
+void Over(Engine::Texture& dst, const Engine::Texture& src) {
+    for (int y = 0; y < dst.Height(); ++y)
+        for (int x = 0; x < dst.Width(); ++x) {
+            glm::vec4 s = glm::vec4(src.GetPixel(x, y)) / 255.f, d = glm::vec4(dst.GetPixel(x, y)) / 255.f;
+            float a = s.a + d.a * (1.f - s.a);
+            glm::vec3 c = a > 0.f ? (glm::vec3(s) * s.a + glm::vec3(d) * d.a * (1.f - s.a)) / a : glm::vec3(0.f);
+            dst.SetPixel(x, y, glm::u8vec4(glm::round(glm::vec4(c, a) * 255.f)));
+        }
+}
+}  // namespace
+
+glm::vec4 Rgb(int r, int g, int b, int a) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+
+Engine::MaterialPtr Solid(const char* name, const char* shader, glm::vec4 color) {
+    auto m = std::make_shared<Engine::Material>(name, shader);
+    m->SetColor("_BaseColor", color);
+    return m;
+}
+
+Engine::TexturePtr Disc(int size, glm::u8vec4 color) {
+    const float r = size * 0.5f - 1.f, c = size * 0.5f;
+    return FromDistance("Disc", size, size, [=](float x, float y) { return std::hypot(x - c, y - c) - r; }, color);
+}
+
+Engine::TexturePtr Ring(int size, float thickness, glm::u8vec4 color) {
+    const float r = size * 0.5f - 1.f - thickness * 0.5f, c = size * 0.5f;
+    return FromDistance("Ring", size, size,
+                        [=](float x, float y) { return std::fabs(std::hypot(x - c, y - c) - r) - thickness * 0.5f; },
+                        color);
+}
+
+Engine::TexturePtr RoundedRect(int width, int height, float radius, glm::u8vec4 fill) {
+    const glm::vec2 half(width * 0.5f - 1.f, height * 0.5f - 1.f), c(width * 0.5f, height * 0.5f);
+    return FromDistance("RoundedRect", width, height,
+                        [=](float x, float y) {
+                            glm::vec2 q = glm::abs(glm::vec2(x, y) - c) - half + glm::vec2(radius);
+                            return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+                        },
+                        fill);
+}
+
+Engine::TexturePtr CheckDisc(int size, glm::u8vec4 disc, glm::u8vec4 mark) {
+    Engine::TexturePtr t = Disc(size, disc);
+    const float s = static_cast<float>(size), w = size * 0.07f;
+    const glm::vec2 a(s * 0.28f, s * 0.52f), b(s * 0.44f, s * 0.34f), c(s * 0.73f, s * 0.68f);
+    Engine::TexturePtr check = FromDistance(
+        "Check", size, size,
+        [=](float x, float y) { return std::min(SegmentDistance({x, y}, a, b), SegmentDistance({x, y}, b, c)) - w; }, mark);
+    Over(*t, *check);
+    t->SetName("CheckDisc");
+    return t;
+}
+
+Engine::TexturePtr Fingertip(int size, bool pressed) {
+    const float s = static_cast<float>(size);
+    auto t = std::make_shared<Engine::Texture>(pressed ? "FingerDown" : "FingerUp", size, size, glm::u8vec4(255, 255, 255, 0));
+    if (pressed) Over(*t, *Ring(size, s * 0.05f, {255, 255, 255, 170}));
+    // A rounded finger coming down from the top right.
+    const float lift = pressed ? 0.f : s * 0.12f;
+    const glm::vec2 tip(s * 0.5f, s * 0.5f + lift), top(s * 0.78f, s * 1.05f + lift);
+    const float width = s * 0.13f;
+    Engine::TexturePtr finger = FromDistance(
+        "Finger", size, size, [=](float x, float y) { return SegmentDistance({x, y}, tip, top) - width; },
+        {255, 236, 214, 255});
+    Engine::TexturePtr nail = FromDistance(
+        "Nail", size, size,
+        [=](float x, float y) { return std::hypot(x - (tip.x + s * 0.03f), y - (tip.y + s * 0.06f)) - s * 0.06f; },
+        {255, 200, 200, 255});
+    Over(*t, *finger);
+    Over(*t, *nail);
+    return t;
+}
+
+}  // namespace Kesto::Pictures

@@ -1,0 +1,126 @@
+#include "game/level/LevelManager.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Log.h"
+#include "game/core/Events.h"
+#include "game/core/GameDirector.h"
+#include "game/core/PlayerData.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/ui/hud/CameraMan.h"
+#include "game/ui/hud/GuiManager.h"
+
+namespace Kesto {
+
+bool LevelManager::isNeedTutorial() {
+    PlayerData data = PlayerData::Load();
+    return data.Level == 0 && data.MaxLevelUnlocked == 1;
+}
+
+void LevelManager::OnStart() {
+    PlayerData data = PlayerData::Load();
+    ProgressionEvents::MissionStarted(data);
+    AnalyticsManager::OnLevelBegins(data.Level);
+    GameDirector* director = GameDirector::Instance();
+    if (!director || director->LevelDetails().empty()) {
+        Engine::Log::Error("LevelManager: no level catalogue");
+        return;
+    }
+    int level = data.Level;
+    if (level < 0 || level >= director->TotalLevels()) {
+        // The catalogue shrank since the record was written: play the first level.
+        Engine::Log::Warning(fmt::format("LevelManager: level {0} is not in the catalogue, playing level 0", level));
+        level = 0;
+    }
+    levelDetail = director->LevelDetails()[static_cast<size_t>(level)];
+    initialize_ = Initialize();
+}
+
+Engine::Task<> LevelManager::Initialize() {
+    if (CameraMan* cameras = CameraMan::Instance()) cameras->Initialize();
+    if (woodFrame) woodFrame->Initialize();
+    if (UI::Hud* hud = UI::CurrentHud()) hud->CleanUp();
+    if (worldSpaceUi) worldSpaceUi->ShowInfinityAndFinger(false);
+    if (stepsHolder) steps = stepsHolder->Object().GetComponentsInChildren<Steps::StepBase>(true);
+    if (firstStepIndex < 0 || firstStepIndex >= static_cast<int>(steps.size())) {
+        Engine::Log::Error(fmt::format("LevelManager: first step {0} of {1} steps", firstStepIndex, steps.size()));
+        co_return;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]->Object().SetActive(false);
+        if (static_cast<int>(i) >= firstStepIndex) co_await steps[i]->Initialize();
+    }
+    stepIndex = firstStepIndex;
+    Steps::StepBase* first = steps[static_cast<size_t>(stepIndex)];
+    first->Object().SetActive(true);
+    first->AutoRun();
+    SendStepProgressLog();
+    Engine::MessageBus::Of(GetRuntime()).AddListener(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); });
+}
+
+void LevelManager::OnNextStep(Engine::Message& message) {
+    message.handled = true;
+    ++stepIndex;
+    if (UI::Hud* hud = UI::CurrentHud())
+        if (hud->StepIndicator()) hud->StepIndicator()->CurrentIndex(stepIndex - firstStepIndex);
+    if (stepIndex < static_cast<int>(steps.size())) {
+        SendStepProgressLog();
+        Steps::StepBase* step = steps[static_cast<size_t>(stepIndex)];
+        step->Object().SetActive(true);
+        step->AutoRun();
+        return;
+    }
+    if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("result_vcam");
+    gotoResult_ = GotoResult();
+}
+
+void LevelManager::SendStepProgressLog() {
+    PlayerData data = PlayerData::Load();
+    if (stepIndex > firstStepIndex) AnalyticsManager::OnStepEnds(data.Uuid(), stepIndex - 1, data.Level, data.MaxLevelUnlocked);
+    AnalyticsManager::OnStepBegins(data.Uuid(), stepIndex, data.Level, data.MaxLevelUnlocked);
+}
+
+Engine::Task<> LevelManager::GotoResult() {
+    co_await Engine::Seconds(1.0);
+    if (worldSpaceUi) worldSpaceUi->LikeIt();
+    co_await Engine::Seconds(changeSceneDelayInSec);
+    CleanUp();
+    Scenes().Load(nextScene);
+}
+
+void LevelManager::CleanUp() {
+    auto& bus = Engine::MessageBus::Of(GetRuntime());
+    bus.ClearPending();
+    bus.ClearListeners();
+    for (Steps::StepBase* step : steps) step->CleanUp();
+    steps.clear();
+    if (woodFrame) woodFrame->CleanUp();
+    for (Engine::SceneObject* o : instantiatedObjects) o->Destroy();
+    instantiatedObjects.clear();
+}
+
+void LevelManager::ShowProjection() {
+    if (!projector) return;
+    projector->SetTexture(levelDetail.AlbedoTexture());
+    projector->opacity = levelDetail.ProjectorOpacity();
+    projector->radius = levelDetail.ProjectorRadius();
+    projector->Object().SetActive(true);
+}
+
+void LevelManager::ShowPerfectOutline() {
+    if (!projector) return;
+    projector->Object().SetActive(true);
+    projector->SetTexture(levelDetail.OutlineTexture());
+    projector->opacity = 1.f;
+}
+
+Engine::Task<Engine::SceneObject*> LevelManager::LoadLevelAsset(std::string assetName) {
+    GameDirector* director = GameDirector::Instance();
+    if (!director) throw std::logic_error("LoadLevelAsset: no game director");
+    std::string address = director->LevelDetailMasterData()->AssetPath(levelDetail.FolderName(), assetName);
+    Engine::SceneObject* copy = co_await Engine::AssetLoader::Of(GetRuntime()).Instantiate(address, nullptr);
+    instantiatedObjects.push_back(copy);
+    co_return copy;
+}
+
+}  // namespace Kesto

@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/async/Task.h"
+#include "engine/bus/MessageBus.h"
+#include "engine/core/Singleton.h"
+#include "engine/paint/Projector.h"
+#include "game/core/MasterData.h"
+#include "game/level/StepBase.h"
+#include "game/level/WoodFrame.h"
+#include "game/ui/hud/WorldSpaceUi.h"
+
+namespace Kesto {
+
+// Runs one level of the level scene: picks it from the player record, prepares the
+// camera, the frame and the HUD, initialises the steps under stepsHolder in order and
+// advances one step per "next_step"; after the last it celebrates and loads nextScene.
+class LevelManager : public Engine::SceneSingleton<LevelManager> {
+public:
+    Engine::Transform* stepsHolder = nullptr;
+    Kesto::WoodFrame* woodFrame = nullptr;
+    UI::WorldSpaceUi* worldSpaceUi = nullptr;
+    Engine::Projector* projector = nullptr;
+    std::string nextScene = "ResultScene";
+    float changeSceneDelayInSec = 2.f;
+    int firstStepIndex = 1;
+
+    Kesto::WoodFrame* WoodFrame() const { return woodFrame; }
+    UI::WorldSpaceUi* WorldSpaceUi() const { return worldSpaceUi; }
+    Engine::Projector* Projector() const { return projector; }
+    const MasterData::LevelDetail& LevelDetail() const { return levelDetail; }
+    // The very first level, never completed yet.
+    static bool isNeedTutorial();
+
+    const std::vector<Steps::StepBase*>& StepsList() const { return steps; }
+    int StepIndex() const { return stepIndex; }
+
+    Engine::Task<> Initialize();
+    void OnNextStep(Engine::Message& message);
+    void SendStepProgressLog();
+    Engine::Task<> GotoResult();
+    void CleanUp();
+    void ShowProjection();
+    void ShowPerfectOutline();
+    // Loads "<folder>/<assetName>" of the current level and instantiates it into the scene.
+    Engine::Task<Engine::SceneObject*> LoadLevelAsset(std::string assetName);
+
+protected:
+    void OnStart() override;
+
+private:
+    MasterData::LevelDetail levelDetail;
+    std::vector<Engine::SceneObject*> instantiatedObjects;
+    std::vector<Steps::StepBase*> steps;
+    int stepIndex = 0;
+    Engine::Task<> initialize_;
+    Engine::Task<> gotoResult_;
+};
+
+}  // namespace Kesto

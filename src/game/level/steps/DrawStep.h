@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/input/Touch.h"
+#include "game/level/StepBase.h"
+#include "game/tools/MarkerTracer.h"
+
+namespace Kesto::Steps {
+
+// The player traces the rug's outline with the marker over the projected picture; the
+// perfect outline then replaces the ink and the like-it celebration plays.
+class DrawStep : public StepBase {
+public:
+    Tools::MarkerTracer* pen = nullptr;
+
+    Engine::Task<> Initialize() override;
+    void AutoRun() override;
+
+protected:
+    Engine::Task<> WillTerminate() override;
+    void OnDestroy() override;
+
+private:
+    void OnUserTouchedScreen(Engine::Finger& finger);
+    Engine::SubscriptionId touchId_ = 0;
+    Engine::Task<> terminate_;
+};
+
+}  // namespace Kesto::Steps

@@ -1,0 +1,188 @@
+#include "game/tools/DraggablePathTracer.h"
+
+#include <algorithm>
+
+#include "engine/audio/SoundManager.h"
+#include "engine/async/Scheduler.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "game/level/LevelManager.h"
+#include "game/ui/hud/CameraMan.h"
+#include "game/ui/hud/GuiManager.h"
+
+namespace Kesto::Tools {
+
+void DraggablePathTracer::OnCreate() {
+    if (manualTranslate) manualTranslate->ResetPosition();
+    if (model) modelDefaultLocalPosition = model->LocalPosition();
+}
+
+void DraggablePathTracer::OnDestroy() {
+    auto& touch = Engine::Touch::Of(GetRuntime());
+    Unsubscribe(touch.fingerUp, upId_);
+    Unsubscribe(touch.fingerDown, downId_);
+    Unsubscribe(touch.fingerDown, pendingId_);
+}
+
+Engine::Task<> DraggablePathTracer::Initialize() {
+    pathIndex = 0;
+    isTouching = false;
+    totalPoints = 0;
+    pointsCounter = 0;
+    co_await ReadPathsFromAsset();
+}
+
+Engine::Task<> DraggablePathTracer::ReadPathsFromAsset() {
+    if (!pathsHolder) {
+        LevelManager* level = LevelManager::Instance();
+        if (!level) throw std::logic_error("path tracer: no level manager to load " + assetName);
+        Engine::SceneObject* loaded = co_await level->LoadLevelAsset(assetName);
+        pathsHolder = &loaded->transform;
+        loaded->SetParent(Object().Parent(), true);
+    }
+    paths = pathsHolder->Object().GetComponentsInChildren<Engine::TweenPath>(true);
+    // The path tween reports its start (index 0) and then every waypoint, so a path
+    // earns its waypoint count plus one point and the bar ends exactly at 1.
+    for (Engine::TweenPath* path : paths) totalPoints += path->WaypointCount() + 1;
+}
+
+Engine::TweenPath* DraggablePathTracer::CurrentPath() const {
+    return pathIndex >= 0 && pathIndex < static_cast<int>(paths.size()) ? paths[static_cast<size_t>(pathIndex)] : nullptr;
+}
+
+void DraggablePathTracer::ShowStartPoint() {
+    if (paths.empty()) {
+        OnAllPathsTraced();
+        return;
+    }
+    if (pathIndex == 0 && manualTranslate) manualTranslate->SetEnabled(false);
+    Engine::TweenMove(GetTransform(), CurrentPath()->Object().transform.Position(), 0.5f)
+        .SetEase(Engine::Ease::OutCubic)
+        .SetOwner(*this)
+        .OnComplete([this] { later_ = StartTraceLater(); });
+    pathTweener = {};
+}
+
+Engine::Task<> DraggablePathTracer::StartTraceLater() {
+    co_await Engine::EndOfFrame();
+    auto& touch = Engine::Touch::Of(GetRuntime());
+    const auto& fingers = touch.Fingers();
+    if (!fingers.empty() && fingers.front()->active && !fingers.front()->overUi) {
+        StartTrace();
+    } else if (pendingId_ == 0) {
+        pendingId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { PauseMove(f); }, LifeToken());
+    }
+}
+
+void DraggablePathTracer::PauseMove(Engine::Finger& finger) {
+    if (finger.overUi) return;
+    Unsubscribe(Engine::Touch::Of(GetRuntime()).fingerDown, pendingId_);
+    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(false);
+    StartTrace();
+}
+
+void DraggablePathTracer::StartTrace() {
+    Engine::TweenPath* path = CurrentPath();
+    if (!path) return;
+    GetTransform().SetPosition(path->Object().transform.Position());
+    if (manualTranslate) manualTranslate->SetEnabled(false);
+    DropModel();
+    if (CameraMan* cameras = CameraMan::Instance()) {
+        cameras->Activate("focus_vcam");
+        cameras->TargetToFollow(model);
+    }
+    pathTweener = path->PlayOn(GetTransform()).SetOwner(*this).OnComplete([this] { OnPathComplete(); });
+    SubscribeUp();
+    pathTweener.OnWaypointChange([this](int index) { OnWaypoint(index); });
+}
+
+void DraggablePathTracer::OnWaypoint(int index) {
+    ++pointsCounter;
+    if (UI::Hud* hud = UI::CurrentHud())
+        if (hud->StepProgressBar())
+            hud->StepProgressBar()->Percentage(static_cast<float>(pointsCounter) / static_cast<float>(totalPoints));
+    Engine::TweenPath* path = CurrentPath();
+    // From here on lifting the finger no longer stops the tool.
+    if (path && index == std::max(0, path->WaypointCount() - 2))
+        Unsubscribe(Engine::Touch::Of(GetRuntime()).fingerUp, upId_);
+}
+
+void DraggablePathTracer::OnFingerUp(Engine::Finger&) {
+    SubscribeDown();
+    ReleaseModel();
+    pathTweener.Pause();
+    Engine::SoundManager::Of(GetRuntime()).Pause(sfxId);
+}
+
+void DraggablePathTracer::OnFingerDown(Engine::Finger&) {
+    SubscribeUp();
+    pathTweener.TogglePause();
+    DropModel();
+    Engine::SoundManager::Of(GetRuntime()).Resume(sfxId);
+}
+
+void DraggablePathTracer::SubscribeUp() {
+    auto& touch = Engine::Touch::Of(GetRuntime());
+    Unsubscribe(touch.fingerDown, downId_);
+    if (upId_ == 0) upId_ = touch.fingerUp.Subscribe([this](Engine::Finger& f) { OnFingerUp(f); }, LifeToken());
+}
+
+void DraggablePathTracer::SubscribeDown() {
+    auto& touch = Engine::Touch::Of(GetRuntime());
+    Unsubscribe(touch.fingerUp, upId_);
+    if (downId_ == 0) downId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
+}
+
+void DraggablePathTracer::Unsubscribe(Engine::Event<Engine::Finger&>& event, Engine::SubscriptionId& id) {
+    if (id != 0) event.Unsubscribe(id);
+    id = 0;
+}
+
+void DraggablePathTracer::DropModel() {
+    if (model) model->SetLocalPosition(modelDroppedLocalPosition);
+    isTouching = true;
+    timer = 0.f;
+    previousPosition = GetTransform().Position();
+}
+
+void DraggablePathTracer::ReleaseModel() {
+    isTouching = false;
+    timer = 0.f;
+    if (model) model->SetLocalPosition(modelDefaultLocalPosition);
+}
+
+void DraggablePathTracer::OnUpdate() {
+    if (!isTouching) return;
+    timer += GetRuntime().DeltaTime();
+    OnTouched();
+}
+
+void DraggablePathTracer::OnTouched() {
+    if (timer < 2.f) return;
+    timer = 0.f;
+    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowPraise();
+}
+
+void DraggablePathTracer::OnPathComplete() {
+    ReleaseModel();
+    Engine::SoundManager::Of(GetRuntime()).Free(sfxId);
+    ++pathIndex;
+    if (pathIndex < static_cast<int>(paths.size())) ShowStartPoint();
+    else OnAllPathsTraced();
+}
+
+void DraggablePathTracer::OnAllPathsTraced() {
+    if (CameraMan* cameras = CameraMan::Instance()) {
+        cameras->Activate(defaultCam);
+        cameras->TargetToFollow(nullptr);
+    }
+}
+
+bool DraggablePathTracer::ShouldStartTrace() {
+    if (pathIndex > 0) return false;
+    if (pathTweener.IsActive()) return false;
+    Engine::TweenPath* path = CurrentPath();
+    return path && glm::distance(GetTransform().Position(), path->Object().transform.Position()) < activeAreaRadius;
+}
+
+}  // namespace Kesto::Tools

@@ -1,0 +1,88 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/async/Task.h"
+#include "engine/core/Component.h"
+#include "engine/input/Event.h"
+#include "engine/input/ManualTranslate.h"
+#include "engine/input/MultiFingerUpdate.h"
+#include "engine/input/Touch.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenComponents.h"
+
+namespace Kesto::Tools {
+
+// A tool that follows authored paths while a finger is held: it moves to a path's start,
+// waits for a hold, plays the path, pauses when the finger lifts and goes on when it comes
+// back. Progress goes to the HUD's bar (one point per waypoint report, a path's start
+// included), praise every 2 s of holding, and the close-up camera follows the model.
+class DraggablePathTracer : public Engine::Component {
+public:
+    std::string defaultCam = "front_vcam";
+    Engine::Transform* model = nullptr;
+    Engine::ManualTranslate* manualTranslate = nullptr;
+    Engine::MultiFingerUpdate* multiUpdate = nullptr;
+    float activeAreaRadius = 0.5f;
+    Engine::Transform* pathsHolder = nullptr;
+    std::string assetName;
+    glm::vec3 modelDroppedLocalPosition{0.f};
+
+    virtual Engine::Task<> Initialize();
+    // Begins (or goes on with) the current path.
+    virtual void ShowStartPoint();
+
+    int TotalPoints() const { return totalPoints; }
+    int PointsCounter() const { return pointsCounter; }
+    int PathIndex() const { return pathIndex; }
+    bool IsTouching() const { return isTouching; }
+    const std::vector<Engine::TweenPath*>& Paths() const { return paths; }
+    Engine::Tween PathTweener() const { return pathTweener; }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    virtual void OnTouched();
+    virtual bool ShouldStartTrace();
+    virtual void StartTrace();
+    virtual void OnFingerDown(Engine::Finger& finger);
+    virtual void OnFingerUp(Engine::Finger& finger);
+    virtual void OnAllPathsTraced();
+
+    Engine::Task<> StartTraceLater();
+    void DropModel();
+    void ReleaseModel();
+    Engine::TweenPath* CurrentPath() const;
+
+    // The sound of the tool, paused, resumed and freed by this identifier.
+    std::string sfxId;
+    Engine::Tween pathTweener;
+    std::vector<Engine::TweenPath*> paths;
+    int pathIndex = 0;
+    glm::vec3 modelDefaultLocalPosition{0.f};
+    bool isTouching = false;
+    glm::vec3 previousPosition{0.f};
+    int totalPoints = 0;
+    int pointsCounter = 0;
+    float timer = 0.f;
+
+private:
+    Engine::Task<> ReadPathsFromAsset();
+    void PauseMove(Engine::Finger& finger);
+    void OnPathComplete();
+    void OnWaypoint(int index);
+    void SubscribeUp();
+    void SubscribeDown();
+    void Unsubscribe(Engine::Event<Engine::Finger&>& event, Engine::SubscriptionId& id);
+
+    Engine::SubscriptionId upId_ = 0;
+    Engine::SubscriptionId downId_ = 0;
+    Engine::SubscriptionId pendingId_ = 0;
+    Engine::Task<> later_;
+};
+
+}  // namespace Kesto::Tools
