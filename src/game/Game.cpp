@@ -2,14 +2,30 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/camera/CameraComponents.h"
+#include "engine/input/DragComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/tween/TweenComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/tools/ContentComponents.h"
 #include "engine/core/Log.h"
 #include "game/authoring/GameScenes.h"
 #include "game/core/GameContent.h"
 
 namespace Kesto {
 
+void Game::RegisterComponents(Engine::ComponentRegistry& registry) {
+    Engine::RegisterTweenComponents(registry);
+    Engine::RegisterUiComponents(registry);
+    Engine::RegisterCameraComponents(registry);
+    Engine::RegisterDragComponents(registry);
+    Engine::RegisterPhysicsComponents(registry);
+    RegisterContentComponents(registry);
+}
+
 void Game::BootOrThrow(Engine::Runtime& runtime, const GameOptions& options) {
     auto& loader = Engine::AssetLoader::Of(runtime);
+    RegisterComponents(loader.Registry());
     if (!options.contentRoot.empty()) loader.SetContent(std::make_shared<Engine::ContentReader>(options.contentRoot));
     GameContent::Of(runtime).Load(loader.Content());
     if (options.audible) Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::OpenAlSoundBackend>());

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
 
 namespace Kesto {
@@ -21,6 +22,9 @@ struct GameOptions {
 // backend; a window sets `audible` (no audio device: one warning, then silence).
 class Game {
 public:
+    // Every component type level content may name: the engine's (tweens, UI, cameras,
+    // drag, physics) and the game's (paths, pixels, holders, pools).
+    static void RegisterComponents(Engine::ComponentRegistry& registry);
     // Returns false, with the error on the log ("catalogue: <file>: <field>: <problem>"),
     // when a catalogue or anything it names cannot be read. Nothing is loaded then.
     static bool Boot(Engine::Runtime& runtime, const GameOptions& options = {});
