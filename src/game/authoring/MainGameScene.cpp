@@ -111,7 +111,7 @@ void BuildCameras(Engine::SceneManager& s) {
     struct Pose { const char* name; glm::vec3 position; glm::vec3 euler; float fov; float blend; };
     const Pose poses[] = {
         {"front_vcam", {0.f, -0.6f, -19.f}, {0.f, 0.f, 0.f}, 60.f, 0.8f},
-        {"focus_vcam", {0.f, -0.4f, -19.f}, {0.f, 0.f, 0.f}, 45.f, 0.8f},
+        {"focus_vcam", {0.f, -0.4f, -19.f}, {0.f, 0.f, 0.f}, 50.f, 0.8f},
         {"shaver_vcam", {0.f, -4.f, -15.f}, {-14.f, 0.f, 0.f}, 55.f, 1.0f},
         {"result_vcam", {0.f, -0.3f, -15.5f}, {0.f, 0.f, 0.f}, 60.f, 1.2f},
     };
@@ -124,7 +124,7 @@ void BuildCameras(Engine::SceneManager& s) {
         cam->blendTime = p.blend;
     }
     // The close-up keeps the tool a little below the middle of the view.
-    rig->Find("focus_vcam")->GetComponent<Engine::VirtualCamera>()->followOffset = {0.f, -0.8f, -11.f};
+    rig->Find("focus_vcam")->GetComponent<Engine::VirtualCamera>()->followOffset = {0.f, -0.6f, -14.f};
 }
 
 struct Frame {
@@ -208,7 +208,8 @@ struct HudParts {
     UI::Hud* hud;
 };
 
-HudParts BuildHud(Engine::SceneManager& s) {
+// One step dot per step that runs.
+HudParts BuildHud(Engine::SceneManager& s, int dotCount) {
     SceneObject* canvas = s.CreateObject("HUD");
     canvas->AddComponent<Engine::LayoutRect>();
     canvas->AddComponent<Engine::UiCanvas>()->SetOrder(10);
@@ -227,9 +228,9 @@ HudParts BuildHud(Engine::SceneManager& s) {
     indicator->sprites = {Engine::Sprite{Pictures::Ring(96, 10.f, {255, 255, 255, 230})},
                           Engine::Sprite{Pictures::Disc(96, {255, 196, 64, 255})},
                           Engine::Sprite{Pictures::CheckDisc(96, {96, 200, 120, 255}, {255, 255, 255, 255})}};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < dotCount; ++i) {
         SceneObject* dot = UiObject(s, dots, "Dot" + std::to_string(i));
-        Rect(dot)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 2) * 104.f, 0.f}, {72.f, 72.f});
+        Rect(dot)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {(i - (dotCount - 1) * 0.5f) * 104.f, 0.f}, {72.f, 72.f});
         auto* image = dot->AddComponent<Engine::UiImage>();
         image->SetRaycastTarget(false);
         indicator->dots.push_back(image);
@@ -340,9 +341,25 @@ UI::WorldSpaceUi* BuildWorldSpaceUi(Engine::SceneManager& s) {
         SceneObject* fxObject = s.CreateObject("LikeItFx" + std::to_string(index), root);
         fxObject->transform.SetLocalPosition(spot);
         auto* fx = fxObject->AddComponent<Engine::ParticleEffect>();
-        fx->Burst(70);
-        fx->startColor = confetti[index % 4];
-        fx->endColor = glm::vec4(glm::vec3(confetti[(index + 1) % 4]), 0.f);
+        Engine::ParticleSettings& p = fx->settings;
+        p.loop = false;
+        p.duration = 0.3f;
+        p.rate = 0.f;
+        p.bursts = {{0.f, 60}};
+        p.lifetimeMin = 1.0f;
+        p.lifetimeMax = 1.7f;
+        p.speedMin = 4.f;
+        p.speedMax = 7.5f;
+        p.direction = glm::normalize(glm::vec3(-spot.x * 0.15f, 1.f, -0.4f));
+        p.spread = 38.f;
+        p.gravity = {0.f, -7.f, 0.f};
+        p.startColor = confetti[index % 4];
+        p.endColor = glm::vec4(glm::vec3(confetti[(index + 1) % 4]), 0.f);
+        p.startSize = 0.26f;
+        p.endSize = 0.06f;
+        p.maxParticles = 120;
+        p.seed = static_cast<std::uint32_t>(index + 1);
+        fx->playOnEnable = true;
         ++index;
         overlay->likeItFxs.push_back(fx);
         fxObject->SetActive(false);
@@ -427,19 +444,19 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     projector->target = frame.projection;
     projectorObject->SetActive(false);
 
-    BuildHud(s);
     UI::WorldSpaceUi* overlay = BuildWorldSpaceUi(s);
 
     SceneObject* managerObject = s.CreateObject("LevelManager");
     auto* manager = managerObject->AddComponent<LevelManager>();
     SceneObject* steps = s.CreateObject("Steps", managerObject);
     BuildDrawStep(s, steps, frame.ink);
+    // The later steps are not in the scene yet: the draw step is the first and only one.
+    manager->firstStepIndex = 0;
+    BuildHud(s, static_cast<int>(steps->ChildCount()) - manager->firstStepIndex);
     manager->stepsHolder = &steps->transform;
     manager->woodFrame = frame.wood;
     manager->worldSpaceUi = overlay;
     manager->projector = projector;
-    // The later steps are not in the scene yet: the draw step is the first and only one.
-    manager->firstStepIndex = 0;
 }
 
 }  // namespace Kesto
