@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Engine {
+
+class ComponentRegistry;
+
+// Content factories of the renderer's components: "MeshRenderer" (a primitive mesh and its
+// materials), "LineRenderer" and "DirectionalLight". See docs/content-format.md.
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace Engine
