@@ -36,10 +36,16 @@ void Component::SetLive(bool live) {
     } else {
         if (!live_) return;
         live_ = false;
-        routine_ = std::make_shared<int>(0);  // frame-stepped routines end with the disable
+        routine_.reset();  // frame-stepped routines end with the disable
         scenes.Delist(this);
         OnDisable();
     }
+}
+
+std::weak_ptr<void> Component::RoutineToken() const {
+    if (destroyed_) return {};
+    if (!routine_) routine_ = std::make_shared<int>(0);
+    return routine_;
 }
 
 void Component::RunStart() {

@@ -38,7 +38,7 @@ public:
     // Expires when the component is destroyed: tasks started for it stop there.
     std::weak_ptr<void> LifeToken() const { return life_; }
     // Expires when the component is disabled or destroyed: frame-stepped routines stop there.
-    std::weak_ptr<void> RoutineToken() const { return routine_; }
+    std::weak_ptr<void> RoutineToken() const;
 
 protected:
     virtual void OnCreate() {}
@@ -66,7 +66,7 @@ private:
     bool destroyed_ = false;
     int updateSlot_ = -1;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
-    std::shared_ptr<int> routine_ = std::make_shared<int>(0);
+    mutable std::shared_ptr<int> routine_;   // made on first use, dropped at each disable
 };
 
 }  // namespace Engine

@@ -84,9 +84,13 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
-    glm::vec3 pos = transform.Position();
-    glm::quat rot = transform.Rotation();
-    glm::vec3 scale = transform.LossyScale();
+    glm::vec3 pos{0.f}, scale{1.f};
+    glm::quat rot{1.f, 0.f, 0.f, 0.f};
+    if (keepWorld) {
+        pos = transform.Position();
+        rot = transform.Rotation();
+        scale = transform.LossyScale();
+    }
     auto self = scenes_.Detach(this);
     scenes_.Attach(std::move(self), parent);
     transform.MarkDirty(true);
