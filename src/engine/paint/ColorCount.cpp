@@ -1,6 +1,7 @@
 #include "engine/paint/ColorCount.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace Engine {
@@ -35,23 +36,37 @@ void ColorCount::SetMask(TexturePtr mask) {
     stale_ = true;
 }
 
-void ColorCount::OnTexelsChanged(const PaintCanvas&, const TexelChange* changes, size_t count) {
+void ColorCount::OnTexelsChanged(const PaintCanvas&, const TexelSpan& span) {
     if (stale_ || tracked_.empty()) return;
-    const std::uint8_t* in = inMask_.empty() ? nullptr : inMask_.data();
+    const std::uint8_t* in = inMask_.empty() ? nullptr : inMask_.data() + span.first;
+    auto word = [](const std::uint8_t* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
     if (tracked_.size() == 1) {
+        // Paint comes in runs of one colour over runs of another: remember the last lookups.
+        std::uint32_t lastBefore = word(span.before), lastAfter = word(span.after);
+        long mBefore = long(Matches(lastBefore)), mAfter = long(Matches(lastAfter));
         long delta = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const TexelChange& c = changes[i];
-            const long d = long(Matches(c.after)) - long(Matches(c.before));
-            delta += in ? d * in[c.index] : d;
+        for (std::uint32_t i = 0; i < span.count; ++i) {
+            const std::uint32_t b = word(span.before + 4 * i), a = word(span.after + 4 * i);
+            if (b != lastBefore) {
+                lastBefore = b;
+                mBefore = long(Matches(b));
+            }
+            if (a != lastAfter) {
+                lastAfter = a;
+                mAfter = long(Matches(a));
+            }
+            delta += in ? (mAfter - mBefore) * in[i] : mAfter - mBefore;
         }
         tracked_[0].count += delta;
         return;
     }
-    for (size_t i = 0; i < count; ++i) {
-        const TexelChange& c = changes[i];
-        if (in && !in[c.index]) continue;
-        const std::uint32_t before = Matches(c.before), after = Matches(c.after);
+    for (std::uint32_t i = 0; i < span.count; ++i) {
+        if (in && !in[i]) continue;
+        const std::uint32_t before = Matches(word(span.before + 4 * i)), after = Matches(word(span.after + 4 * i));
         if (before == after) continue;
         for (size_t t = 0; t < tracked_.size(); ++t)
             tracked_[t].count += long((after >> t) & 1u) - long((before >> t) & 1u);

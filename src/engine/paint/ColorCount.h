@@ -38,7 +38,7 @@ public:
     // A count from scratch (for checks and comparisons).
     static float Recount(const Texture& texture, const Texture* mask, const ColorTag& tag);
 
-    void OnTexelsChanged(const PaintCanvas& canvas, const TexelChange* changes, size_t count) override;
+    void OnTexelsChanged(const PaintCanvas& canvas, const TexelSpan& span) override;
     void OnCanvasReset(const PaintCanvas& canvas) override;
     void OnCanvasGone(const PaintCanvas& canvas) override;
 

@@ -11,8 +11,6 @@ namespace Engine {
 
 namespace {
 
-constexpr size_t kFlushAt = 1 << 16;
-
 float Strength(float d, float r, float hardness) {
     float inner = r * std::clamp(hardness, 0.f, 1.f);
     if (d <= inner) return 1.f;
@@ -86,7 +84,6 @@ void PaintCanvas::RemoveWatcher(PaintWatcher* watcher) {
 }
 
 void PaintCanvas::ResetWatchers() {
-    changesUsed_ = 0;
     auto watchers = watchers_;
     for (PaintWatcher* w : watchers) w->OnCanvasReset(*this);
 }
@@ -141,28 +138,20 @@ void PaintCanvas::Begin() {
         RebuildMask();
 }
 
-TexelChange* PaintCanvas::Room(size_t n) {
-    if (changesCap_ - changesUsed_ < n) {
-        FlushChanges();
-        if (changesCap_ < n) {
-            changesCap_ = std::max(n, kFlushAt);
-            changes_ = std::make_unique<TexelChange[]>(changesCap_);
-        }
-    }
-    return changes_.get() + changesUsed_;
+void PaintCanvas::SaveBefore(std::uint32_t first, std::uint32_t count) {
+    if (before_.size() < size_t(count) * 4) before_.resize(size_t(count) * 4);
+    std::memcpy(before_.data(), texture_->Pixels().data() + size_t(first) * 4, size_t(count) * 4);
 }
 
-void PaintCanvas::FlushChanges() {
-    if (changesUsed_ == 0) return;
-    for (PaintWatcher* w : watchers_) w->OnTexelsChanged(*this, changes_.get(), changesUsed_);
-    changesUsed_ = 0;
+void PaintCanvas::Report(std::uint32_t first, std::uint32_t count) {
+    const TexelSpan span{first, count, before_.data(), texture_->Pixels().data() + size_t(first) * 4};
+    for (PaintWatcher* w : watchers_) w->OnTexelsChanged(*this, span);
 }
 
 void PaintCanvas::Finish(int x0, int y0, int x1, int y1) {
     texture_->MarkDirty(x0, y0, x1, y1);
     knownVersion_ = texture_->Version();
     paintedSinceClear_.Include(x0, y0, x1, y1);
-    FlushChanges();
 }
 
 PaintCanvas::Ink PaintCanvas::MakeInk(glm::vec4 c255) {
@@ -224,7 +213,8 @@ int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& stre
     if (xe < xs) return 0;
     std::uint8_t* data = MutableData();
     const std::uint32_t row = std::uint32_t(y) * std::uint32_t(Width());
-    TexelChange* out = watchers_.empty() ? nullptr : Room(size_t(xe - xs + 1));
+    const bool watched = !watchers_.empty();
+    if (watched) SaveBefore(row + std::uint32_t(xs), std::uint32_t(xe - xs + 1));
     const std::uint8_t* weight = maskWeight_.empty() ? nullptr : maskWeight_.data() + row;
     int n = 0;
     for (int x = xs; x <= xe; ++x) {
@@ -235,14 +225,10 @@ int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& stre
         std::memcpy(&before, p, 4);
         const std::uint32_t after = Mix(before, ink, a);
         std::memcpy(p, &after, 4);
-        if (out) out[n] = {row + std::uint32_t(x), before, after};
         n += after != before;
     }
-    if (out && n) {
-        // Handed over row by row, while the records are still in the nearest cache.
-        changesUsed_ += size_t(n);
-        FlushChanges();
-    }
+    // Handed over row by row, while the values are still in the nearest cache.
+    if (watched && n) Report(row + std::uint32_t(xs), std::uint32_t(xe - xs + 1));
     return n;
 }
 
@@ -373,7 +359,8 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
         const int iy = int(std::floor(sy));
         const float fy = sy - iy;
         const std::uint32_t row = std::uint32_t(y) * std::uint32_t(w);
-        TexelChange* out = watchers_.empty() ? nullptr : Room(size_t(x1 - x0 + 1));
+        const bool watched = !watchers_.empty();
+        if (watched) SaveBefore(row + std::uint32_t(x0), std::uint32_t(x1 - x0 + 1));
         int n = 0;
         for (int x = x0; x <= x1; ++x) {
             const float sx = (x + 0.5f - left) / (2.f * halfSize.x) * pw - 0.5f;
@@ -393,10 +380,9 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
             std::memcpy(&before, p, 4);
             const std::uint32_t after = Mix(before, MakeInk(glm::clamp(c, 0.f, 255.f)), a);
             std::memcpy(p, &after, 4);
-            if (out) out[n] = {row + std::uint32_t(x), before, after};
             n += after != before;
         }
-        if (out) changesUsed_ += size_t(n);
+        if (watched && n) Report(row + std::uint32_t(x0), std::uint32_t(x1 - x0 + 1));
         if (n) {
             changed += n;
             by0 = std::min(by0, y);
@@ -416,11 +402,9 @@ bool PaintCanvas::SetTexel(int x, int y, glm::u8vec4 rgba) {
     std::memcpy(&before, p, 4);
     const std::uint32_t after = PackRgba(rgba);
     if (before == after) return false;
+    if (!watchers_.empty()) SaveBefore(index, 1);
     std::memcpy(p, &after, 4);
-    if (!watchers_.empty()) {
-        *Room(1) = {index, before, after};
-        ++changesUsed_;
-    }
+    if (!watchers_.empty()) Report(index, 1);
     Finish(x, y, x + 1, y + 1);
     return true;
 }
@@ -431,29 +415,22 @@ void PaintCanvas::Clear() {
     const DirtyRect r = paintedSinceClear_;
     paintedSinceClear_ = {};
     if (r.Empty()) return;
-    const std::uint32_t w = std::uint32_t(Width());
+    const std::uint32_t w = std::uint32_t(Width()), count = std::uint32_t(r.x1 - r.x0);
     std::uint8_t* data = MutableData();
     bool any = false;
     for (int y = r.y0; y < r.y1; ++y) {
-        TexelChange* out = watchers_.empty() ? nullptr : Room(size_t(r.x1 - r.x0));
-        int n = 0;
-        for (int x = r.x0; x < r.x1; ++x) {
-            const std::uint32_t index = std::uint32_t(y) * w + std::uint32_t(x);
-            std::uint32_t now, was;
-            std::memcpy(&now, data + size_t(index) * 4, 4);
-            std::memcpy(&was, initial_.data() + size_t(index) * 4, 4);
-            if (now == was) continue;
-            std::memcpy(data + size_t(index) * 4, &was, 4);
-            if (out) out[n] = {index, now, was};
-            ++n;
-        }
-        if (out) changesUsed_ += size_t(n);
-        any = any || n;
+        const std::uint32_t first = std::uint32_t(y) * w + std::uint32_t(r.x0);
+        const size_t bytes = size_t(count) * 4;
+        if (std::memcmp(data + size_t(first) * 4, initial_.data() + size_t(first) * 4, bytes) == 0) continue;
+        const bool watched = !watchers_.empty();
+        if (watched) SaveBefore(first, count);
+        std::memcpy(data + size_t(first) * 4, initial_.data() + size_t(first) * 4, bytes);
+        if (watched) Report(first, count);
+        any = true;
     }
     if (any) {
         texture_->MarkDirty(r.x0, r.y0, r.x1, r.y1);
         knownVersion_ = texture_->Version();
-        FlushChanges();
     }
 }
 

@@ -13,12 +13,14 @@ namespace Engine {
 
 class PaintCanvas;
 
-// One texel changed by a paint operation: its index (y * width + x) and the packed
-// RGBA values (r in the lowest byte) before and after.
-struct TexelChange {
-    std::uint32_t index;
-    std::uint32_t before;
-    std::uint32_t after;
+// A run of texels of one row that a paint operation went over: texels first .. first +
+// count - 1 (index = y * width + x), their RGBA bytes before and after. Texels the operation
+// left as they were may be part of the run (before equals after there).
+struct TexelSpan {
+    std::uint32_t first;
+    std::uint32_t count;
+    const std::uint8_t* before;   // count * 4 bytes
+    const std::uint8_t* after;    // count * 4 bytes
 };
 
 inline std::uint32_t PackRgba(glm::u8vec4 c) {
@@ -28,12 +30,12 @@ inline glm::u8vec4 UnpackRgba(std::uint32_t v) {
     return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
 }
 
-// Hears about every texel a canvas changes (colour counters). Registered watchers are
-// told in batches after each operation; a reset means "forget what you knew, recount".
+// Hears about every texel a canvas changes (colour counters), row by row as operations
+// run; a reset means "forget what you knew, recount".
 class PaintWatcher {
 public:
     virtual ~PaintWatcher() = default;
-    virtual void OnTexelsChanged(const PaintCanvas& canvas, const TexelChange* changes, size_t count) = 0;
+    virtual void OnTexelsChanged(const PaintCanvas& canvas, const TexelSpan& span) = 0;
     virtual void OnCanvasReset(const PaintCanvas& canvas) = 0;
     // The canvas is being destroyed; drop the pointer.
     virtual void OnCanvasGone(const PaintCanvas& canvas) = 0;
@@ -103,9 +105,10 @@ private:
     static Ink MakeInk(glm::vec4 c255);
     void Begin();
     void Finish(int x0, int y0, int x1, int y1);
-    // Room for n change records at the end of the batch (flushes a full batch first).
-    TexelChange* Room(size_t n);
-    void FlushChanges();
+    // Keeps the old values of texels first .. first + count - 1 (before they are painted).
+    void SaveBefore(std::uint32_t first, std::uint32_t count);
+    // Tells the watchers about that run, now painted.
+    void Report(std::uint32_t first, std::uint32_t count);
     void ResetWatchers();
     void RebuildMask();
     std::uint8_t* MutableData();
@@ -123,8 +126,7 @@ private:
     std::uint64_t knownVersion_ = 0;
     DirtyRect paintedSinceClear_;
     std::vector<PaintWatcher*> watchers_;
-    std::unique_ptr<TexelChange[]> changes_;
-    size_t changesCap_ = 0, changesUsed_ = 0;
+    std::vector<std::uint8_t> before_;   // one row's old values while it is painted
 };
 
 }  // namespace Engine
