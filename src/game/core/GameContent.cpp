@@ -1,5 +1,7 @@
 #include "game/core/GameContent.h"
 
+#include <cctype>
+
 namespace Kesto {
 
 using Engine::ContentError;
@@ -24,6 +26,14 @@ Engine::TexturePtr Picture(ContentReader& reader, const JsonField& f) {
 
 Engine::TexturePtr OptionalPicture(ContentReader& reader, const JsonField& parent, const std::string& key) {
     return parent.Has(key) ? Picture(reader, parent[key]) : nullptr;
+}
+
+// A folder name made of letters, digits, '_' and '-' (nothing that could leave the content folder).
+bool IsPlainName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-') return false;
+    return true;
 }
 
 // A material by content path ("Levels/L01/Rug.mat.json") or by name, looked up in the
@@ -91,7 +101,7 @@ std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& re
         if (!l.Raw().is_object()) l.Fail("expected an object");
         LevelDetail d;
         d.folder = l["folder"].String();
-        if (d.folder.empty()) l["folder"].Fail("must not be empty");
+        if (!IsPlainName(d.folder)) l["folder"].Fail("must be letters, digits, '_' and '-' only");
         const std::vector<std::string> folders{"Levels/" + d.folder};
         d.rugMaterial = MaterialOf(reader, l["rugMaterial"], folders);
         d.skipPixelsHolders = l.Bool("skipPixelsHolders", true);
@@ -163,9 +173,12 @@ void GameContent::ReadTools(ContentReader& reader, Config::PenLikeDraggableConfi
     if (root.Has("penLikeDraggable")) readPen(root["penLikeDraggable"], pen);
     JsonField g = root["tuftGun"];
     readPen(g, gun);
-    gun.paintInterval = g.Float("paintInterval", 0.f);
-    if (gun.paintInterval < 0.f) g["paintInterval"].Fail("must not be negative");
+    // The gun punches every paintInterval along its way: 0 would never stop punching.
+    gun.paintInterval = g["paintInterval"].Float();
+    if (!(gun.paintInterval > 0.f)) g["paintInterval"].Fail("must be greater than 0");
     if (g.Has("pixelScale")) gun.pixelScale = Vec3(g["pixelScale"]);
+    if (gun.pixelScale.x == 0.f || gun.pixelScale.y == 0.f || gun.pixelScale.z == 0.f)
+        g["pixelScale"].Fail("must not be zero along any axis");
     gun.pixelMaterial = MaterialOf(reader, g["pixelMaterial"], {});
     gun.colorParamName = g.String("colorParamName", "_BaseColor");
     gun.stopAnimIfStable = g.Bool("stopAnimIfStable", true);

@@ -7,6 +7,7 @@
 #include "game/core/GameDirector.h"
 #include "game/core/PlayerData.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/tools/ContentComponents.h"
 #include "game/ui/hud/CameraMan.h"
 #include "game/ui/hud/GuiManager.h"
 
@@ -120,6 +121,8 @@ Engine::Task<Engine::SceneObject*> LevelManager::LoadLevelAsset(std::string asse
     std::string address = director->LevelDetailMasterData()->AssetPath(levelDetail.FolderName(), assetName);
     Engine::SceneObject* copy = co_await Engine::AssetLoader::Of(GetRuntime()).Instantiate(address, nullptr);
     instantiatedObjects.push_back(copy);
+    // Paths and holders name yarns by index into this level's colours.
+    CheckColorIndices(*copy, static_cast<int>(levelDetail.Colors().size()), Engine::AssetLoader::FileOf(address));
     co_return copy;
 }
 

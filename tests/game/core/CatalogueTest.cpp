@@ -90,6 +90,10 @@ TEST(CatalogueTest, BadCataloguesNameTheFileAndTheField) {
         {"sounds.json", [](json& j) { j["likeItSfx"]["volume"] = 2; }, "likeItSfx.volume"},
         {"tools.json", [](json& j) { j["tuftGun"]["pixelScale"] = {1, 2}; }, "tuftGun.pixelScale"},
         {"tools.json", [](json& j) { j.erase("tuftGun"); }, "tuftGun"},
+        {"tools.json", [](json& j) { j["tuftGun"]["paintInterval"] = 0; }, "tuftGun.paintInterval"},
+        {"tools.json", [](json& j) { j["tuftGun"]["pixelScale"] = {0.1, 0, 0.1}; }, "tuftGun.pixelScale"},
+        {"levels.json", [](json& j) { j["levels"][1]["folder"] = "../L02"; }, "levels[1].folder"},
+        {"levels.json", [](json& j) { j["levels"][1]["folder"] = "L 02"; }, "levels[1].folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + " " + c.field);
