@@ -185,6 +185,27 @@ TEST_F(ShowcaseWindow, TheCameraBlendMovesThePicture) {
     EXPECT_GT(differing(during, later), total / 50);
 }
 
+TEST_F(ShowcaseWindow, SparksFlyOnlyWhileTheMarkerDraws) {
+    std::string error;
+    ASSERT_TRUE(script.Parse("20 down 540 1100\n40 up\n", error)) << error;
+    auto sparks = [&] {
+        const glm::vec2 tip = FromReference({540, 1100});
+        int n = 0;
+        for (int y = -50; y <= 50; ++y)
+            for (int x = -50; x <= 50; ++x) {
+                const Rgb c = At(tip + glm::vec2(x, y));
+                if (c.r > 240 && c.g > 200 && c.b < 200) ++n;
+            }
+        return n;
+    };
+    RunTo(15);
+    EXPECT_EQ(sparks(), 0);
+    RunTo(35);
+    EXPECT_GT(sparks(), 10);
+    RunTo(100);
+    EXPECT_EQ(sparks(), 0);
+}
+
 TEST_F(ShowcaseWindow, GrassCutTrimsTheRugToItsSilhouette) {
     const glm::vec3 centre = ShowcaseLayout::kRugSampleCenter;
     const float corner = ShowcaseLayout::kRugSampleSize * 0.45f;   // outside the round rug, inside the square

@@ -17,10 +17,13 @@ struct ParticleSpan {
     glm::vec4 tint{1.f};
 };
 
+class ParticleEffect;
+
 // Draws a particle system's particles as camera-facing squares, one draw call per
-// renderer, blended over the scene after the transparent objects. The effect that owns
-// the particles sets `source`; the material gives the texture (a soft disc without one)
-// and a colour that multiplies each particle's.
+// renderer, blended over the scene after the transparent objects. Without a `source` it
+// draws the ParticleEffect on its own object (its particles, tinted by its Tint(), with the
+// effect material's texture). `material`, when set, gives the texture (a soft disc without
+// one) and a colour that multiplies each particle's.
 class ParticleRenderer : public Component {
 public:
     std::function<ParticleSpan()> source;
@@ -28,6 +31,14 @@ public:
     bool additive = false;   // adds light (sparks) instead of covering (smoke, confetti)
 
     int registrySlot = -1;   // owned by RenderRegistry
+
+    // What to draw this frame, from the source or the effect on this object.
+    ParticleSpan Span() const;
+    // The texture the particles show (the material's, else the effect's material's).
+    TexturePtr Texture() const;
+    // The colour that multiplies every particle (the material's main colour, else white:
+    // an effect's colour already comes with its tint).
+    glm::vec4 Color() const;
 
 protected:
     void OnEnable() override;

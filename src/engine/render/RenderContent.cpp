@@ -4,6 +4,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 
 namespace Engine {
 namespace {
@@ -70,6 +71,10 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         l.worldSpace = e.Bool("worldSpace", l.worldSpace);
         l.loop = e.Bool("loop", l.loop);
         if (e.Has("material")) l.material = ctx.Material(e["material"]);
+    });
+    registry.Register<ParticleRenderer>("ParticleRenderer", [](ParticleRenderer& p, const JsonField& e, ComponentContext& ctx) {
+        p.additive = e.Bool("additive", p.additive);
+        if (e.Has("material")) p.material = ctx.Material(e["material"]);
     });
     registry.Register<DirectionalLight>("DirectionalLight", [](DirectionalLight& d, const JsonField& e, ComponentContext&) {
         if (e.Has("color")) d.color = glm::vec3(e["color"].Color());

@@ -533,8 +533,7 @@ void Renderer::DrawParticles() {
     glDepthMask(GL_FALSE);
     glActiveTexture(GL_TEXTURE0);
     for (const ParticleRenderer* r : registry_.particles) {
-        if (!r->source) continue;
-        const ParticleSpan span = r->source();
+        const ParticleSpan span = r->Span();
         if (!span.particles || span.count == 0) continue;
         scratch_.clear();
         scratch_.reserve(span.count * 12);
@@ -546,9 +545,9 @@ void Renderer::DrawParticles() {
         }
         glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
         glBufferData(GL_ARRAY_BUFFER, scratch_.size() * sizeof(float), scratch_.data(), GL_STREAM_DRAW);
-        const glm::vec4 colour = r->material ? r->material->MainColor() : glm::vec4(1.f);
+        const glm::vec4 colour = r->Color();
         glUniform4fv(p.color, 1, glm::value_ptr(colour));
-        const TexturePtr tex = r->material ? r->material->MainTexture() : nullptr;
+        const TexturePtr tex = r->Texture();
         glUniform1f(p.hasMap, tex && !tex->Empty() ? 1.f : 0.f);
         BindTexture(0, tex, white_);
         if (r->additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
@@ -18,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Texture.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/input/Touch.h"
 #include "engine/paint/PaintSurface.h"
 #include "engine/paint/PaintableTexture.h"
@@ -176,49 +176,6 @@ protected:
     }
 };
 
-// Sparks thrown from its object while that object is active: a small particle system of
-// the showcase's own, drawn by a particle renderer. Seeded, so runs repeat exactly.
-class ShowcaseSparks : public Engine::Component {
-public:
-    int perFrame = 3;
-    glm::vec4 startColor{1.f, 0.85f, 0.3f, 1.f};
-    glm::vec4 endColor{1.f, 0.3f, 0.1f, 0.f};
-
-    Engine::ParticleSpan Span() const { return {particles_.data(), particles_.size(), glm::vec4(1.f)}; }
-
-protected:
-    void OnUpdate() override {
-        const float dt = GetRuntime().DeltaTime();
-        for (Engine::Particle& p : particles_) {
-            p.age += dt;
-            p.velocity += glm::vec3(0.f, -6.f, 0.f) * dt;
-            p.position += p.velocity * dt;
-            const float t = std::min(p.age / p.lifetime, 1.f);
-            p.color = glm::mix(startColor, endColor, t);
-            p.size = glm::mix(0.22f, 0.05f, t);
-        }
-        particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                        [](const Engine::Particle& p) { return p.age >= p.lifetime; }),
-                         particles_.end());
-        std::uniform_real_distribution<float> spread(-1.f, 1.f);
-        const glm::vec3 at = GetTransform().Position();
-        for (int i = 0; i < perFrame; ++i) {
-            Engine::Particle p;
-            p.position = at;
-            p.velocity = {spread(rng_) * 2.5f, 2.f + spread(rng_) * 1.5f, -1.5f + spread(rng_)};
-            p.lifetime = 0.7f + 0.3f * spread(rng_);
-            p.rotation = 180.f * spread(rng_);
-            p.color = startColor;
-            particles_.push_back(p);
-        }
-    }
-    void OnDisable() override { particles_.clear(); }
-
-private:
-    std::vector<Engine::Particle> particles_;
-    std::minstd_rand rng_{7};
-};
-
 // Runs the radial fill round once every two seconds.
 class ShowcaseFillCycle : public Engine::Component {
 public:
@@ -339,10 +296,23 @@ void BuildShowcase(Engine::SceneManager& scenes) {
                         glm::translate(glm::mat4(1.f), {0, 0, -0.9f}) *
                             glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
     marker->AddComponent<Engine::MeshRenderer>(markerModel, MakeMaterial("MarkerBody", "lit", Rgb(225, 225, 230)));
-    auto* sparks = marker->AddComponent<ShowcaseSparks>();
-    auto* sparkRenderer = marker->AddComponent<Engine::ParticleRenderer>();
-    sparkRenderer->source = [sparks] { return sparks->Span(); };
-    sparkRenderer->additive = true;
+    // Sparks at the tip while it draws.
+    auto* sparks = marker->AddComponent<Engine::ParticleEffect>();
+    sparks->settings.rate = 150.f;
+    sparks->settings.lifetimeMin = 0.4f;
+    sparks->settings.lifetimeMax = 0.8f;
+    sparks->settings.speedMin = 2.f;
+    sparks->settings.speedMax = 4.f;
+    sparks->settings.direction = {0.f, 0.f, -1.f};   // off the cloth, towards the camera
+    sparks->settings.spread = 70.f;
+    sparks->settings.gravity = {0.f, -6.f, 0.f};
+    sparks->settings.startColor = {1.f, 0.85f, 0.3f, 1.f};
+    sparks->settings.endColor = {1.f, 0.3f, 0.1f, 0.f};
+    sparks->settings.startSize = 0.22f;
+    sparks->settings.endSize = 0.05f;
+    sparks->settings.seed = 7;
+    sparks->playOnEnable = true;
+    marker->AddComponent<Engine::ParticleRenderer>()->additive = true;
     auto* stamper = marker->AddComponent<Engine::Stamper>();
     stamper->target = inkSurface;
     stamper->radius = 0.28f;
