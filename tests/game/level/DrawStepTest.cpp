@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/fx/ParticleEffect.h"
+#include "game/core/CatalogueFixture.h"
+#include "game/ui/hud/CameraMan.h"
 #include "engine/paint/PaintableTexture.h"
 #include "game/Game.h"
 #include "game/authoring/MainGameScene.h"
@@ -78,6 +82,38 @@ TEST_F(DrawStepTest, DrawingTheOutlineSwapsTheInkForThePerfectOutlineThenLikeIt)
     EXPECT_FALSE(fx->Object().ActiveSelf());
     h.Step(2);
     EXPECT_TRUE(fx->Object().ActiveSelf());  // like-it 1 s after the outline swap
+}
+
+TEST(DrawStepOutlineTest, AnOutlineWithoutPathsEndsTheStepRightAfterTheFirstTouch) {
+    Testing::TempDir content;
+    Testing::WriteTestCatalogue(content.Path(), 1);
+    std::ofstream(content.Path() / "Levels/L01/Draw_Paths.json") << R"({"name": "Draw_Paths"})";
+    Testing::SceneHarness h;
+    Game::BootOrThrow(h.Runtime(), {content.Path(), kMainGameScene});
+    ASSERT_TRUE(h.StepUntil([&] { return UI::CurrentHud() && UI::CurrentHud()->tapAndHold->Object().ActiveSelf(); }, 180));
+    h.Step(2);
+    auto* step = h.Scenes().Find("DrawStep")->GetComponent<Steps::DrawStep>();
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_TRUE(step->pen->Paths().empty());
+    const glm::vec3 penAt = step->pen->GetTransform().Position();
+
+    h.Press({540.f, 900.f});
+    h.Step();
+    // The marker finishes at once: the ink gives way to the perfect outline.
+    EXPECT_EQ(level->Projector()->Texture(), level->LevelDetail().OutlineTexture());
+    EXPECT_FALSE(UI::CurrentHud()->tapAndHold->Object().ActiveSelf());
+    EXPECT_EQ(CameraMan::Instance()->CurrentCamName(), "front_vcam");
+    EXPECT_TRUE(step->Object().ActiveSelf());
+    // The wrap-up: 1 s to the like-it, then the step's own delay, then the level ends.
+    const int wrapUp = 60 + static_cast<int>(std::lround(step->delayBeforeTerminate * 60.f));
+    int frames = 0;
+    while (step->Object().ActiveSelf() && frames < 600) {
+        h.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, wrapUp);
+    EXPECT_EQ(CameraMan::Instance()->CurrentCamName(), "result_vcam");
+    EXPECT_EQ(step->pen->GetTransform().Position(), penAt);  // never moved
 }
 
 }  // namespace

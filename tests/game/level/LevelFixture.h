@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/paint/Projector.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiCanvas.h"
 #include "game/Game.h"
@@ -17,7 +18,7 @@ namespace Testing {
 
 // A level scene's fixed parts built in code: the camera director with its cameras, a HUD
 // with n dots, a progress bar, a tap hint, a praise label and a curtain, and a level manager
-// whose steps the test adds. The game boots first (director, catalogues) with the fixture
+// whose steps the test adds, with an inactive projector. The game boots first (director, catalogues) with the fixture
 // catalogue, then the scene loads.
 class LevelFixture {
 public:
@@ -47,6 +48,9 @@ public:
             manager->nextScene = "Done";
             manager->firstStepIndex = firstStepIndex;
             manager->worldSpaceUi = worldSpaceUi;
+            Engine::SceneObject* projectorObject = s.CreateObject("Projector");
+            manager->projector = projectorObject->AddComponent<Engine::Projector>();
+            projectorObject->SetActive(false);
             Engine::SceneObject* holder = managerObject->CreateChild("Steps");
             manager->stepsHolder = &holder->transform;
             addSteps(s, holder);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/async/Scheduler.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/core/Log.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/platform/Analytics.h"
 #include "game/core/PlayerData.h"
@@ -113,6 +116,73 @@ TEST_F(LevelManagerTest, FirstStepIndexAtOrPastTheStepsRunsNothing) {
     StartFive(5);
     level.h.StepSeconds(1.0);
     for (const std::string& e : events) EXPECT_EQ(e.rfind("run", 0), std::string::npos) << e;
+}
+
+TEST_F(LevelManagerTest, ThePerfectOutlineKeepsTheProjectionRadiusAtFullOpacity) {
+    Testing::EditJson(level.content.Path() / "Catalogue/levels.json", [](nlohmann::json& j) {
+        j["levels"][0]["projectorRadius"] = 3.25;
+        j["levels"][0]["projectorOpacity"] = 0.4;
+    });
+    StartFive();
+    level.h.StepSeconds(1.0);
+    Engine::Projector* projector = level.manager->Projector();
+    level.manager->ShowProjection();
+    EXPECT_TRUE(projector->Object().ActiveSelf());
+    EXPECT_EQ(projector->Texture(), level.manager->LevelDetail().AlbedoTexture());
+    EXPECT_FLOAT_EQ(projector->radius, 3.25f);
+    EXPECT_FLOAT_EQ(projector->opacity, 0.4f);
+    projector->Object().SetActive(false);  // shown again by the outline
+    level.manager->ShowPerfectOutline();
+    EXPECT_TRUE(projector->Object().ActiveSelf());
+    EXPECT_EQ(projector->Texture(), level.manager->LevelDetail().OutlineTexture());
+    EXPECT_FLOAT_EQ(projector->radius, 3.25f);
+    EXPECT_FLOAT_EQ(projector->opacity, 1.f);
+}
+
+TEST(LevelRecordTest, ARecordPastTheCatalogueOfALevelPlaysLevelZeroWithAWarning) {
+    struct Case { int recorded; const char* folder; bool warned; };
+    const Case cases[] = {{2, "L03", false}, {3, "L01", true}, {7, "L01", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        std::vector<std::string> events;
+        g_events = &events;
+        Testing::LevelFixture level(3);
+        PlayerData data = PlayerData::Load();
+        data.Level = c.recorded;
+        data.Save(false);
+        Engine::LogCapture log;
+        level.Start(1, [](Engine::SceneManager&, Engine::SceneObject* holder) {
+            holder->CreateChild("Step")->AddComponent<RecordingStep>();
+        }, 0);
+        level.h.StepSeconds(0.5);
+        EXPECT_EQ(level.manager->LevelDetail().FolderName(), c.folder);
+        EXPECT_EQ(log.ContainsPart("is not in the catalogue"), c.warned);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), "run 0");  // the level plays
+        g_events = nullptr;
+    }
+}
+
+TEST_F(LevelManagerTest, CleanUpDestroysTheCopiesOfLoadedLevelAssets) {
+    std::ofstream(level.content.Path() / "Levels/L01/Thing.json")
+        << R"({"name": "Thing", "children": [{"name": "Part"}]})";
+    StartFive();
+    level.h.StepSeconds(1.0);
+    Engine::Task<Engine::SceneObject*> a = level.manager->LoadLevelAsset("Thing");
+    Engine::Task<Engine::SceneObject*> b = level.manager->LoadLevelAsset("Thing");
+    ASSERT_TRUE(level.h.StepUntil([&] { return a.IsDone() && b.IsDone(); }, 60));
+    ASSERT_NE(a.Result(), b.Result());
+    EXPECT_EQ(a.Result()->Name(), "Thing");
+    EXPECT_NE(level.h.Scenes().Find("Thing/Part"), nullptr);
+    level.manager->CleanUp();
+    level.h.Step();
+    EXPECT_EQ(level.h.Scenes().Find("Thing"), nullptr);
+    EXPECT_EQ(level.h.Scenes().Find("Part"), nullptr);
+    // Another copy after the clean-up is the only one.
+    Engine::Task<Engine::SceneObject*> c = level.manager->LoadLevelAsset("Thing");
+    ASSERT_TRUE(level.h.StepUntil([&] { return c.IsDone(); }, 60));
+    level.h.Step();
+    EXPECT_EQ(level.h.Scenes().Find("Thing"), c.Result());
 }
 
 TEST(LevelTutorialTest, NeedTutorialOnlyOnTheVeryFirstLevel) {

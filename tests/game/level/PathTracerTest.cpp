@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "engine/audio/SoundManager.h"
 #include "engine/ui/UiImage.h"
 #include "game/core/GameDirector.h"
@@ -162,6 +165,43 @@ TEST_F(PathTracerTest, ProgressReachesOneExactlyAtTheLastReportOfTheLastPath) {
     EXPECT_EQ(marker->PointsCounter(), marker->TotalPoints());
     EXPECT_FLOAT_EQ(Progress(), 1.f);
 }
+
+// Lifts and touches again during each of three paths, early enough to pause.
+class MarkerSoundTest : public PathTracerTest, public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(MarkerSoundTest, TheSoundStartsAndIsFreedOncePerPathAndFollowsTheFinger) {
+    const std::vector<int>& lifts = GetParam();
+    Start({10, 10, 10}, 2.f);
+    HoldAndStart();
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_TRUE(level.h.StepUntil([&] { return marker->PathIndex() == p && marker->PathTweener().IsActive(); }, 240))
+            << "path " << p << " at " << marker->PathIndex() << " finished " << finished;
+        for (int i = 0; i < lifts[static_cast<size_t>(p)]; ++i) {
+            level.h.Step(6);
+            level.h.Release();
+            level.h.Step(5);
+            level.h.Press(kFree);
+        }
+    }
+    ASSERT_TRUE(level.h.StepUntil([&] { return finished == 1; }, 600));
+
+    std::map<std::string, int> ops;
+    std::set<int> markerVoices;
+    for (const auto& call : Sound().NullBackend()->Calls()) {
+        if (call.op == "start" && call.clip == "markerPenSfx") markerVoices.insert(call.voice);
+        if (markerVoices.count(call.voice)) ++ops[call.op];
+    }
+    const int total = lifts[0] + lifts[1] + lifts[2];
+    EXPECT_EQ(markerVoices.size(), 3u);
+    EXPECT_EQ(ops["start"], 3);
+    EXPECT_EQ(ops["release"], 3);
+    EXPECT_EQ(ops["pause"], total);
+    EXPECT_EQ(ops["resume"], total);
+    EXPECT_FALSE(Sound().Has(SoundId()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifts, MarkerSoundTest,
+                         ::testing::Values(std::vector<int>{0, 0, 0}, std::vector<int>{1, 0, 2}, std::vector<int>{3, 1, 0}));
 
 TEST_F(PathTracerTest, NoPathsFinishesAtOnceWithoutMoving) {
     Start({}, 1.f);
