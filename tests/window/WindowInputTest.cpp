@@ -70,6 +70,20 @@ TEST_F(WindowInput, TheMouseButtonHeldIsFingerZeroInContentPixels) {
     EXPECT_TRUE(!after || !after->active);
 }
 
+TEST_F(WindowInput, APinnedScreenSizeScalesThePointer) {
+    window->SetScreenOverride(glm::ivec2(1080, 1920));
+    EXPECT_EQ(runtime.GetScreen().width, 1080);
+    EXPECT_EQ(runtime.GetScreen().safeMax, glm::vec2(1080, 1920));
+    Mouse(SDL_MOUSEBUTTONDOWN, 450, 480);   // the content's centre
+    ASSERT_TRUE(window->Frame());
+    const Engine::Finger* f = Engine::Touch::Of(runtime).FindFinger(0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FLOAT_EQ(f->screenPosition.x, 540.f);
+    EXPECT_FLOAT_EQ(f->screenPosition.y, 960.f);
+    window->SetScreenOverride(std::nullopt);
+    EXPECT_EQ(runtime.GetScreen().width, 540);
+}
+
 TEST_F(WindowInput, EscapeTapsTheBackHandlerAndClosingQuits) {
     int backs = 0;
     window->SetBackHandler([&] { ++backs; });
