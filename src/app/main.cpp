@@ -13,6 +13,7 @@
 #include "engine/platform/WindowPlatform.h"
 #include "engine/save/SaveStore.h"
 #include "game/Game.h"
+#include "game/core/Autoplayer.h"
 #include "game/authoring/ShowcaseScene.h"
 
 namespace {
@@ -25,7 +26,7 @@ const char* kUsage =
     "  --input FILE        scripted finger presses, moves and releases by frame (docs/input-script.md)\n"
     "  --fixed-step        windowed, but every frame steps 1/60 s (repeatable screenshots)\n"
     "  --screenshot PATH   write the last frame as PNG (windowed)\n"
-    "  --autoplay N        let the autoplayer play N cycles\n"
+    "  --autoplay N        let the autoplayer play N rounds (hub, level, result) and quit\n"
     "  --data-dir DIR      keep the save file and other data in DIR\n"
     "  --help              show this text\n";
 
@@ -104,7 +105,6 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.dataDir.empty()) Engine::SaveStore::SetFolderOverride(opt.dataDir);
-    if (opt.autoplay > 0) Engine::Log::Warning("--autoplay: the autoplayer is not part of this build yet");
 
     // The window comes first so a missing display is reported before anything loads.
     std::unique_ptr<Engine::WindowPlatform> window;
@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kesto: no scene named \"%s\"\n", opt.scene.c_str());
         return 1;
     }
+    if (opt.autoplay > 0) Kesto::Autoplayer::Start(runtime.Scenes(), static_cast<int>(opt.autoplay));
 
     if (!window) {
         if (!opt.screenshot.empty()) Engine::Log::Warning("--screenshot needs a window; ignored headless");
