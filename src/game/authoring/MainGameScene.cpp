@@ -388,7 +388,8 @@ Steps::DrawStep* BuildDrawStep(Engine::SceneManager& s, SceneObject* steps, Engi
     step->delayBeforeTerminate = 0.5f;
 
     SceneObject* marker = s.CreateObject("Marker", stepObject);
-    marker->transform.SetPosition({0.f, -7.5f, 0.f});
+    // Waiting at the front right, clear of the tap-and-hold hint under the frame.
+    marker->transform.SetPosition({3.4f, -6.4f, -2.f});
     auto* translate = marker->AddComponent<Engine::ManualTranslate>();
     translate->planeNormal = {0.f, 0.f, -1.f};
     auto* multi = marker->AddComponent<Engine::MultiFingerUpdate>();
@@ -431,8 +432,9 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     wall->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(80.f, 80.f),
                                              Pictures::Solid("Wall", "lit", Rgb(238, 214, 186)));
     SceneObject* table = s.CreateObject("Table");
-    table->transform.SetPosition({0.f, -8.4f, 1.f});
-    table->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Box({40.f, 0.6f, 14.f}),
+    // The frame's feet stand on the table top; the table is deep enough to fill the view below.
+    table->transform.SetPosition({0.f, L::kTableTop - 3.f, 1.f});
+    table->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Box({40.f, 6.f, 14.f}),
                                               Pictures::Solid("Table", "lit", Rgb(150, 104, 70)));
 
     BuildCameras(s);

@@ -16,6 +16,8 @@ struct MainGameLayout {
     static constexpr float kFrameBar = 0.7f;
     static constexpr float kFrameDepth = 0.4f;
     static constexpr int kBurlapTexels = 512;
+    // Where the frame's feet end (its bars, then feet 1.4 long centred 1 below the bottom bar).
+    static constexpr float kTableTop = -(kBurlapSize * 0.5f + kFrameBar * 0.5f) - 1.f - 0.7f;
 };
 
 }  // namespace Kesto
