@@ -3,6 +3,7 @@
 // would cost).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,19 @@ void BM_StampWithCounter(benchmark::State& state) { Stamping(state, true); }
 // The same stamp with nobody counting: the difference is the counter's share.
 void BM_StampAlone(benchmark::State& state) { Stamping(state, false); }
 
+// What a per-frame count would do: every masked texel compared with the tag.
+double Recount(const std::uint8_t* p, const std::vector<std::uint8_t>& inMask, const ColorRange& range) {
+    long hit = 0, in = 0;
+    for (size_t k = 0; k < inMask.size(); ++k) {
+        if (!inMask[k]) continue;
+        ++in;
+        const std::uint8_t* t = p + k * 4;
+        hit += t[0] >= range.lo[0] && t[0] <= range.hi[0] && t[1] >= range.lo[1] && t[1] <= range.hi[1] &&
+               t[2] >= range.lo[2] && t[2] <= range.hi[2] && t[3] >= range.lo[3] && t[3] <= range.hi[3];
+    }
+    return in ? double(hit) / double(in) : 0.0;
+}
+
 void BM_FullRecount(benchmark::State& state) {
     const int size = int(state.range(0));
     auto tex = std::make_shared<Texture>("layer", size, size, glm::u8vec4(0, 0, 0, 255));
@@ -79,22 +93,47 @@ void BM_FullRecount(benchmark::State& state) {
     std::vector<std::uint8_t> inMask(size_t(size) * size);
     for (size_t k = 0; k < inMask.size(); ++k) inMask[k] = mask->Pixels()[k * 4 + 3] >= 128;
     const ColorRange range(kGlue);
+    for (auto _ : state) benchmark::DoNotOptimize(Recount(tex->Pixels().data(), inMask, range));
+}
+
+// Both sides measured in turn inside one loop, so a busy machine slows them alike: per
+// iteration 64 frames of one hard radius-32 stamp plus a ratio read, then one full recount.
+void BM_FrameVersusRecount(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int size = int(state.range(0));
+    auto tex = std::make_shared<Texture>("layer", size, size, glm::u8vec4(0, 0, 0, 255));
+    PaintCanvas canvas(tex);
+    TexturePtr mask = ShapeMask(size);
+    ColorCount count(&canvas, mask);
+    count.Track(kGlue);
+    std::vector<std::uint8_t> inMask(size_t(size) * size);
+    for (size_t k = 0; k < inMask.size(); ++k) inMask[k] = mask->Pixels()[k * 4 + 3] >= 128;
+    const ColorRange range(kGlue);
+    Stroke stroke{size, 32.f};
+    double frameNs = 0, recountNs = 0;
+    long frames = 0, recounts = 0;
     for (auto _ : state) {
-        const std::uint8_t* p = tex->Pixels().data();
-        long hit = 0, in = 0;
-        for (size_t k = 0; k < inMask.size(); ++k) {
-            if (!inMask[k]) continue;
-            ++in;
-            const std::uint8_t* t = p + k * 4;
-            hit += t[0] >= range.lo[0] && t[0] <= range.hi[0] && t[1] >= range.lo[1] && t[1] <= range.hi[1] &&
-                   t[2] >= range.lo[2] && t[2] <= range.hi[2] && t[3] >= range.lo[3] && t[3] <= range.hi[3];
+        auto t0 = Clock::now();
+        for (int f = 0; f < 64; ++f) {
+            canvas.PaintDisc(stroke.Next(), Brush{32.f, stroke.Color(), 1.f, 1.f});
+            benchmark::DoNotOptimize(count.Ratio(kGlue));
         }
-        benchmark::DoNotOptimize(in ? double(hit) / in : 0.0);
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(Recount(tex->Pixels().data(), inMask, range));
+        auto t2 = Clock::now();
+        frameNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        recountNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        frames += 64;
+        ++recounts;
     }
+    state.counters["frame_ns"] = frameNs / double(frames);
+    state.counters["recount_ns"] = recountNs / double(recounts);
+    state.counters["recount/frame"] = (recountNs / double(recounts)) / (frameNs / double(frames));
 }
 
 }  // namespace
 
+BENCHMARK(BM_FrameVersusRecount)->Arg(512)->Arg(1024)->Arg(2048)->ArgName("size");
 BENCHMARK(BM_StampWithCounter)
     ->ArgsProduct({{512, 1024, 2048}, {16, 32, 64}, {100, 70}})
     ->ArgNames({"size", "radius", "hardness%"});
