@@ -1,5 +1,6 @@
 #include "engine/core/Clock.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -86,10 +87,16 @@ void Clock::Set(const LocalDateTime& t, std::string timeZone) {
     fixed_ = DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
              t.hour * 3600 + t.minute * 60 + t.second;
     fixedZone_ = std::move(timeZone);
+    fixedFraction_ = 0.0;
 }
 
 void Clock::Advance(double seconds) {
-    if (fixed_) *fixed_ += static_cast<std::int64_t>(seconds);
+    if (!fixed_) return;
+    // Fractions add up: sixty steps of 1/60 s are one second.
+    fixedFraction_ += seconds;
+    const double whole = std::floor(fixedFraction_ + 1e-9);
+    *fixed_ += static_cast<std::int64_t>(whole);
+    fixedFraction_ -= whole;
 }
 
 void Clock::UseSystem() { fixed_.reset(); }

@@ -29,6 +29,7 @@ public:
 
 private:
     std::optional<std::int64_t> fixed_;   // local seconds since epoch, as if UTC
+    double fixedFraction_ = 0.0;          // advanced time not yet a whole second
     std::string fixedZone_;
 };
 

@@ -37,8 +37,12 @@ TEST(ClockTest, AdvanceCrossesDaysMonthsAndYears) {
         double seconds;
         const char* iso;
         int day;
+        int steps = 1;
     };
     const Case cases[] = {
+        {{2026, 5, 10, 10, 0, 0}, 0.5, "2026-05-10T10:00:01", 10, 2},
+        {{2026, 5, 10, 10, 0, 0}, 1.0 / 60.0, "2026-05-10T10:00:01", 10, 60},
+        {{2026, 5, 10, 10, 0, 0}, 1.0 / 60.0, "2026-05-10T10:00:00", 10, 59},
         {{2024, 2, 28, 23, 0, 0}, 3600, "2024-02-29T00:00:00", 29},
         {{2023, 2, 28, 23, 0, 0}, 3600, "2023-03-01T00:00:00", 1},
         {{2026, 12, 31, 12, 0, 0}, 86400, "2027-01-01T12:00:00", 1},
@@ -47,7 +51,7 @@ TEST(ClockTest, AdvanceCrossesDaysMonthsAndYears) {
     for (const Case& c : cases) {
         Clock clock;
         clock.Set(c.from);
-        clock.Advance(c.seconds);
+        for (int i = 0; i < c.steps; ++i) clock.Advance(c.seconds);
         EXPECT_EQ(clock.Now().ToIso(), c.iso);
         EXPECT_EQ(clock.DayOfMonth(), c.day);
     }
