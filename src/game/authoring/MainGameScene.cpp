@@ -22,6 +22,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/TextLabel.h"
@@ -360,6 +361,7 @@ UI::WorldSpaceUi* BuildWorldSpaceUi(Engine::SceneManager& s) {
         p.maxParticles = 120;
         p.seed = static_cast<std::uint32_t>(index + 1);
         fx->playOnEnable = true;
+        fxObject->AddComponent<Engine::ParticleRenderer>();
         ++index;
         overlay->likeItFxs.push_back(fx);
         fxObject->SetActive(false);
