@@ -3,6 +3,9 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/camera/CameraComponents.h"
+#include "engine/fx/FxComponents.h"
+#include "engine/paint/PaintComponents.h"
+#include "engine/render/RenderContent.h"
 #include "engine/input/DragComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/tween/TweenComponents.h"
@@ -20,6 +23,9 @@ void Game::RegisterComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterCameraComponents(registry);
     Engine::RegisterDragComponents(registry);
     Engine::RegisterPhysicsComponents(registry);
+    Engine::RegisterPaintComponents(registry);
+    Engine::RegisterFxComponents(registry);
+    Engine::RegisterRenderComponents(registry);
     RegisterContentComponents(registry);
 }
 

@@ -23,7 +23,7 @@ struct GameOptions {
 class Game {
 public:
     // Every component type level content may name: the engine's (tweens, UI, cameras,
-    // drag, physics) and the game's (paths, pixels, holders, pools).
+    // drag, physics, paint, effects, renderers) and the game's (paths, pixels, holders, pools).
     static void RegisterComponents(Engine::ComponentRegistry& registry);
     // Returns false, with the error on the log ("catalogue: <file>: <field>: <problem>"),
     // when a catalogue or anything it names cannot be read. Nothing is loaded then.
