@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/ViewBlender.h"
 #include "engine/camera/VirtualCamera.h"
@@ -13,6 +14,7 @@
 #include "engine/input/ManualTranslate.h"
 #include "engine/input/MultiFingerUpdate.h"
 #include "engine/paint/ColorCounter.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/paint/PaintSurface.h"
 #include "engine/paint/PaintableTexture.h"
@@ -30,6 +32,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/LevelManager.h"
+#include "game/tools/GeneralPool.h"
 #include "game/level/steps/DrawStep.h"
 #include "game/tools/MarkerTracer.h"
 #include "game/ui/hud/CameraMan.h"
@@ -449,6 +452,19 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     projectorObject->SetActive(false);
 
     UI::WorldSpaceUi* overlay = BuildWorldSpaceUi(s);
+
+    // The level's pool: yarn pixels the gun punches, with and without a collider.
+    SceneObject* poolObject = s.CreateObject("GeneralPool");
+    auto* pool = poolObject->AddComponent<Engine::ObjectPool>();
+    pool->SetPoolName("GeneralPool");
+    auto& loader = Engine::AssetLoader::Of(s.GetRuntime());
+    for (const char* entry : {GeneralPool::YarnPixel, GeneralPool::YarnPixelCollider}) {
+        const std::string file = std::string("Templates/") + entry + ".json";
+        auto templ = std::make_shared<const Engine::ObjectTemplate>(
+            Engine::ObjectTemplate::Parse(loader.Content().ReadJson(file), file));
+        pool->AddEntry(entry, templ, loader.Registry(), &loader.Content());
+    }
+    poolObject->AddComponent<GeneralPool>()->pool = pool;
 
     SceneObject* managerObject = s.CreateObject("LevelManager");
     auto* manager = managerObject->AddComponent<LevelManager>();

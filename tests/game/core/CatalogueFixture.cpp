@@ -74,6 +74,11 @@ void WriteTestCatalogue(const fs::path& root, int levels) {
     sounds["mainBgm"] = {{"clip", "Sounds/mainBgm.wav"}, {"track", "music"}, {"loop", true}, {"id", "main_bgm"}};
     sounds["shaverSfx"] = {{"clip", "Sounds/shaverSfx.wav"}, {"loop", true}, {"id", "shaver"}, {"volume", 0.7}};
     Write(root / "Catalogue/sounds.json", sounds);
+    // The level scene's pool entries.
+    Write(root / "Templates/YarnPixel.json",
+          {{"name", "YarnPixel"}, {"tag", "YarnPixel"}, {"components", {{{"type", "YarnPixel"}}}}});
+    Write(root / "Templates/YarnPixel_COL.json",
+          {{"name", "YarnPixel_COL"}, {"tag", "YarnPixel"}, {"components", {{{"type", "YarnPixel"}, {"collider", true}}}}});
     Write(root / "Catalogue/tools.json",
           {{"tuftGun", {{"paintInterval", 0.05}, {"pixelScale", {0.1, 0.1, 0.1}}, {"pixelMaterial", "YarnPixel"}}}});
 }

@@ -10,6 +10,9 @@
 #include "game/authoring/MainGameScene.h"
 #include "game/level/LevelManager.h"
 #include "game/level/steps/DrawStep.h"
+#include "game/tools/GeneralPool.h"
+#include "game/tools/YarnPixel.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/ui/hud/GuiManager.h"
 #include "support/SceneHarness.h"
 
@@ -50,6 +53,20 @@ TEST_F(DrawStepTest, TheFirstTouchHidesTheHintAndResetsTheBarBeforeTheMarkerArri
     EXPECT_FALSE(Tracing());
     h.StepSeconds(0.6);
     EXPECT_TRUE(Tracing());
+}
+
+TEST_F(DrawStepTest, TheScenePoolSpawnsYarnPixelsWithAndWithoutACollider) {
+    GeneralPool* pool = GeneralPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    for (const char* entry : {GeneralPool::YarnPixel, GeneralPool::YarnPixelCollider}) {
+        Engine::Transform& pixel = pool->Spawn(entry);
+        EXPECT_TRUE(pixel.Object().ActiveInHierarchy()) << entry;
+        EXPECT_NE(pixel.Object().GetComponent<YarnPixel>(), nullptr) << entry;
+        EXPECT_EQ(pixel.Object().GetComponent<Engine::BoxCollider>() != nullptr,
+                  std::string(entry) == GeneralPool::YarnPixelCollider) << entry;
+        pool->Despawn(pixel);
+        EXPECT_FALSE(pixel.Object().ActiveSelf()) << entry;
+    }
 }
 
 TEST_F(DrawStepTest, LiftingDuringTheMoveToTheStartNeedsASecondTouch) {
