@@ -321,6 +321,11 @@ glm::vec4 JsonField::Color() const {
     return c;
 }
 
+glm::vec3 JsonField::Vec3() const {
+    if (!value_->is_array() || value_->size() != 3) Fail("expected an array of 3 numbers");
+    return {(*this)[size_t(0)].Float(), (*this)[size_t(1)].Float(), (*this)[size_t(2)].Float()};
+}
+
 std::vector<float> JsonField::Floats() const {
     std::vector<float> out;
     out.reserve(Size());

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Material.h"
@@ -92,6 +94,7 @@ public:
     float Float() const;          // finite numbers only
     bool Bool() const;
     glm::vec4 Color() const;      // [r,g,b,a] or [r,g,b] in 0..1
+    glm::vec3 Vec3() const;       // [x,y,z]
     std::vector<float> Floats() const;
     // Optional members with a default.
     std::string String(const std::string& key, const std::string& fallback) const;

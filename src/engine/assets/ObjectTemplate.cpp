@@ -13,11 +13,6 @@ namespace {
 
 const char* const kMembers[] = {"name", "active", "tag", "layer", "position", "euler", "scale", "components", "children"};
 
-glm::vec3 ReadVec3(const JsonField& f) {
-    if (!f.Raw().is_array() || f.Raw().size() != 3) f.Fail("expected an array of 3 numbers");
-    return {f[size_t(0)].Float(), f[size_t(1)].Float(), f[size_t(2)].Float()};
-}
-
 nlohmann::json Vec3Json(glm::vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
 std::string Join(const std::string& path, const std::string& member) {
@@ -56,9 +51,9 @@ ObjectTemplate ObjectTemplate::ParseObject(const JsonField& f) {
     if (t.tag.empty()) f["tag"].Fail("expected a non-empty tag");
     t.layer = f.Int("layer", 0);
     if (t.layer < 0 || t.layer > 31) f["layer"].Fail("expected a layer from 0 to 31");
-    if (f.Has("position")) t.position = ReadVec3(f["position"]);
-    if (f.Has("euler")) t.euler = ReadVec3(f["euler"]);
-    if (f.Has("scale")) t.scale = ReadVec3(f["scale"]);
+    if (f.Has("position")) t.position = f["position"].Vec3();
+    if (f.Has("euler")) t.euler = f["euler"].Vec3();
+    if (f.Has("scale")) t.scale = f["scale"].Vec3();
     if (f.Has("components")) {
         JsonField list = f["components"];
         for (size_t i = 0, n = list.Size(); i < n; ++i) {

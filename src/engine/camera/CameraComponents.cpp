@@ -7,11 +7,6 @@
 namespace Engine {
 
 namespace {
-glm::vec3 Vec3(const JsonField& f) {
-    if (f.Size() != 3) f.Fail("expected an array of 3 numbers");
-    return {f[0].Float(), f[1].Float(), f[2].Float()};
-}
-
 // The lens members shared by both kinds, checked so that a camera always sees something.
 template <class T>
 void ReadLens(T& c, const JsonField& e) {
@@ -30,7 +25,7 @@ void RegisterCameraComponents(ComponentRegistry& registry) {
         ReadLens(c, e);
         c.blendTime = e.Float("blendTime", c.blendTime);
         if (c.blendTime < 0.f) e["blendTime"].Fail("must not be negative");
-        if (e.Has("followOffset")) c.followOffset = Vec3(e["followOffset"]);
+        if (e.Has("followOffset")) c.followOffset = e["followOffset"].Vec3();
     });
     registry.Register<Camera>("Camera", [](Camera& c, const JsonField& e, ComponentContext&) { ReadLens(c, e); });
 }

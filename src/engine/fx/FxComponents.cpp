@@ -9,11 +9,6 @@ namespace Engine {
 
 namespace {
 
-glm::vec3 Vec3(const JsonField& f) {
-    if (f.Size() != 3) f.Fail("expected an array of 3 numbers");
-    return {f[size_t(0)].Float(), f[size_t(1)].Float(), f[size_t(2)].Float()};
-}
-
 float NonNegative(const JsonField& e, const std::string& key, float fallback) {
     if (!e.Has(key)) return fallback;
     float v = e[key].Float();
@@ -64,9 +59,9 @@ void RegisterFxComponents(ComponentRegistry& registry) {
         }
         Range(e, "lifetime", s.lifetimeMin, s.lifetimeMax);
         Range(e, "speed", s.speedMin, s.speedMax);
-        if (e.Has("direction")) s.direction = Vec3(e["direction"]);
+        if (e.Has("direction")) s.direction = e["direction"].Vec3();
         s.spread = NonNegative(e, "spread", s.spread);
-        if (e.Has("gravity")) s.gravity = Vec3(e["gravity"]);
+        if (e.Has("gravity")) s.gravity = e["gravity"].Vec3();
         if (e.Has("startColor")) s.startColor = e["startColor"].Color();
         if (e.Has("endColor")) s.endColor = e["endColor"].Color();
         s.startSize = NonNegative(e, "startSize", s.startSize);
@@ -88,7 +83,7 @@ void RegisterFxComponents(ComponentRegistry& registry) {
             entry.active = f.Bool("active", true);
             entry.kind = KindOf(f["kind"]);
             entry.duration = NonNegative(f, "duration", entry.duration);
-            if (f.Has("strength")) entry.strength = Vec3(f["strength"]);
+            if (f.Has("strength")) entry.strength = f["strength"].Vec3();
             entry.vibrato = f.Int("vibrato", entry.vibrato);
             entry.randomness = NonNegative(f, "randomness", entry.randomness);
             entry.elasticity = NonNegative(f, "elasticity", entry.elasticity);

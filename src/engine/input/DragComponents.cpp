@@ -9,16 +9,9 @@
 
 namespace Engine {
 
-namespace {
-glm::vec3 Vec3(const JsonField& f) {
-    if (f.Size() != 3) f.Fail("expected an array of 3 numbers");
-    return {f[0].Float(), f[1].Float(), f[2].Float()};
-}
-}  // namespace
-
 void RegisterDragComponents(ComponentRegistry& registry) {
     registry.Register<ManualTranslate>("ManualTranslate", [](ManualTranslate& t, const JsonField& e, ComponentContext&) {
-        if (e.Has("planeNormal")) t.planeNormal = Vec3(e["planeNormal"]);
+        if (e.Has("planeNormal")) t.planeNormal = e["planeNormal"].Vec3();
         t.damping = e.Float("damping", t.damping);
         if (t.damping < 0.f) e["damping"].Fail("must not be negative");
         t.SetEnabled(e.Bool("enabled", true));
@@ -46,8 +39,8 @@ void RegisterDragComponents(ComponentRegistry& registry) {
             else if (space == "Parent") c.space = ConstrainToBox::Space::Parent;
             else e["space"].Fail("expected \"World\" or \"Parent\"");
         }
-        if (e.Has("center")) c.center = Vec3(e["center"]);
-        if (e.Has("size")) c.size = Vec3(e["size"]);
+        if (e.Has("center")) c.center = e["center"].Vec3();
+        if (e.Has("size")) c.size = e["size"].Vec3();
         c.SetEnabled(e.Bool("enabled", true));
     });
 }

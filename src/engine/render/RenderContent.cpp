@@ -9,11 +9,6 @@
 namespace Engine {
 namespace {
 
-glm::vec3 Vec3(const JsonField& f) {
-    if (f.Size() != 3) f.Fail("expected an array of 3 numbers");
-    return {f[0].Float(), f[1].Float(), f[2].Float()};
-}
-
 float Positive(const JsonField& e, const char* key, float fallback) {
     const float v = e.Float(key, fallback);
     if (!(v > 0.f)) e[key].Fail("must be positive");
@@ -32,7 +27,7 @@ MeshPtr ReadMesh(const JsonField& m) {
     if (shape == "quad") return Primitives::Quad(Positive(m, "width", 1.f), Positive(m, "height", 1.f));
     if (shape == "plane") return Primitives::Plane(Positive(m, "width", 1.f), Positive(m, "depth", 1.f));
     if (shape == "box" || shape == "roundedBox") {
-        const glm::vec3 size = m.Has("size") ? Vec3(m["size"]) : glm::vec3(1.f);
+        const glm::vec3 size = m.Has("size") ? m["size"].Vec3() : glm::vec3(1.f);
         if (size.x <= 0.f || size.y <= 0.f || size.z <= 0.f) m["size"].Fail("every side must be positive");
         if (shape == "box") return Primitives::Box(size);
         return Primitives::RoundedBox(size, m.Float("radius", 0.1f), Segments(m, "segments", 4) );
@@ -66,7 +61,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
     registry.Register<LineRenderer>("LineRenderer", [](LineRenderer& l, const JsonField& e, ComponentContext& ctx) {
         const JsonField points = e["points"];
-        for (size_t i = 0; i < points.Size(); ++i) l.points.push_back(Vec3(points[i]));
+        for (size_t i = 0; i < points.Size(); ++i) l.points.push_back(points[i].Vec3());
         l.width = Positive(e, "width", l.width);
         l.worldSpace = e.Bool("worldSpace", l.worldSpace);
         l.loop = e.Bool("loop", l.loop);

@@ -56,11 +56,6 @@ void TweenAnimation::Restart() {
 
 namespace {
 
-glm::vec3 ReadVec3(const JsonField& f) {
-    if (f.Size() != 3) f.Fail("expected an array of 3 numbers");
-    return {f[0].Float(), f[1].Float(), f[2].Float()};
-}
-
 Ease ReadEase(const JsonField& entry, Ease fallback) {
     if (!entry.Has("ease")) return fallback;
     JsonField f = entry["ease"];
@@ -85,7 +80,7 @@ void RegisterTweenComponents(ComponentRegistry& registry) {
         if (e.Has("waypoints")) {
             JsonField w = e["waypoints"];
             p.waypoints.clear();
-            for (size_t i = 0; i < w.Size(); ++i) p.waypoints.push_back(ReadVec3(w[i]));
+            for (size_t i = 0; i < w.Size(); ++i) p.waypoints.push_back(w[i].Vec3());
         }
         p.duration = ReadDuration(e, "duration", p.duration);
         p.ease = ReadEase(e, p.ease);
@@ -106,8 +101,8 @@ void RegisterTweenComponents(ComponentRegistry& registry) {
             else e["kind"].Fail("expected \"Scale\", \"LocalMove\" or \"LocalRotate\"");
         }
         a.useFrom = e.Has("from");
-        if (a.useFrom) a.from = ReadVec3(e["from"]);
-        if (e.Has("to")) a.to = ReadVec3(e["to"]);
+        if (a.useFrom) a.from = e["from"].Vec3();
+        if (e.Has("to")) a.to = e["to"].Vec3();
         a.duration = ReadDuration(e, "duration", a.duration);
         a.delay = ReadDuration(e, "delay", a.delay);
         a.ease = ReadEase(e, a.ease);

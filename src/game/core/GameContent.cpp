@@ -71,12 +71,6 @@ RewardItem ReadReward(ContentReader& reader, const JsonField& f, bool typed) {
     return r;
 }
 
-glm::vec3 Vec3(const JsonField& f) {
-    auto v = f.Floats();
-    if (v.size() != 3) f.Fail("expected an array of 3 numbers");
-    return {v[0], v[1], v[2]};
-}
-
 }  // namespace
 
 std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& reader, const std::string& file) {
@@ -176,7 +170,7 @@ void GameContent::ReadTools(ContentReader& reader, Config::PenLikeDraggableConfi
     // The gun punches every paintInterval along its way: 0 would never stop punching.
     gun.paintInterval = g["paintInterval"].Float();
     if (!(gun.paintInterval > 0.f)) g["paintInterval"].Fail("must be greater than 0");
-    if (g.Has("pixelScale")) gun.pixelScale = Vec3(g["pixelScale"]);
+    if (g.Has("pixelScale")) gun.pixelScale = g["pixelScale"].Vec3();
     if (gun.pixelScale.x == 0.f || gun.pixelScale.y == 0.f || gun.pixelScale.z == 0.f)
         g["pixelScale"].Fail("must not be zero along any axis");
     gun.pixelMaterial = MaterialOf(reader, g["pixelMaterial"], {});
