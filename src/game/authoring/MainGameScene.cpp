@@ -30,6 +30,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
+#include "game/authoring/Models.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/LevelManager.h"
 #include "game/tools/GeneralPool.h"
@@ -66,21 +67,6 @@ protected:
 private:
     float phase_ = 0.f;
 };
-
-Engine::MeshPtr FrameModel() {
-    auto m = std::make_shared<Engine::Mesh>("WoodFrame");
-    const float bar = L::kFrameBar, outer = L::kBurlapSize + 2 * bar;
-    auto horizontal = Engine::Primitives::RoundedBox({outer, bar, L::kFrameDepth}, 0.12f, 3);
-    auto vertical = Engine::Primitives::RoundedBox({bar, L::kBurlapSize, L::kFrameDepth}, 0.12f, 3);
-    const float edge = L::kBurlapSize * 0.5f + bar * 0.5f;
-    m->Append(*horizontal, glm::translate(glm::mat4(1.f), {0, edge, 0}));
-    m->Append(*horizontal, glm::translate(glm::mat4(1.f), {0, -edge, 0}));
-    m->Append(*vertical, glm::translate(glm::mat4(1.f), {edge, 0, 0}));
-    m->Append(*vertical, glm::translate(glm::mat4(1.f), {-edge, 0, 0}));
-    auto foot = Engine::Primitives::Cylinder(0.28f, 1.4f, 16);
-    for (float x : {-edge, edge}) m->Append(*foot, glm::translate(glm::mat4(1.f), {x, -edge - 1.0f, 0}));
-    return m;
-}
 
 // A felt-tip marker pointing down its local -Z... tip at the origin, body up and towards the camera.
 Engine::MeshPtr MarkerModel() {
@@ -142,7 +128,7 @@ Frame BuildWoodFrame(Engine::SceneManager& s) {
     auto* wood = root->AddComponent<WoodFrame>();
 
     SceneObject* frame = s.CreateObject("Frame", root);
-    frame->AddComponent<Engine::MeshRenderer>(FrameModel(), Pictures::Solid("Wood", "lit", Rgb(168, 116, 68)));
+    frame->AddComponent<Engine::MeshRenderer>(Models::WoodFrame(L::kBurlapSize, L::kFrameBar, L::kFrameDepth), Pictures::Solid("Wood", "lit", Rgb(168, 116, 68)));
     wood->frame = frame;
 
     // The burlap: the cloth in the world XY plane, its +Y towards the front camera.

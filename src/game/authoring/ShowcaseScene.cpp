@@ -34,6 +34,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
+#include "game/authoring/Models.h"
 
 namespace Kesto {
 namespace {
@@ -52,22 +53,6 @@ MaterialPtr MakeMaterial(const std::string& name, const std::string& shader, glm
 }
 
 glm::vec4 Rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1.f}; }
-
-// The wood frame: four bars around the burlap and two feet, one mesh.
-MeshPtr FrameModel() {
-    auto m = std::make_shared<Engine::Mesh>("WoodFrame");
-    const float bar = 0.7f, outer = kBurlapSize + 2 * bar;
-    const auto horizontal = Engine::Primitives::RoundedBox({outer, bar, kFrameDepth}, 0.12f, 3);
-    const auto vertical = Engine::Primitives::RoundedBox({bar, kBurlapSize, kFrameDepth}, 0.12f, 3);
-    const float edge = kBurlapSize * 0.5f + bar * 0.5f;
-    m->Append(*horizontal, glm::translate(glm::mat4(1.f), {0, edge, 0}));
-    m->Append(*horizontal, glm::translate(glm::mat4(1.f), {0, -edge, 0}));
-    m->Append(*vertical, glm::translate(glm::mat4(1.f), {edge, 0, 0}));
-    m->Append(*vertical, glm::translate(glm::mat4(1.f), {-edge, 0, 0}));
-    const auto foot = Engine::Primitives::Cylinder(0.3f, 1.2f, 16);
-    for (float x : {-edge, edge}) m->Append(*foot, glm::translate(glm::mat4(1.f), {x, -edge - 0.9f, 0}));
-    return m;
-}
 
 // A picture for the projector: a heart on a transparent ground.
 Engine::TexturePtr ProjectorPicture() {
@@ -238,7 +223,7 @@ void BuildShowcase(Engine::SceneManager& scenes) {
                                                  MakeMaterial("Wall", "lit", Rgb(92, 104, 120)));
 
     SceneObject* frame = scenes.CreateObject("WoodFrame");
-    frame->AddComponent<Engine::MeshRenderer>(FrameModel(), MakeMaterial("Wood", "lit", Rgb(160, 110, 64)));
+    frame->AddComponent<Engine::MeshRenderer>(Models::WoodFrame(kBurlapSize, 0.7f, kFrameDepth), MakeMaterial("Wood", "lit", Rgb(160, 110, 64)));
 
     SceneObject* burlap = scenes.CreateObject("Burlap", frame);
     burlap->transform.SetLocalPosition({0.f, 0.f, -kFrameDepth * 0.25f});
