@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 
 #include "engine/assets/ObjectTemplate.h"
@@ -117,7 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "components": [{"type": "Spinner", "speed": "fast"}]}]})",
                               "children[1].components[0].speed"},
                       BadCase{R"({"name": "A", "components": [{"type": "Spinner", "speed": 1, "partner": "Nope"}]})",
-                              "components[0].partner"}));
+                              "components[0].partner"}),
+    // Named by the field the error must name, so the test names stay the same from run to run.
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char* c = info.param.field; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(ObjectTemplateTest, FailedInstantiationWakesNothing) {
     Testing::SceneHarness h;
