@@ -56,7 +56,7 @@ Engine::Task<> LevelManager::Initialize() {
     first->Object().SetActive(true);
     first->AutoRun();
     SendStepProgressLog();
-    Engine::MessageBus::Of(GetRuntime()).AddListener(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); });
+    nextStep_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); });
 }
 
 void LevelManager::OnNextStep(Engine::Message& message) {

@@ -56,6 +56,7 @@ private:
     int stepIndex = 0;
     Engine::Task<> initialize_;
     Engine::Task<> gotoResult_;
+    Engine::Subscription nextStep_;   // gone with the manager, also when the scene is left early
 };
 
 }  // namespace Kesto

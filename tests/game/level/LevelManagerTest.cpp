@@ -5,8 +5,10 @@
 #include "engine/async/Scheduler.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
+#include "engine/bus/MessageBus.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/platform/Analytics.h"
+#include "game/core/Events.h"
 #include "game/core/PlayerData.h"
 #include "game/level/LevelFixture.h"
 
@@ -110,6 +112,16 @@ TEST_F(LevelManagerTest, EachNextStepRunsTheNextAndTheLastEndsTheLevel) {
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(Count("STEP_ENDS", i), 1) << i;
     EXPECT_EQ(Count("STEP_ENDS", 4), 0);
     EXPECT_EQ(Count("STEP_BEGINS", 0), 0);
+}
+
+TEST_F(LevelManagerTest, LeavingTheLevelEarlyLeavesNoListenerBehind) {
+    StartFive();
+    level.h.StepSeconds(1.0);
+    auto& bus = Engine::MessageBus::Of(level.h.Runtime());
+    EXPECT_EQ(bus.ListenerCount(Events::NEXT_STEP), 1u);
+    level.h.Scenes().LoadNow("Done");   // no clean-up runs on this way out
+    EXPECT_EQ(bus.ListenerCount(Events::NEXT_STEP), 0u);
+    bus.Send(Events::NEXT_STEP);        // would reach the destroyed manager otherwise
 }
 
 TEST_F(LevelManagerTest, FirstStepIndexAtOrPastTheStepsRunsNothing) {
