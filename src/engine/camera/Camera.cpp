@@ -12,14 +12,7 @@ float ScreenAspect(Runtime& runtime) {
 }
 
 CameraView Camera::View() const {
-    CameraView v;
-    v.position = GetTransform().Position();
-    v.rotation = GetTransform().Rotation();
-    v.fieldOfView = fieldOfView;
-    v.nearClip = nearClip;
-    v.farClip = farClip;
-    v.aspect = ScreenAspect(GetRuntime());
-    return v;
+    return CameraView::From(GetTransform(), fieldOfView, nearClip, farClip, ScreenAspect(GetRuntime()));
 }
 
 namespace {

@@ -1,10 +1,23 @@
 #include "engine/camera/CameraView.h"
 
+#include "engine/core/Transform.h"
+
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
+
+CameraView CameraView::From(const Transform& pose, float fov, float nearClip, float farClip, float aspect) {
+    CameraView v;
+    v.position = pose.Position();
+    v.rotation = pose.Rotation();
+    v.fieldOfView = fov;
+    v.nearClip = nearClip;
+    v.farClip = farClip;
+    v.aspect = aspect;
+    return v;
+}
 
 glm::mat4 CameraView::ViewMatrix() const {
     // The inverse of the camera's rigid pose; view space keeps +Z forward.

@@ -7,6 +7,7 @@
 namespace Engine {
 
 struct Screen;
+class Transform;
 
 // A ray in world space; direction is unit length.
 struct Ray {
@@ -30,6 +31,9 @@ struct CameraView {
     float nearClip = 0.1f;      // world units
     float farClip = 1000.f;
     float aspect = 9.f / 16.f;  // width / height
+
+    // The view from a transform's world pose through a lens.
+    static CameraView From(const Transform& pose, float fieldOfView, float nearClip, float farClip, float aspect);
 
     glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
     glm::vec3 Up() const { return rotation * glm::vec3(0, 1, 0); }

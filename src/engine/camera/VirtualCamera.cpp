@@ -36,14 +36,7 @@ void VirtualCamera::ApplyFollow() {
 }
 
 CameraView VirtualCamera::View(float aspect) const {
-    CameraView v;
-    v.position = GetTransform().Position();
-    v.rotation = GetTransform().Rotation();
-    v.fieldOfView = fieldOfView;
-    v.nearClip = nearClip;
-    v.farClip = farClip;
-    v.aspect = aspect;
-    return v;
+    return CameraView::From(GetTransform(), fieldOfView, nearClip, farClip, aspect);
 }
 
 void VirtualCamera::OnEnable() {
