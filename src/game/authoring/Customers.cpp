@@ -59,7 +59,7 @@ Engine::MeshPtr FurMesh() {
 
 Engine::MeshPtr LightMesh() {
     auto m = std::make_shared<Engine::Mesh>("CustomerLight");
-    m->Append(*P::Sphere(0.55f, 16, 10), At({0.f, 1.3f, -0.52f}, {1.f, 1.25f, 0.6f}));        // belly
+    m->Append(*P::Sphere(0.55f, 16, 10), At({0.f, 1.3f, -0.6f}, {1.f, 1.25f, 0.6f}));         // belly
     m->Append(*P::Sphere(0.36f, 14, 10), At({0.f, kHeadY - 0.32f, -0.72f}, {1.3f, 0.8f, 0.7f}));  // muzzle
     for (float s : {-1.f, 1.f}) m->Append(*P::Sphere(0.18f, 10, 8), At({s * 0.55f, kHeadY + 0.72f, -0.1f}, {0.7f, 1.1f, 0.3f}));
     return m;

@@ -34,14 +34,14 @@ namespace P = Engine::Primitives;
 
 void BuildCameras(Engine::SceneManager& s) {
     SceneObject* main = s.CreateObject("MainCamera");
-    main->transform.SetPosition({0.f, 0.4f, -16.f});
+    main->transform.SetPosition({0.f, -0.6f, -15.f});
     main->AddComponent<Engine::Camera>();
     main->AddComponent<Engine::ViewBlender>();
     SceneObject* rig = s.CreateObject("CameraMan");
     rig->AddComponent<CameraMan>()->defaultCamName = "vcam";
     SceneObject* vcam = s.CreateObject("vcam", rig);
-    vcam->transform.SetPosition({0.f, 0.4f, -15.f});
-    vcam->transform.SetEulerAngles({4.f, 0.f, 0.f});
+    vcam->transform.SetPosition({0.f, -0.6f, -13.5f});
+    vcam->transform.SetEulerAngles({9.f, 0.f, 0.f});
     auto* cam = vcam->AddComponent<Engine::VirtualCamera>();
     cam->fieldOfView = 58.f;
     cam->blendTime = 0.6f;
@@ -55,8 +55,30 @@ void BuildRoom(Engine::SceneManager& s) {
     wall->transform.SetPosition({0.f, 0.f, 6.f});
     wall->AddComponent<Engine::MeshRenderer>(P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(206, 232, 220)));
     SceneObject* floor = s.CreateObject("Floor");
-    floor->transform.SetPosition({0.f, -6.6f, 0.f});
+    floor->transform.SetPosition({0.f, -5.25f, 0.f});
     floor->AddComponent<Engine::MeshRenderer>(P::Plane(60.f, 40.f), Pictures::Solid("Floor", "lit", Rgb(196, 150, 110)));
+}
+
+// The rug's tufted back in its shape, of pooled yarn pixels: from the front it is the rug's
+// thickness round its edge.
+void BuildTuftedBack(Engine::SceneManager& s, SceneObject* rug, float size) {
+    GameDirector* director = GameDirector::Instance();
+    if (!director || director->LevelDetails().empty()) return;
+    const int level = PlayerData::Load().Level;
+    if (level < 0 || level >= director->TotalLevels()) return;
+    const MasterData::LevelDetail& detail = director->LevelDetails()[static_cast<size_t>(level)];
+    constexpr int kCells = 40;
+    SceneObject* back = s.CreateObject("TuftedBack", rug);
+    // Its local XZ plane is the rug's plane, pile towards the camera, rows upwards.
+    back->transform.SetLocalEulerAngles({-90.f, 0.f, 0.f});
+    back->transform.SetLocalPosition({-size * 0.5f + size / kCells * 0.5f, -size * 0.5f + size / kCells * 0.5f, 0.06f});
+    auto* tufts = back->AddComponent<PerfectRug>();
+    // The picture's alpha is the rug's shape, as the rug material cuts it.
+    tufts->colorMap = detail.AlbedoTexture();
+    tufts->mat = Pictures::Solid("RugBack", "yarn", Rgb(236, 226, 204));
+    if (tufts->colorMap)
+        tufts->pixelSize = {float(tufts->colorMap->Width()) / kCells, float(tufts->colorMap->Height()) / kCells};
+    tufts->intervalSize = glm::vec2(size / kCells);
 }
 
 // The finished rug on an easel, turned a little towards the customer; the level's rug
@@ -64,20 +86,16 @@ void BuildRoom(Engine::SceneManager& s) {
 PerfectRugHolder* BuildRugDisplay(Engine::SceneManager& s) {
     constexpr float kSize = 4.2f;
     SceneObject* easel = s.CreateObject("Easel");
-    easel->transform.SetPosition({2.05f, -1.2f, -1.f});
+    easel->transform.SetPosition({1.95f, -0.6f, -1.f});
     easel->transform.SetEulerAngles({-8.f, -16.f, 0.f});
     auto wood = Pictures::Solid("Easel", "lit", Rgb(150, 100, 64));
     auto legs = std::make_shared<Engine::Mesh>("EaselLegs");
-    for (float x : {-1.5f, 1.5f}) legs->Append(*P::Cylinder(0.11f, 7.f, 10), glm::translate(glm::mat4(1.f), {x, -1.9f, 0.35f}));
+    for (float x : {-1.5f, 1.5f}) legs->Append(*P::Cylinder(0.11f, 6.f, 10), glm::translate(glm::mat4(1.f), {x, -1.9f, 0.35f}));
     legs->Append(*P::RoundedBox({kSize + 0.6f, 0.22f, 0.4f}, 0.06f, 2), glm::translate(glm::mat4(1.f), {0.f, -kSize * 0.5f - 0.2f, -0.05f}));
     easel->AddComponent<Engine::MeshRenderer>(legs, wood);
 
     SceneObject* rug = s.CreateObject("PerfectRug", easel);
     auto* holder = rug->AddComponent<PerfectRugHolder>();
-    SceneObject* backing = s.CreateObject("Backing", rug);
-    backing->transform.SetLocalPosition({0.f, 0.f, 0.1f});
-    backing->AddComponent<Engine::MeshRenderer>(P::RoundedBox({kSize * 0.96f, kSize * 0.96f, 0.16f}, 0.05f, 2),
-                                                Pictures::Solid("RugBacking", "lit", Rgb(226, 214, 190)));
     auto quad = P::Quad(kSize, kSize);
     SceneObject* bg = s.CreateObject("Bg", rug);
     bg->transform.SetLocalPosition({0.f, 0.f, -0.01f});
@@ -85,26 +103,8 @@ PerfectRugHolder* BuildRugDisplay(Engine::SceneManager& s) {
     SceneObject* surface = s.CreateObject("Surface", rug);
     surface->transform.SetLocalPosition({0.f, 0.f, -0.03f});
     holder->surface = surface->AddComponent<Engine::MeshRenderer>(quad, nullptr);
+    BuildTuftedBack(s, rug, kSize);
     return holder;
-}
-
-// A small tufted mat in the rug's shape for the customer to stand on, of pooled yarn pixels.
-void BuildMat(Engine::SceneManager& s) {
-    GameDirector* director = GameDirector::Instance();
-    if (!director || director->LevelDetails().empty()) return;
-    const int level = PlayerData::Load().Level;
-    if (level < 0 || level >= director->TotalLevels()) return;
-    const MasterData::LevelDetail& detail = director->LevelDetails()[static_cast<size_t>(level)];
-    SceneObject* mat = s.CreateObject("CustomerMat");
-    constexpr float kMat = 3.4f;
-    constexpr int kCells = 28;
-    mat->transform.SetPosition({-2.45f - kMat * 0.5f, -6.55f, -1.6f - kMat * 0.5f});
-    auto* rug = mat->AddComponent<PerfectRug>();
-    rug->colorMap = detail.CutoutTexture() ? detail.CutoutTexture() : detail.AlbedoTexture();
-    auto yarn = Pictures::Solid("MatYarn", "yarn", detail.Colors().empty() ? Rgb(236, 120, 140) : detail.Colors().front());
-    rug->mat = yarn;
-    if (rug->colorMap) rug->pixelSize = glm::vec2(float(rug->colorMap->Width()) / kCells, float(rug->colorMap->Height()) / kCells);
-    rug->intervalSize = glm::vec2(kMat / kCells);
 }
 
 std::vector<SceneObject*> BuildEffects(Engine::SceneManager& s) {
@@ -158,12 +158,12 @@ void BuildResultScene(Engine::SceneManager& s) {
     manager->delayInSec = 1.5f;
 
     SceneObject* customers = s.CreateObject("Customers");
-    customers->transform.SetPosition({-2.45f, -6.5f, -1.6f});
+    customers->transform.SetPosition({-2.15f, -5.15f, -1.8f});
     customers->transform.SetEulerAngles({0.f, 14.f, 0.f});
+    customers->transform.SetLocalScale(glm::vec3(1.2f));
     Customers::Build(s, customers);
     manager->customersHolder = &customers->transform;
     manager->perfectRugHolder = BuildRugDisplay(s);
-    BuildMat(s);
     manager->fxs = BuildEffects(s);
 
     SceneObject* canvas = Widgets::Canvas(s, "Canvas", 5);

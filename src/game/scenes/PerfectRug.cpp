@@ -24,9 +24,11 @@ void PerfectRug::OnStart() {
     for (int c = 0, x = 0; x < width; ++c, x = c * sx)
         for (int d = 0, y = 0; y < height; ++d, y = d * sy) {
             if (colorMap->GetPixel(x, y).a < 255) continue;
+            // Placed in the rug's own space, so the rug stands wherever it is put.
             Engine::Transform& t = pool->Spawn(GeneralPool::YarnPixel);
-            t.SetPosition({intervalSize.x * float(c), 0.f, intervalSize.y * float(d)});
-            t.SetParent(&GetTransform(), true);
+            t.SetParent(&GetTransform(), false);
+            t.SetLocalPosition({intervalSize.x * float(c), 0.f, intervalSize.y * float(d)});
+            t.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
             if (auto* pixel = t.Object().GetComponent<YarnPixel>()) pixel->Material(mat);
             ++count_;
         }

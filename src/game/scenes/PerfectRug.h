@@ -9,7 +9,8 @@ namespace Kesto {
 
 // A rug picture made of pooled yarn pixels: every texel of the colour map with full
 // alpha, stepping pixelSize texels at a time, becomes a "YarnPixel" under this object,
-// intervalSize apart in x and z, all drawn with mat. Built before the first frame.
+// intervalSize apart along its local x and z (texel rows along z), pile along its local +Y,
+// all drawn with mat. Built before the first frame.
 class PerfectRug : public Engine::Component {
 public:
     Engine::TexturePtr colorMap;

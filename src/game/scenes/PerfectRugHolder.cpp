@@ -12,10 +12,13 @@ void PerfectRugHolder::Initialize() {
     const int level = PlayerData::Load().Level;
     if (level < 0 || level >= director->TotalLevels()) return;
     const MasterData::LevelDetail& detail = director->LevelDetails()[static_cast<size_t>(level)];
+    // The finished rug is cut to its shape (the level leaves its material so too).
     if (surface) surface->SetMaterial(detail.RugMaterial());
+    if (const auto& rug = detail.RugMaterial()) rug->SetFloat("_GrassCut", 1.f);
     if (const auto& source = director->LevelDetailMasterData()->RugBackgroundMaterial()) {
         bgInstance_ = source->Instantiate();
         bgInstance_->SetTexture("_BaseMap", detail.AlbedoTexture());
+        bgInstance_->SetFloat("_GrassCut", 1.f);
         if (bg) bg->SetMaterial(bgInstance_);
     }
 }

@@ -81,7 +81,7 @@ TEST_F(ResultSceneTest, TheRecordAdvancesInOneWriteAfterTheCompletionIsReported)
         ASSERT_NE(holder->BackgroundInstance(), nullptr);
         EXPECT_EQ(holder->BackgroundInstance()->Name(), "RugBackground_Instance");
         EXPECT_EQ(holder->BackgroundInstance()->Textures().at("_BaseMap"), detail.AlbedoTexture());
-        EXPECT_GT(g.Find("CustomerMat")->ChildCount(), 0u);
+        EXPECT_GT(g.Find("TuftedBack")->ChildCount(), 0u);
         g.h.Runtime().Service<Engine::SaveStore>().SetBeforeReplaceHook(nullptr);
     }
 }
