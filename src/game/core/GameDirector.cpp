@@ -24,7 +24,7 @@ void GameDirector::Initialize() {
     publisher.Setup();
     publisher.ShowBanner();
     levelDetailMasterData->Initialize();
-    MigratePlayerData(*rewardItemMasterData);
+    MigratePlayerData(*rewardItemMasterData, TotalLevels());
     if (introScene) {
         IntroSceneManager* intro = introScene;
         introScene = nullptr;   // the intro scene goes away with the load it asks for
