@@ -95,7 +95,7 @@ void BuildPlaceholderOrderScene(Engine::SceneManager& s) {
         bus.ClearPending();
         rt->Scenes().Load("MainGame");
     });
-    Engine::Log::Info("OrderScene: the hub is a placeholder");
+    Engine::Log::Debug("OrderScene: the hub is a placeholder");
 }
 
 }  // namespace Kesto
