@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/core/PlainFormat.h"
+#include "game/tools/GeneralPool.h"
 
 namespace Kesto {
 
@@ -177,6 +178,11 @@ void GameContent::ReadTools(ContentReader& reader, Config::PenLikeDraggableConfi
     gun.pixelMaterial = MaterialOf(reader, g["pixelMaterial"], {});
     gun.colorParamName = g.String("colorParamName", "_BaseColor");
     gun.stopAnimIfStable = g.Bool("stopAnimIfStable", true);
+}
+
+const std::vector<std::string>& GameContent::PoolTemplates() {
+    static const std::vector<std::string> names{GeneralPool::YarnPixel, GeneralPool::YarnPixelCollider};
+    return names;
 }
 
 void GameContent::Load(ContentReader& reader) {
