@@ -15,6 +15,7 @@
 #include "game/core/PlayerData.h"
 #include "game/level/LevelFixture.h"
 #include "game/ui/Notice.h"
+#include "support/ShippedContent.h"
 
 using namespace Kesto;
 
@@ -218,17 +219,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The shipped content in a folder of its own, to be damaged by the test.
-void CopyShippedContent(const fs::path& to) {
-    for (const char* part : {"Catalogue", "Levels", "Materials", "Rewards", "Sounds", "Templates"})
-        fs::copy(fs::path(KESTO_SOURCE_CONTENT) / part, to / part, fs::copy_options::recursive);
-}
-
 }  // namespace
 
 TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHubWithTheRecordUnchanged) {
@@ -249,15 +239,14 @@ TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHub
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Testing::TempDir content;
-        CopyShippedContent(content.Path());
+        Testing::CopyShippedContent(content.Path());
         const fs::path damaged = content.Path() / "Levels/L01/Draw_Paths.json";
-        const std::string text = c.damage(FileText(damaged));
-        std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text;
+        Testing::WriteText(damaged, c.damage(Testing::FileText(damaged)));
 
         Testing::SceneHarness h;
         Kesto::Game::BootOrThrow(h.Runtime(), {content.Path(), "MainGame"});
         ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "MainGame"; }, 30));
-        const std::string before = FileText(h.DataDir().Path() / "save.json");
+        const std::string before = Testing::FileText(h.DataDir().Path() / "save.json");
         Engine::LogCapture log;
         ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene"; }, 600));
 
@@ -269,7 +258,7 @@ TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHub
         EXPECT_TRUE(log.ContainsPart("Levels/L01/Draw_Paths.json: "));
         EXPECT_TRUE(log.ContainsPart(c.problem));
         EXPECT_FALSE(log.ContainsPart("Unhandled error in a task"));
-        EXPECT_EQ(FileText(h.DataDir().Path() / "save.json"), before);
+        EXPECT_EQ(Testing::FileText(h.DataDir().Path() / "save.json"), before);
         // The notice goes by itself and play goes on in the hub.
         h.StepSeconds(notice->seconds + 0.1);
         EXPECT_FALSE(notice->IsShowing());
@@ -281,10 +270,10 @@ TEST(LevelManagerContentTest, ADamagedPoolTemplateStopsTheBootNotTheTap) {
     for (const char* name : {"YarnPixel", "YarnPixel_COL"}) {
         SCOPED_TRACE(name);
         Testing::TempDir content;
-        CopyShippedContent(content.Path());
+        Testing::CopyShippedContent(content.Path());
         const fs::path damaged = content.Path() / "Templates" / (std::string(name) + ".json");
-        const std::string text = FileText(damaged);
-        std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+        const std::string text = Testing::FileText(damaged);
+        Testing::WriteText(damaged, text.substr(0, text.size() / 2));
         Testing::SceneHarness h;
         Engine::LogCapture log;
         EXPECT_FALSE(Kesto::Game::Boot(h.Runtime(), {content.Path(), "MainGame"}));
