@@ -61,6 +61,12 @@ public:
     // Writes the file as it was when last read to a free "save.json.corrupt-<time>" name
     // (for a record the game had to repair); returns that name, or empty when it failed.
     std::string KeepCopyAside();
+    // Called when writes start failing (disk full, folder gone), with the reason: once,
+    // and not again until a write has succeeded. The change stays in memory and the next
+    // write carries it; the file on disk stays the last one written whole.
+    void SetFailureHandler(std::function<void(const std::string& problem)> handler) { onFailure_ = std::move(handler); }
+    // True from a failed write until the next one that succeeds.
+    bool Failing() const { return failing_; }
 
     // Test seam: called after the new file is written and synced, before it replaces
     // the old one. Returning false abandons the write there, as a crash would.
@@ -74,6 +80,8 @@ private:
     std::string readText_;      // the file as last read, for KeepCopyAside
     std::string openProblem_;
     std::function<bool()> beforeReplace_;
+    std::function<void(const std::string&)> onFailure_;
+    bool failing_ = false;
 };
 
 template <class T>
