@@ -14,7 +14,7 @@ namespace Kesto {
 
 void GameDirector::OnStart() {
     if (!IsInstance()) return;   // a second copy from a reloaded intro is going away
-    Engine::Log::Warning("GameDirector Started!");
+    Engine::Log::Debug("GameDirector Started!");
     GetRuntime().GetInputSettings().multiTouchEnabled = false;
     Initialize();
 }
