@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "engine/core/PlainFormat.h"
 #include "engine/platform/WebOpener.h"
+#include "game/tools/GeneralPool.h"
 
 namespace Kesto {
 
@@ -66,6 +68,8 @@ RewardItem ReadReward(ContentReader& reader, const JsonField& f, bool typed) {
         r.ConditionType(*cond);
         r.Condition(f["condition"].Int());
         r.ConditionDescriptionFormat(f.String("conditionDescriptionFormat", ""));
+        if (std::string problem = Engine::PlainFormat::Check(r.ConditionDescriptionFormat(), 1); !problem.empty())
+            f["conditionDescriptionFormat"].Fail(problem);
     }
     r.amountToGive = f.Int("amountToGive", 0);
     if (r.amountToGive < 0) f["amountToGive"].Fail("must not be negative");
@@ -81,11 +85,8 @@ std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& re
     if (!doc.is_object()) root.Fail("expected an object");
     auto out = std::make_shared<LevelDetailMasterData>();
     out->assetPathFormat = root.String("assetPathFormat", LevelDetailMasterData::kDefaultAssetPathFormat);
-    try {
-        (void)out->AssetPath("L", "N");
-    } catch (const std::exception& e) {
-        root["assetPathFormat"].Fail(std::string("not a usable format: ") + e.what());
-    }
+    if (std::string problem = Engine::PlainFormat::Check(out->assetPathFormat, 2); !problem.empty())
+        root["assetPathFormat"].Fail("not a usable format: " + problem);
     out->rugBackgroundMaterial = MaterialOf(reader, root["rugBackgroundMaterial"], {});
     out->rugOutlineMaterial = MaterialOf(reader, root["rugOutlineMaterial"], {});
     out->colorToRead = MaterialOf(reader, root["colorToRead"], {});
@@ -192,6 +193,11 @@ Config::WebPages GameContent::ReadSettings(ContentReader& reader, const std::str
         if (!Engine::WebOpener::IsAllowed(pages.*member)) f.Fail("expected an https address");
     }
     return pages;
+}
+
+const std::vector<std::string>& GameContent::PoolTemplates() {
+    static const std::vector<std::string> names{GeneralPool::YarnPixel, GeneralPool::YarnPixelCollider};
+    return names;
 }
 
 void GameContent::Load(ContentReader& reader) {
