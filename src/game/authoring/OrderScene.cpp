@@ -228,7 +228,7 @@ void BuildOrderScene(Engine::SceneManager& s) {
     auto* manager = managerObject->AddComponent<OrderSceneManager>();
 
     SceneObject* customer = s.CreateObject("Customer");
-    customer->transform.SetPosition({-1.6f, kTableTop - 2.6f, 0.2f});
+    customer->transform.SetPosition({-1.6f, kTableTop - 1.4f, 0.2f});
     customer->transform.SetEulerAngles({0.f, 10.f, 0.f});
     customer->transform.SetLocalScale(glm::vec3(1.15f));
     Customers::Build(s, customer);

@@ -28,7 +28,14 @@ protected:
         f.h.Runtime().GetClock().Set({2026, 6, 12, 10, 0, 0});
         Engine::LocalNotifications::Of(f.h.Runtime()).SetNotifier("");
     }
-    std::string Text(const char* path) { return f.Find(path)->GetComponent<Engine::TextLabel>()->Text(); }
+    // The named object inside the named one ("LevelLabel", "Text").
+    static Engine::SceneObject* In(Testing::SceneFixture& g, const char* parent, const char* child) {
+        Engine::SceneObject* p = g.Find(parent);
+        return p ? p->Find(child) : nullptr;
+    }
+    std::string Text(const char* parent, const char* child) {
+        return In(f, parent, child)->GetComponent<Engine::TextLabel>()->Text();
+    }
     bool Shown(const char* name) { return f.Find(name)->ActiveInHierarchy(); }
     UI::PopupsHolder* Popups() { return f.Find("PopupsHolder")->GetComponent<UI::PopupsHolder>(); }
     std::string Front() { return Popups()->currentPopup() ? Popups()->currentPopup()->Object().Name() : ""; }
@@ -42,11 +49,11 @@ protected:
 
 TEST_F(OrderSceneTest, AFreshRecordShowsLevelOneNoGoldTheDefaultTableAndTheFirstCustomer) {
     f.Boot("OrderScene");
-    EXPECT_EQ(Text("LevelLabel/Text"), "Level - 1");
-    EXPECT_EQ(Text("GoldBalance/Amount"), "0");
+    EXPECT_EQ(Text("LevelLabel", "Text"), "Level - 1");
+    EXPECT_EQ(Text("GoldBalance", "Amount"), "0");
     EXPECT_EQ(ShownDecorations(), std::vector<std::string>{"DefaultTableDecoration"});
-    EXPECT_FALSE(f.Find("Gallery/Badge")->ActiveSelf());
-    EXPECT_FALSE(f.Find("Shop/Badge")->ActiveSelf());
+    EXPECT_FALSE(In(f, "Gallery", "Badge")->ActiveSelf());
+    EXPECT_FALSE(In(f, "Shop", "Badge")->ActiveSelf());
     auto customers = f.Find("Customer")->Children();
     ASSERT_EQ(customers.size(), 6u);
     for (size_t i = 0; i < customers.size(); ++i) EXPECT_EQ(customers[i]->ActiveSelf(), i == 0);
@@ -106,7 +113,7 @@ TEST_F(OrderSceneTest, TheTableInUseBadgesAndBalanceFollowTheRecord) {
     const Case cases[] = {
         {"second table", {table(1)}, {"GUN"}, {"TableDecoration_1"}, true, false},
         {"first table", {table(0)}, {"TABLE"}, {"TableDecoration_0"}, false, true},
-        {"beyond the decorations", {table(9)}, {"ART"}, {}, false, false},
+        {"only art", {}, {"ART"}, {"DefaultTableDecoration"}, false, false},
         {"both badges", {}, {"SHAVER", "EXTERIOR", "GOLD"}, {"DefaultTableDecoration"}, true, true},
     };
     for (const Case& c : cases) {
@@ -121,21 +128,35 @@ TEST_F(OrderSceneTest, TheTableInUseBadgesAndBalanceFollowTheRecord) {
         for (Engine::SceneObject* o : g.Find("TableDecorations")->Children())
             if (o->ActiveSelf()) shown.push_back(o->Name());
         EXPECT_EQ(shown, c.decorations);
-        EXPECT_EQ(g.Find("Gallery/Badge")->ActiveSelf(), c.gallery);
-        EXPECT_EQ(g.Find("Shop/Badge")->ActiveSelf(), c.shop);
+        EXPECT_EQ(In(g, "Gallery", "Badge")->ActiveSelf(), c.gallery);
+        EXPECT_EQ(In(g, "Shop", "Badge")->ActiveSelf(), c.shop);
     }
-    // A save with broadcast (a purchase) refreshes the hub on the next frame.
+}
+
+TEST_F(OrderSceneTest, ASaveWithBroadcastRefreshesTheHubOnTheNextFrame) {
     f.Boot("OrderScene");
+    auto inUse = [](int index) {
+        Inventory e = Inventory::Create(index, "TABLE", "GOLD");
+        e.InUse = true;
+        return e;
+    };
     PlayerData d = PlayerData::Load();
     d.Balance = 250;
-    d.Inventories.push_back(table(1));
+    d.Inventories = {inUse(0)};
     d.Save(true);
     Badges::Add("TABLE");
-    EXPECT_EQ(Text("GoldBalance/Amount"), "0");
+    EXPECT_EQ(Text("GoldBalance", "Amount"), "0");
     f.h.Step();
-    EXPECT_EQ(Text("GoldBalance/Amount"), "250");
-    EXPECT_EQ(ShownDecorations(), std::vector<std::string>{"TableDecoration_1"});
-    EXPECT_TRUE(f.Find("Shop/Badge")->ActiveSelf());
+    EXPECT_EQ(Text("GoldBalance", "Amount"), "250");
+    EXPECT_EQ(ShownDecorations(), std::vector<std::string>{"TableDecoration_0"});
+    EXPECT_TRUE(In(f, "Shop", "Badge")->ActiveSelf());
+
+    // A table in use past the scene's decorations shows none, not even the default.
+    OrderSceneManager::Instance()->tableDecorations.pop_back();
+    d.Inventories = {inUse(1)};
+    d.Save(true);
+    f.h.Step();
+    EXPECT_TRUE(ShownDecorations().empty());
 }
 
 TEST_F(OrderSceneTest, TheRatingIsAskedAtLevelTenOnly) {
@@ -146,7 +167,7 @@ TEST_F(OrderSceneTest, TheRatingIsAskedAtLevelTenOnly) {
         g.Record(level, level + 1, 0);
         g.Boot("OrderScene");
         EXPECT_EQ(Engine::Publisher::Of(g.h.Runtime()).RateUsRequests(), level == 10 ? 1 : 0);
-        EXPECT_EQ(g.Find("LevelLabel/Text")->GetComponent<Engine::TextLabel>()->Text(), "Level - " + std::to_string(level + 1));
+        EXPECT_EQ(In(g, "LevelLabel", "Text")->GetComponent<Engine::TextLabel>()->Text(), "Level - " + std::to_string(level + 1));
     }
 }
 
