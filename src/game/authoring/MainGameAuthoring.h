@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+
+#include "engine/core/SceneManager.h"
+
+namespace Engine {
+class LayoutRect;
+class ObjectPool;
+class PaintSurface;
+class Projector;
+}  // namespace Engine
+
+class GeneralPool;
+
+namespace Kesto {
+class WoodFrame;
+namespace UI {
+class Hud;
+class WorldSpaceUi;
+}  // namespace UI
+
+// The parts of the level scene, each authored in a file of its own; the scene file puts them together.
+namespace MainGameAuthoring {
+
+// What the steps hang on: the scene's shared objects, built before the step list.
+struct LevelParts {
+    Engine::SceneManager& scenes;
+    Engine::SceneObject* steps;  // the step list: one child per step, in play order
+    WoodFrame* wood;
+    Engine::PaintSurface* ink;         // the burlap the marker draws on
+    Engine::PaintSurface* projection;  // the burlap's projection layer
+    Engine::Projector* projector;
+    GeneralPool* pool;
+};
+
+void BuildCameras(Engine::SceneManager& scenes);
+
+struct Frame {
+    WoodFrame* wood;
+    Engine::PaintSurface* ink;
+    Engine::PaintSurface* projection;
+};
+Frame BuildWoodFrame(Engine::SceneManager& scenes);
+
+UI::WorldSpaceUi* BuildWorldSpaceUi(Engine::SceneManager& scenes);
+
+// The level's object pool with its entries.
+GeneralPool* BuildGeneralPool(Engine::SceneManager& scenes);
+
+// The HUD canvas, with one step dot per step that runs.
+UI::Hud* BuildHud(Engine::SceneManager& scenes, int dotCount);
+
+// The steps, one builder each; each adds its step object under `parts.steps`.
+void BuildDrawStep(const LevelParts& parts);
+
+// Screen-space helpers shared by the UI parts.
+Engine::SceneObject* UiObject(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name);
+Engine::LayoutRect* Rect(Engine::SceneObject* object);
+
+}  // namespace MainGameAuthoring
+}  // namespace Kesto
