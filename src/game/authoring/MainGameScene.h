@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec3.hpp>
+
 #include "engine/core/SceneManager.h"
 
 namespace Kesto {
@@ -30,6 +32,9 @@ struct MainGameLayout {
     // room for the scissors' blades.
     static constexpr float kScissorsClearance = 0.25f;
     static constexpr float kCutDepth = -(kBackFace + kBackLayerGap * kBackLayers + kScissorsClearance);
+    // The frame's shaving pose: the cut rug lying back on the table, its lower edge clear of it.
+    static constexpr glm::vec3 kShavePosePosition{0.f, -3.2f, 0.5f};
+    static constexpr glm::vec3 kShavePoseEuler{-50.f, 180.f, 0.f};
 };
 
 }  // namespace Kesto
