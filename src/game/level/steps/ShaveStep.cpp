@@ -114,9 +114,6 @@ void ShaveStep::ShowParticles(glm::vec4 color) {
 void ShaveStep::OnDestroy() {
     if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
     touchId_ = 0;
-    // The copies made for this level belong to this step.
-    if (colorToRead) colorToRead->SetMaterial(nullptr);
-    if (perfectCutout) perfectCutout->SetMaterial(nullptr);
 }
 
 }  // namespace Kesto::Steps
