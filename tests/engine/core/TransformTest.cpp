@@ -129,7 +129,9 @@ TEST_F(HierarchyTransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
         child->transform.SetParent(nullptr, keepWorld);
         EXPECT_EQ(child->Parent(), nullptr);
         child->transform.SetParent(&a->transform, true);
-        if (keepWorld) EXPECT_TRUE(Near(child->transform.Position(), worldPos));
+        if (keepWorld) {
+            EXPECT_TRUE(Near(child->transform.Position(), worldPos));
+        }
         for (SceneObject* o : {a, b, child}) o->Destroy();
         h.Step();
     }

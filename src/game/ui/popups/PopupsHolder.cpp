@@ -83,7 +83,7 @@ void PopupsHolder::LogStack() const {
         if (it != popupStack.rbegin()) line += ", ";
         line += (*it)->Object().Name();
     }
-    Engine::Log::Info(line);
+    Engine::Log::Debug(line);
 }
 
 void PopupsHolder::OnDestroy() {

@@ -178,13 +178,13 @@ TEST_F(PopupsHolderTest, CloseButtonTapsAdvertisesAndPopsOnTheBusUpdate) {
     EXPECT_FALSE(Open("Shop"));
     EXPECT_TRUE(Open("Settings"));
     EXPECT_TRUE(GuardShown());
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "stack: Settings"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "stack: Settings"));
 
     TapClose("Settings");
     h.Step();
     EXPECT_FALSE(Open("Settings"));
     EXPECT_FALSE(GuardShown());
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "stack: "));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "stack: "));
     EXPECT_EQ(popups["Settings"]->closed, 1);
     EXPECT_EQ(popups["Shop"]->closed, 1);   // the close message path does not call OnClosed again
 }
