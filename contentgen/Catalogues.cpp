@@ -6,6 +6,7 @@
 
 #include "Design.h"
 #include "Raster.h"
+#include "game/authoring/ToolSkins.h"
 
 namespace ContentGen {
 
@@ -132,20 +133,18 @@ void WriteRewards(const std::string& root) {
     }
     rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/gun_4.png", "Day {0}"));
 
-    const char* scissors[3][2] = {{"#e63950", "#c9d1d9"}, {"#2ec4b6", "#e0e6ea"}, {"#9b5de5", "#ffe08a"}};
-    const int scissorLevels[3] = {0, 3, 7};
-    for (int i = 0; i < 3; ++i) {
-        std::string name = fmt::format("scissors_{}.png", i);
-        Picture(Scissors(scissors[i][0], scissors[i][1]), at(name));
-        rewards.push_back(Reward("SCISSORS", "LEVEL", scissorLevels[i], "Rewards/" + name, "Lv - {0}"));
+    // Scissors and shavers: the level scene has one model per skin, in this order.
+    int index = 0;
+    for (const auto& skin : Kesto::ToolSkins::kScissors) {
+        std::string name = fmt::format("scissors_{}.png", index++);
+        Picture(Scissors(skin.handle, skin.blade), at(name));
+        rewards.push_back(Reward("SCISSORS", "LEVEL", skin.level, "Rewards/" + name, "Lv - {0}"));
     }
-
-    const char* shavers[3][2] = {{"#3a86ff", "#8ecae6"}, {"#ff006e", "#ffafcc"}, {"#2b2d42", "#ffd166"}};
-    const int shaverLevels[3] = {0, 4, 9};
-    for (int i = 0; i < 3; ++i) {
-        std::string name = fmt::format("shaver_{}.png", i);
-        Picture(Shaver(shavers[i][0], shavers[i][1]), at(name));
-        rewards.push_back(Reward("SHAVER", "LEVEL", shaverLevels[i], "Rewards/" + name, "Lv - {0}"));
+    index = 0;
+    for (const auto& skin : Kesto::ToolSkins::kShavers) {
+        std::string name = fmt::format("shaver_{}.png", index++);
+        Picture(Shaver(skin.body, skin.head), at(name));
+        rewards.push_back(Reward("SHAVER", "LEVEL", skin.level, "Rewards/" + name, "Lv - {0}"));
     }
 
     // Tables: eight for gold (every price within the login gold), the plain one owned from
@@ -242,9 +241,10 @@ void WriteSharedMaterials(const std::string& root) {
               (dir / "RugBackground.mat.json").string());
     WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({0.05f, 0.05f, 0.06f, 1})}}}},
               (dir / "RugOutline.mat.json").string());
-    WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+    // The read surface doubles as the shaved pile: the picture, smooth, where the shaver passed.
+    WriteJson({{"shader", "masked"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
               (dir / "ColorToRead.mat.json").string());
-    WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+    WriteJson({{"shader", "lit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
               (dir / "PerfectCutout.mat.json").string());
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/IntroSceneManager.h"
 #include "game/authoring/MainGameScene.h"
 #include "game/authoring/PlaceholderScenes.h"
+#include "game/authoring/ResultScene.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/Notice.h"
 
@@ -45,7 +46,7 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& introNextSc
     scenes.Register(kIntroScene, [introNextScene](Engine::SceneManager& s) { BuildIntroScene(s, introNextScene); });
     scenes.Register(kMainGameScene, BuildMainGameScene);
     if (!scenes.IsRegistered("OrderScene")) scenes.Register("OrderScene", BuildPlaceholderOrderScene);
-    if (!scenes.IsRegistered("ResultScene")) scenes.Register("ResultScene", BuildPlaceholderResultScene);
+    scenes.Register(kResultScene, BuildResultScene);
 }
 
 }  // namespace Kesto
