@@ -37,7 +37,7 @@ void Autoplayer::OnUpdate() {
         sceneFrames_ = 0;
         hand_->Release();
         const std::string& name = scenes.CurrentName();
-        Engine::Log::Debug(fmt::format("autoplay: in {0}", name));
+        Engine::Log::Debug(fmt::format("autoplay: in {0} at frame {1}", name, GetRuntime().FrameCount()));
         if (name == "ResultScene") sawResult_ = true;
         if (name == "OrderScene" && sawResult_) {
             sawResult_ = false;
