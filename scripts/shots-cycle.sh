@@ -5,7 +5,8 @@
 #   cycle-hub.png     the hub after the customer's greeting
 #   cycle-result.png  the result scene: the customer beside the finished rug
 #   cycle-claim.png   the claim popup with the gun earned on the second level
-# A headless run of the same rounds tells the frames (the play is the same frame by frame).
+# A headless run of the same rounds tells the frames: at the same screen size the play is the
+# same frame by frame.
 #   scripts/shots-cycle.sh [OUT_DIR]      (default /tmp/kesto-shots)
 set -euo pipefail
 
@@ -43,8 +44,8 @@ for shot in "${shots[@]}"; do
     read -r name frames <<<"$shot"
     (
         data="$(mktemp -d)"
-        SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
-            "$BUILD/kesto" --autoplay 2 --fixed-step --frames "$frames" \
+        SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" \
+            "$BUILD/kesto" --autoplay 2 --fixed-step --window 1080x1920 --frames "$frames" \
             --screenshot "$OUT/cycle-$name.png" --data-dir "$data" >"$OUT/cycle-$name.log" 2>&1 ||
             { cat "$OUT/cycle-$name.log" >&2; exit 1; }
         rm -rf "$data"

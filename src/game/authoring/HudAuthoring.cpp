@@ -4,6 +4,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/Pictures.h"
+#include "game/authoring/SceneWidgets.h"
 #include "game/ui/hud/GuiManager.h"
 #include "game/ui/hud/PinToSafeArea.h"
 
@@ -78,7 +79,8 @@ UI::Hud* BuildHud(Engine::SceneManager& s, int dotCount) {
 
     // The tap-and-hold hint near the bottom.
     SceneObject* tap = UiObject(s, safe, "TapAndHold");
-    Rect(tap)->Place({0.5f, 0.f}, {0.5f, 0.f}, {60.f, 330.f}, {260.f, 260.f});
+    // Low and to the right, under the frame: the fingertip never covers the cloth.
+    Rect(tap)->Place({0.5f, 0.f}, {0.5f, 0.f}, {300.f, 190.f}, {220.f, 220.f});
     auto* tapAndHold = tap->AddComponent<UI::TapAndHold>();
     SceneObject* up = UiObject(s, tap, "FingerUp");
     Rect(up)->Stretch();
@@ -96,6 +98,7 @@ UI::Hud* BuildHud(Engine::SceneManager& s, int dotCount) {
     tapLabel->SetFontSize(58.f);
     tapLabel->SetBold(true);
     tapLabel->SetColor(Rgb(255, 255, 255));
+    tapLabel->SetOutline(Widgets::kTextOutline, 4.f, {0.f, -2.f});
     tap->SetActive(false);
     hud->tapAndHold = tapAndHold;
 
@@ -108,6 +111,8 @@ UI::Hud* BuildHud(Engine::SceneManager& s, int dotCount) {
     praiseText->SetFontSize(110.f);
     praiseText->SetBold(true);
     praiseText->SetColor(Rgb(255, 226, 92, 0));
+    // A dark rim keeps the yellow readable on any picture (the coral heart too).
+    praiseText->SetOutline(Widgets::kTextOutline, 7.f, {0.f, -4.f});
     floating->label = praiseText;
     floating->appearY = 420.f;
     hud->floatingLabel = floating;
@@ -121,6 +126,7 @@ UI::Hud* BuildHud(Engine::SceneManager& s, int dotCount) {
     hud->descriptionLabel->SetFontSize(54.f);
     hud->descriptionLabel->SetColor(Rgb(255, 255, 255));
     hud->descriptionLabel->SetWrap(true);
+    hud->descriptionLabel->SetOutline(Widgets::kTextOutline, 3.5f, {0.f, -2.f});
     description->SetActive(false);
 
     // The curtain covers the whole screen, safe area or not, on top of everything.
