@@ -32,7 +32,8 @@ const char* kUsage =
     "  --screenshot PATH   write the last frame as PNG (windowed)\n"
     "  --autoplay N        let the autoplayer play N rounds (hub, level, result) and quit\n"
     "  --data-dir DIR      keep the save file and other data in DIR\n"
-    "  --window WxH        open the window at W x H pixels (default: the screen's height in 9:16)\n"
+    "  --window WxH        open the window at W x H pixels (default: the screen's height in 9:16);\n"
+    "                      headless, the screen size the game lays out for\n"
     "  --verbose           also print the developers' debug lines\n"
     "  --check-content     read every content file as the game would, list each problem, exit 1 if any\n"
     "  --help              show this text\n"
@@ -218,6 +219,8 @@ int main(int argc, char** argv) {
 
     if (!window) {
         if (!opt.screenshot.empty()) Engine::Log::Warning("--screenshot needs a window; ignored headless");
+        // The same screen as a window of that size: a scripted run plays the same way in both.
+        if (opt.windowWidth > 0) runtime.GetScreen().Resize(opt.windowWidth, opt.windowHeight);
         Engine::HeadlessPlatform platform(runtime);
         for (long f = 1; (opt.frames < 0 || f <= opt.frames) && !runtime.QuitRequested() && !Stopped(); ++f) {
             script.Apply(f, runtime);
