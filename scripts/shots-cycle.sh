@@ -38,10 +38,11 @@ hub=$(frame_of OrderScene 2)
 result=$(frame_of ResultScene 2)
 [[ -n "$hub" && -n "$result" ]] || { echo "the autoplayer did not play two rounds" >&2; exit 1; }
 
-# The greeting ends 1.5 s into the hub; the leave button comes 1.5 s into the result, the
-# autoplayer taps it, and the picture has filled 0.5 s later.
+# The greeting ends 1.5 s into the hub (the autoplayer taps start a moment later); the leave
+# button comes 1.5 s into the result, the autoplayer taps it, and the picture has filled
+# 0.5 s later.
 shots=(
-    "hub $((hub + 120))"
+    "hub $((hub + 98))"
     "result $((result + 70))"
     "claim $((result + 135))"
 )
