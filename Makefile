@@ -29,7 +29,12 @@ asan-test: bootstrap
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
-content: build
+# Regenerates content/ from the designs and the scores. Rendering the music needs packages
+# that nothing else does, so they are installed here and the build looks for them again.
+content: bootstrap
+	@bash scripts/bootstrap.sh content
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/contentgen generate content
 
 clean:
