@@ -37,7 +37,8 @@ bench: build
 # that nothing else does, so they are installed here and the build looks for them again.
 content: bootstrap
 	@bash scripts/bootstrap.sh content
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@$(MAKE) $(BUILD)/CMakeCache.txt
+	@cmake $(BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/contentgen generate content
 
