@@ -6,7 +6,11 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/MotionSound.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/ManualTranslate.h"
+#include "engine/input/MultiFingerUpdate.h"
 #include "engine/core/Log.h"
 #include "support/SceneHarness.h"
 
@@ -268,4 +272,53 @@ TEST(OpenAlStreaming, AnOggLoopPlaysThroughWithoutGaps) {
         if (std::sqrt(sum / double(window)) < 0.05) ++quiet;
     }
     EXPECT_LE(quiet, 2) << "of " << windows << " windows";
+}
+
+// A dragged tool's hum: louder and higher the faster the finger moves, silent when it stops.
+TEST(MotionSound, FollowsADraggedObjectsSpeedAndFallsSilentWhenItStops) {
+    Testing::SceneHarness h;
+    ManualTranslate* drag = nullptr;
+    MotionSound* hum = nullptr;
+    h.Build("S", [&](SceneManager& s) {
+        auto* cam = s.CreateObject("Camera");
+        cam->transform.SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>();
+        auto* tool = s.CreateObject("Shaver");
+        drag = tool->AddComponent<ManualTranslate>();
+        drag->planeNormal = {0, 0, -1};
+        hum = tool->AddComponent<MotionSound>();
+        hum->soundId = "hum";
+        hum->volume = 0.6f;
+        hum->fullSpeed = 8.f;
+        tool->AddComponent<MultiFingerUpdate>()->translate = drag;
+    });
+    auto& sound = SoundManager::Of(h.Runtime());
+    sound.Play(Clip("hum", 1), {SoundTrack::Master, 0.6f, true, "hum", 1.f});
+    glm::vec2 at{540, 960};
+    h.Press(at);
+    h.Step();
+    // Each phase moves the finger by `pixels` a frame for half a second, then reads the sound.
+    struct Phase { const char* what; float pixels; };
+    const Phase phases[] = {{"slow", 2}, {"fast", 12}, {"held still", 0}, {"slow again", 2}};
+    std::vector<float> volume, pitch, speed;
+    for (const auto& p : phases) {
+        for (int f = 0; f < 30; ++f) {
+            at.x += p.pixels;
+            h.Move(at);
+            h.Step();
+        }
+        volume.push_back(sound.VolumeOf("hum"));
+        pitch.push_back(sound.PitchOf("hum"));
+        speed.push_back(hum->Speed());
+    }
+    h.Release();
+    EXPECT_GT(volume[0], 0.05f);
+    EXPECT_GT(volume[1], volume[0] * 1.5f);
+    EXPECT_LE(volume[1], 0.6f);
+    EXPECT_EQ(volume[2], 0.f);   // silent, not nearly so
+    EXPECT_NEAR(volume[3], volume[0], 0.02f);
+    EXPECT_GT(pitch[1], pitch[0]);
+    EXPECT_FLOAT_EQ(pitch[2], hum->minPitch);
+    EXPECT_EQ(speed[2], 0.f);
+    EXPECT_GT(speed[1], speed[0] * 4.f);
 }
