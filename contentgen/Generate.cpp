@@ -45,6 +45,7 @@ void GenerateAll(const std::string& designsDir, const std::string& contentRoot, 
     WriteRewards(contentRoot);
     WriteSoundTable(contentRoot);
     WriteTools(contentRoot);
+    WriteSettings(contentRoot);
     WriteSharedMaterials(contentRoot);
     WriteSounds(contentRoot, sound);
     fs::create_directories(fs::path(contentRoot) / "Preview");

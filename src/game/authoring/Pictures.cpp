@@ -70,6 +70,18 @@ Engine::TexturePtr RoundedRect(int width, int height, float radius, glm::u8vec4 
                         fill);
 }
 
+Engine::TexturePtr RoundedOutline(int width, int height, float radius, float thickness, glm::u8vec4 color) {
+    const glm::vec2 half(width * 0.5f - 1.f - thickness * 0.5f, height * 0.5f - 1.f - thickness * 0.5f),
+        c(width * 0.5f, height * 0.5f);
+    return FromDistance("RoundedOutline", width, height,
+                        [=](float x, float y) {
+                            glm::vec2 q = glm::abs(glm::vec2(x, y) - c) - half + glm::vec2(radius);
+                            float d = glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+                            return std::fabs(d) - thickness * 0.5f;
+                        },
+                        color);
+}
+
 Engine::TexturePtr CheckDisc(int size, glm::u8vec4 disc, glm::u8vec4 mark) {
     Engine::TexturePtr t = Disc(size, disc);
     const float s = static_cast<float>(size), w = size * 0.07f;
@@ -99,6 +111,53 @@ Engine::TexturePtr Fingertip(int size, bool pressed) {
         {255, 200, 200, 255});
     Over(*t, *finger);
     Over(*t, *nail);
+    return t;
+}
+
+Engine::TexturePtr Cross(int size, float thickness, glm::u8vec4 color) {
+    const float s = static_cast<float>(size), w = thickness * 0.5f;
+    const glm::vec2 a(s * 0.3f, s * 0.3f), b(s * 0.7f, s * 0.7f), c(s * 0.3f, s * 0.7f), d(s * 0.7f, s * 0.3f);
+    return FromDistance("Cross", size, size,
+                        [=](float x, float y) {
+                            return std::min(SegmentDistance({x, y}, a, b), SegmentDistance({x, y}, c, d)) - w;
+                        },
+                        color);
+}
+
+Engine::TexturePtr Padlock(int size, glm::u8vec4 color) {
+    const float s = static_cast<float>(size);
+    auto t = std::make_shared<Engine::Texture>("Padlock", size, size, glm::u8vec4(color.r, color.g, color.b, 0));
+    // The shackle: the upper half of a ring above the body.
+    const glm::vec2 centre(s * 0.5f, s * 0.58f);
+    const float radius = s * 0.2f, band = s * 0.07f;
+    Engine::TexturePtr shackle = FromDistance(
+        "Shackle", size, size,
+        [=](float x, float y) {
+            const float ring = std::fabs(std::hypot(x - centre.x, y - centre.y) - radius) - band;
+            return y < centre.y ? std::max(ring, s * 0.02f) : ring;
+        },
+        color);
+    const glm::vec2 half(s * 0.3f, s * 0.22f), body(s * 0.5f, s * 0.34f);
+    const float corner = s * 0.07f;
+    Engine::TexturePtr box = FromDistance(
+        "Body", size, size,
+        [=](float x, float y) {
+            glm::vec2 q = glm::abs(glm::vec2(x, y) - body) - half + glm::vec2(corner);
+            return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - corner;
+        },
+        color);
+    Over(*t, *shackle);
+    Over(*t, *box);
+    return t;
+}
+
+Engine::TexturePtr Coin(int size) {
+    Engine::TexturePtr t = Disc(size, {236, 170, 40, 255});
+    const float c = size * 0.5f, r = size * 0.36f;
+    Engine::TexturePtr face = FromDistance(
+        "Face", size, size, [=](float x, float y) { return std::hypot(x - c, y - c) - r; }, {255, 214, 90, 255});
+    Over(*t, *face);
+    t->SetName("Coin");
     return t;
 }
 
