@@ -143,7 +143,6 @@ void BuildBrushStep(const LevelParts& parts) {
     auto* stamper = model->AddComponent<Engine::Stamper>();
     stamper->target = parts.wood->glueCounter->Object().GetComponent<Engine::PaintSurface>();
     stamper->radius = 0.5f;
-    stamper->hardness = 0.85f;
     stamper->color = parts.wood->glueColor.color;
     stamper->contactDistance = 0.15f;
     brush->model = &model->transform;
