@@ -131,7 +131,8 @@ void WriteRewards(const std::string& root) {
         Picture(Gun(guns[i][0], guns[i][1], guns[i][2]), at(name));
         if (i < 4) rewards.push_back(Reward("GUN", "LEVEL", gunLevels[i], "Rewards/" + name, "Lv - {0}"));
     }
-    rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/gun_4.png", "Day {0}"));
+    // Login-day captions name the day as the player counts it (condition 4 is the fifth day).
+    rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/gun_4.png", "Day 5"));
 
     // Scissors and shavers: the level scene has one model per skin, in this order.
     int index = 0;
@@ -159,7 +160,7 @@ void WriteRewards(const std::string& root) {
     for (int i = 0; i < 8; ++i)
         rewards.push_back(Reward("TABLE", "GOLD", prices[i], fmt::format("Rewards/table_{}.png", i), "{0}"));
     rewards.push_back(Reward("TABLE", "LEVEL", 0, "Rewards/table_8.png", "Lv - {0}"));
-    rewards.push_back(Reward("TABLE", "RETENTION", 2, "Rewards/table_9.png", "Day {0}"));
+    rewards.push_back(Reward("TABLE", "RETENTION", 2, "Rewards/table_9.png", "Day 3"));
 
     // The seven login days: gold on most days, a table on day 3 and a gun on day 5.
     Picture(Coin(), at("gold.png"));
@@ -223,6 +224,11 @@ void WriteTools(const std::string& root) {
     gun["colorParamName"] = "_BaseColor";
     gun["stopAnimIfStable"] = true;
     WriteJson({{"penLikeDraggable", pen}, {"tuftGun", gun}}, (fs::path(root) / "Catalogue" / "tools.json").string());
+}
+
+void WriteSettings(const std::string& root) {
+    WriteJson({{"privacyPolicyUrl", "https://kesto.example/privacy"}, {"termsOfUseUrl", "https://kesto.example/terms"}},
+              (fs::path(root) / "Catalogue" / "settings.json").string());
 }
 
 void WriteSharedMaterials(const std::string& root) {

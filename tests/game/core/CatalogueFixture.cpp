@@ -85,6 +85,8 @@ void WriteTestCatalogue(const fs::path& root, int levels) {
           {{"name", "YarnPixel"}, {"tag", "YarnPixel"}, {"components", {{{"type", "YarnPixel"}}}}});
     Write(root / "Templates/YarnPixel_COL.json",
           {{"name", "YarnPixel_COL"}, {"tag", "YarnPixel"}, {"components", {{{"type", "YarnPixel"}, {"collider", true}}}}});
+    Write(root / "Catalogue/settings.json",
+          {{"privacyPolicyUrl", "https://kesto.example/privacy"}, {"termsOfUseUrl", "https://kesto.example/terms"}});
     Write(root / "Catalogue/tools.json",
           {{"tuftGun", {{"paintInterval", 0.05}, {"pixelScale", {0.1, 0.1, 0.1}}, {"pixelMaterial", "YarnPixel"}}}});
 }
