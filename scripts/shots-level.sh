@@ -39,7 +39,7 @@ for i in "${!starts[@]}"; do
     next="$end"
     if (( i + 1 < ${#starts[@]} )); then read -r _ next <<<"${starts[$((i + 1))]}"; fi
     # Well into the step, where its tool is at work.
-    shots+=("$name $(( begin + (next - begin) * 3 / 5 ))")
+    shots+=("$name $(( begin + (next - begin) * 4 / 5 ))")
 done
 shots+=("LevelEnd $(( end + 75 ))" "ResultScene $(( end + 260 ))")
 
