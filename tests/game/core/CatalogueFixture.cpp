@@ -36,6 +36,9 @@ void WriteTestCatalogue(const fs::path& root, int levels) {
         Picture(root / (base + "outline.png"), 1);
         Picture(root / (base + "cutout.png"), 2);
         Write(root / (base + "Rug.mat.json"), {{"textures", {{"_BaseMap", base + "target.png"}}}});
+        // Every level has its four content objects; these are empty (tests write their own).
+        for (const char* object : {"Draw_Paths", "Tuft_Paths", "Cutout_Paths"}) Write(root / (base + object + ".json"), {{"name", object}});
+        Write(root / (base + "Tuft_PixelHolders.json"), {{"name", "Tuft_PixelHolders"}, {"euler", {-90, 0, 0}}});
         levelList.push_back({{"folder", folder},
                              {"rugMaterial", "Rug"},
                              {"outlineTex", base + "outline.png"},
