@@ -1,7 +1,9 @@
 # Thin wrapper over CMake. `make run` plays, `make test` runs every test.
+# Without make, ./kesto.sh run and ./kesto.sh test install it first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all bootstrap build run test asan-test bench content clean
 
@@ -10,12 +12,14 @@ all: build
 bootstrap:
 	@bash scripts/bootstrap.sh
 
-# Configure only after bootstrap, also under make -j.
+# Configure only after bootstrap, also under make -j. New build folders use Ninja.
 $(BUILD)/CMakeCache.txt: | bootstrap
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $$(command -v ninja >/dev/null && echo -G Ninja) $(CMAKE_FLAGS) >/dev/null
 
+# Ninja shows one progress line on a terminal; in a log only what the compiler says.
 build: bootstrap $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS)
+	@if [ -f $(BUILD)/build.ninja ] && [ ! -t 1 ]; then quiet=--quiet; fi; \
+	cmake --build $(BUILD) -j $(JOBS) -- $${quiet:-}
 
 run: build
 	@./$(BUILD)/kesto $(ARGS)
@@ -24,7 +28,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 asan-test: bootstrap
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DKESTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKESTO_BENCH=OFF"
+	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKESTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKESTO_BENCH=OFF"
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done

@@ -1,6 +1,8 @@
 // Frame cost of the level scene, headless: waiting for the first touch, and while the
 // marker traces the first level's outline with finger 0 held (ink stamped on the burlap,
-// the close-up camera following, the progress bar filling, praise floating up).
+// the close-up camera following, the progress bar filling, praise floating up); each with
+// 0, 1k and 10k yarn pixels from the level's pool lying on the burlap, as the tuft step
+// leaves them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "engine/assets/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/pool/ObjectPool.h"
 #include "game/Game.h"
 #include "game/authoring/MainGameScene.h"
 #include "game/level/steps/DrawStep.h"
@@ -25,7 +28,7 @@ std::filesystem::path Content() {
 // A game booted straight into the level scene, its draw step waiting for the first touch.
 class Level {
 public:
-    Level() : data_(std::filesystem::temp_directory_path() / "kesto-bench-level") {
+    explicit Level(int pixels) : data_(std::filesystem::temp_directory_path() / "kesto-bench-level") {
         std::filesystem::remove_all(data_);
         setenv("KESTO_DATA_DIR", data_.c_str(), 1);
         runtime_ = std::make_unique<Engine::Runtime>();
@@ -34,6 +37,7 @@ public:
         for (int i = 0; i < 600 && !Ready(); ++i) platform_->Frame();
         if (!Ready()) throw std::runtime_error("the level scene did not get ready");
         step_ = runtime_->Scenes().Find("DrawStep")->GetComponent<Kesto::Steps::DrawStep>();
+        Spawn(pixels);
     }
     ~Level() {
         platform_.reset();
@@ -52,6 +56,21 @@ public:
     bool Drawing() const { return step_->pen->PathIndex() < static_cast<int>(step_->pen->Paths().size()); }
 
 private:
+    // Pixels in rows and columns on the cloth (local x and z, y = 0), then one frame so they
+    // have all lived through their first frame.
+    void Spawn(int pixels) {
+        if (pixels == 0) return;
+        Engine::SceneManager& s = runtime_->Scenes();
+        auto* pool = s.Find("GeneralPool")->GetComponent<Engine::ObjectPool>();
+        Engine::SceneObject* burlap = s.Find("Burlap");
+        const int side = 100;
+        for (int i = 0; i < pixels; ++i) {
+            Engine::SceneObject& px = pool->Spawn("YarnPixel", burlap);
+            px.transform.SetLocalPosition({-4.4f + 8.8f * (i % side) / side, 0.f, -4.4f + 8.8f * (i / side % side) / side});
+        }
+        platform_->Frame();
+    }
+
     bool Ready() const {
         Kesto::UI::Hud* hud = Kesto::UI::CurrentHud();
         return hud && hud->tapAndHold->Object().ActiveSelf();
@@ -65,17 +84,18 @@ private:
 
 void BM_LevelFrameWaitingForTouch(benchmark::State& state) {
     Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-    Level level;
+    Level level(int(state.range(0)));
     for (auto _ : state) level.Frame();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LevelFrameWaitingForTouch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameWaitingForTouch)->Arg(0)->Arg(1000)->Arg(10000)->ArgName("pixels")->Unit(benchmark::kMicrosecond);
 
 // One iteration is one frame of drawing; when the outline is done a fresh level is
 // started outside the timing.
 void BM_LevelFrameWhileDrawing(benchmark::State& state) {
     Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
-    auto level = std::make_unique<Level>();
+    const int pixels = int(state.range(0));
+    auto level = std::make_unique<Level>(pixels);
     level->StartDrawing();
     long restarts = 0;
     for (auto _ : state) {
@@ -83,7 +103,7 @@ void BM_LevelFrameWhileDrawing(benchmark::State& state) {
         if (!level->Drawing()) {
             state.PauseTiming();
             level.reset();
-            level = std::make_unique<Level>();
+            level = std::make_unique<Level>(pixels);
             level->StartDrawing();
             ++restarts;
             state.ResumeTiming();
@@ -92,7 +112,7 @@ void BM_LevelFrameWhileDrawing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["levels"] = static_cast<double>(restarts + 1);
 }
-BENCHMARK(BM_LevelFrameWhileDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameWhileDrawing)->Arg(0)->Arg(1000)->Arg(10000)->ArgName("pixels")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

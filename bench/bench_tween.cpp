@@ -1,6 +1,8 @@
 // Cost of one tween update per playing position tween of a scene object's transform, at 1k,
 // 10k and 100k tweens: our runner, Debian's tweeny stepping the same values into the same
-// transforms, and the simplest hand-rolled loop over plain arrays.
+// transforms, and the simplest hand-rolled loop over plain arrays. Then world-space tweens
+// of children of a turned parent beside the same tweens of root objects, each frame
+// followed by reading every world matrix as the renderer does.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,10 +26,17 @@ struct World {
     std::vector<Transform*> targets;
     std::vector<glm::vec3> from, to;
 
-    explicit World(int n) {
+    // parented: every object is a child of one turned parent (the burlap's pose).
+    explicit World(int n, bool parented = false) {
         targets.reserve(n);
+        SceneObject* parent = nullptr;
+        if (parented) {
+            parent = runtime->Scenes().CreateObject("Burlap");
+            parent->transform.SetLocalEulerAngles({-90.f, 0.f, 0.f});
+            parent->transform.SetLocalPosition({0.f, 0.f, 0.1f});
+        }
         for (int i = 0; i < n; ++i) {
-            SceneObject* o = runtime->Scenes().CreateObject("t" + std::to_string(i));
+            SceneObject* o = runtime->Scenes().CreateObject("t" + std::to_string(i), parent);
             glm::vec3 f(float(i % 97), float(i % 13), float(i % 7));
             o->transform.SetPosition(f);
             targets.push_back(&o->transform);
@@ -94,8 +103,26 @@ void BM_HandRolled(benchmark::State& state) {
     Report(state, n);
 }
 
+// range(1): 1 = children of the turned parent, 0 = root objects.
+void BM_WorldTweensReadEachFrame(benchmark::State& state) {
+    const int n = int(state.range(0));
+    World w(n, state.range(1) != 0);
+    TweenRunner& runner = TweenRunner::Of(*w.runtime);
+    for (int i = 0; i < n; ++i) runner.Move(*w.targets[i], w.to[i], kDuration);
+    runner.Step(kDt);
+    float sum = 0.f;
+    for (auto _ : state) {
+        runner.Step(kDt);
+        for (Transform* t : w.targets) sum += t->LocalToWorld()[3][0];
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(sum);
+    Report(state, n);
+}
+
 }  // namespace
 
+BENCHMARK(BM_WorldTweensReadEachFrame)->ArgsProduct({{10000}, {0, 1}})->ArgNames({"tweens", "parented"});
 BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_Tweeny)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_HandRolled)->Arg(1000)->Arg(10000)->Arg(100000);

@@ -10,7 +10,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowPlatform.h"
+#include "engine/save/DataFolder.h"
 #include "engine/save/SaveStore.h"
 #include "game/Game.h"
 #include "game/core/Autoplayer.h"
@@ -28,7 +30,11 @@ const char* kUsage =
     "  --screenshot PATH   write the last frame as PNG (windowed)\n"
     "  --autoplay N        let the autoplayer play N rounds (hub, level, result) and quit\n"
     "  --data-dir DIR      keep the save file and other data in DIR\n"
-    "  --help              show this text\n";
+    "  --window WxH        open the window at W x H pixels (default: the screen's height in 9:16)\n"
+    "  --verbose           also print the developers' debug lines\n"
+    "  --help              show this text\n"
+    "exit codes: 0 after play, 1 bad command line, 2 no display or unreadable content,\n"
+    "3 the data folder cannot be used (or another game is using it)\n";
 
 struct Options {
     bool headless = false;
@@ -39,6 +45,8 @@ struct Options {
     std::string screenshot;
     long autoplay = 0;
     std::string dataDir;
+    int windowWidth = 0, windowHeight = 0;   // 0: fit the screen
+    bool verbose = false;
 };
 
 bool ParseNumber(const char* text, long& out) {
@@ -46,6 +54,19 @@ bool ParseNumber(const char* text, long& out) {
     const long v = std::strtol(text, &end, 10);
     if (!end || *end != '\0' || v < 0) return false;
     out = v;
+    return true;
+}
+
+// "WxH" with each side from 64 to 16384 pixels.
+bool ParseSize(const char* text, int& w, int& h) {
+    const std::string s = text;
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    long a = 0, b = 0;
+    if (!ParseNumber(s.substr(0, x).c_str(), a) || !ParseNumber(s.substr(x + 1).c_str(), b)) return false;
+    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
     return true;
 }
 
@@ -66,6 +87,13 @@ int Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--fixed-step") {
             o.fixedStep = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--window") {
+            if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight)) {
+                std::fprintf(stderr, "kesto: --window needs a size such as 540x960 (64 to 16384 pixels a side)\n");
+                return 1;
+            }
         } else if (a == "--frames" || a == "--autoplay") {
             long n = 0;
             if (!value(v) || !ParseNumber(v, n)) {
@@ -87,12 +115,32 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
+// A stop signal ends the loop like any quit; the line says why the game went away.
+bool Stopped() {
+    const int signal = Engine::StopSignals::Received();
+    if (signal == 0) return false;
+    Engine::Log::Info(std::string("Stopped by ") + Engine::StopSignals::Name(signal));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opt;
     if (int rc = Parse(argc, argv, opt); rc != 0) return rc < 0 ? 0 : rc;
+    if (opt.verbose) Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
     if (!opt.dataDir.empty()) Engine::SaveStore::SetFolderOverride(opt.dataDir);
+    Engine::StopSignals::Install();
+
+    // Every save of the session needs the data folder: find out now, not after an hour of play.
+    std::string folderError;
+    const std::unique_ptr<Engine::DataFolder> dataFolder =
+        Engine::DataFolder::Claim(Engine::SaveStore::DefaultFolder(), folderError);
+    if (!dataFolder) {
+        std::fprintf(stderr, "kesto: %s\n", folderError.c_str());
+        if (!opt.headless) Engine::WindowPlatform::ShowError("Kesto cannot start", folderError);
+        return 3;
+    }
 
     Engine::Runtime runtime;
     Engine::InputScript script;
@@ -104,13 +152,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!opt.dataDir.empty()) Engine::SaveStore::SetFolderOverride(opt.dataDir);
-
     // The window comes first so a missing display is reported before anything loads.
     std::unique_ptr<Engine::WindowPlatform> window;
     if (!opt.headless) {
         Engine::WindowOptions wo;
         wo.fixedStep = opt.fixedStep;
+        wo.fitScreen = opt.windowWidth == 0;
+        if (!wo.fitScreen) {
+            wo.width = opt.windowWidth;
+            wo.height = opt.windowHeight;
+        }
         std::string error;
         window = Engine::WindowPlatform::Open(runtime, wo, error);
         if (!window) {
@@ -139,7 +190,7 @@ int main(int argc, char** argv) {
     if (!window) {
         if (!opt.screenshot.empty()) Engine::Log::Warning("--screenshot needs a window; ignored headless");
         Engine::HeadlessPlatform platform(runtime);
-        for (long f = 1; (opt.frames < 0 || f <= opt.frames) && !runtime.QuitRequested(); ++f) {
+        for (long f = 1; (opt.frames < 0 || f <= opt.frames) && !runtime.QuitRequested() && !Stopped(); ++f) {
             script.Apply(f, runtime);
             platform.Frame();
         }
@@ -148,7 +199,7 @@ int main(int argc, char** argv) {
 
     window->SetBeforeFrame([&](long frame) { script.Apply(frame, runtime); });
     long frames = 0;
-    while ((opt.frames < 0 || frames < opt.frames) && window->Frame()) ++frames;
+    while ((opt.frames < 0 || frames < opt.frames) && !Stopped() && window->Frame()) ++frames;
     if (!opt.screenshot.empty() && !window->SaveScreenshot(opt.screenshot)) return 1;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -67,19 +68,29 @@ std::int64_t Clock::UnixSeconds() const {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
+namespace {
+// The zone a time-zone file stands for: the part of its resolved path after "zoneinfo/".
+std::string ZoneOfFile(const std::string& file) {
+    std::error_code ec;
+    const std::string target = std::filesystem::weakly_canonical(file, ec).string();
+    if (ec) return {};
+    auto pos = target.find("zoneinfo/");
+    return pos == std::string::npos ? std::string() : target.substr(pos + 9);
+}
+}  // namespace
+
 std::string Clock::TimeZoneId() const {
     if (fixed_) return fixedZone_;
-    if (const char* tz = std::getenv("TZ"); tz && *tz) return *tz == ':' ? tz + 1 : tz;
+    if (const char* tz = std::getenv("TZ"); tz && *tz) {
+        const std::string name = *tz == ':' ? tz + 1 : tz;
+        // TZ may name a zone file (":/etc/localtime"): say the zone it holds, not the path.
+        if (name.empty() || name[0] != '/') return name;
+        if (std::string zone = ZoneOfFile(name); !zone.empty()) return zone;
+    }
     std::ifstream f("/etc/timezone");
     std::string line;
     if (f && std::getline(f, line) && !line.empty()) return line;
-    char buf[512];
-    ssize_t n = readlink("/etc/localtime", buf, sizeof buf - 1);
-    if (n > 0) {
-        std::string target(buf, static_cast<size_t>(n));
-        auto pos = target.find("zoneinfo/");
-        if (pos != std::string::npos) return target.substr(pos + 9);
-    }
+    if (std::string zone = ZoneOfFile("/etc/localtime"); !zone.empty()) return zone;
     return "UTC";
 }
 

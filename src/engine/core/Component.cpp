@@ -11,6 +11,10 @@ Transform& Component::GetTransform() const { return object_->transform; }
 Runtime& Component::GetRuntime() const { return object_->GetRuntime(); }
 SceneManager& Component::Scenes() const { return object_->Scenes(); }
 
+// The empty defaults tell the passes this component has nothing to do there.
+void Component::OnUpdate() { noUpdate_ = true; }
+void Component::OnAfterUpdate() { noAfterUpdate_ = true; }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
@@ -49,7 +53,7 @@ std::weak_ptr<void> Component::RoutineToken() const {
 }
 
 void Component::RunStart() {
-    startQueued_ = false;
+    startSlot_ = -1;
     if (!live_ || started_) return;
     started_ = true;
     OnStart();

@@ -12,7 +12,9 @@ class SceneManager;
 //   OnCreate   once, at the object's first activation (inside the activating call)
 //   OnEnable   at each activation while the component is enabled (same call)
 //   OnStart    once, in the first-frame phase after it was first enabled
-//   OnUpdate / OnAfterUpdate  every frame while active and enabled (after OnStart)
+//   OnUpdate / OnAfterUpdate  every frame while active and enabled (after OnStart); a
+//              component that does not override one is dropped from that pass after its
+//              first call (overrides need not, and should not, call the base)
 //   OnDisable  at each deactivation or disable
 //   OnDestroy  once, when the component or its object is destroyed
 class Component {
@@ -44,8 +46,8 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnAfterUpdate() {}
+    virtual void OnUpdate();
+    virtual void OnAfterUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -62,9 +64,12 @@ private:
     bool created_ = false;
     bool live_ = false;
     bool started_ = false;
-    bool startQueued_ = false;
     bool destroyed_ = false;
-    int updateSlot_ = -1;
+    bool noUpdate_ = false;        // learnt from the base OnUpdate: the update pass skips it
+    bool noAfterUpdate_ = false;   // the same for the after-update pass
+    int updateSlot_ = -1;          // places in the scene manager's pass lists, -1 when out
+    int afterSlot_ = -1;
+    int startSlot_ = -1;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     mutable std::shared_ptr<int> routine_;   // made on first use, dropped at each disable
 };

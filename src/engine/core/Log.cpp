@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <string>
+
+#include <unistd.h>
 
 namespace Engine {
 
@@ -25,8 +28,20 @@ const char* ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
-    if (level >= g_printLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
+    if (level < g_printLevel) return;
+    // One write per line straight to the descriptor: nothing waits in a buffer, so a line
+    // is in the log file even when the process is stopped right after it.
+    std::string line;
+    line.reserve(text.size() + 12);
+    line.append("[").append(ToString(level)).append("] ").append(text).append("\n");
+    const char* p = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<size_t>(n);
     }
 }
 

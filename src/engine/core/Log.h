@@ -15,8 +15,9 @@ struct LogLine {
     std::string text;
 };
 
-// Process-wide log. Lines go to stderr (Info and above by default) and to every
-// capture that is open, so tests can inspect what was written.
+// Process-wide log. Lines go to stderr (Info and above by default; --verbose adds Debug),
+// each written whole and at once, and to every capture that is open, so tests can
+// inspect what was written.
 class Log {
 public:
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }

@@ -32,24 +32,24 @@ SceneObject* SceneManager::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void SceneManager::MakePersistent(SceneObject* root) {
-    if (!root || root->Parent()) return;
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == root; });
-    if (it == roots_.end()) return;
-    persistent_.push_back(std::move(*it));
-    roots_.erase(it);
+    if (!root || root->Parent() || root->persistentRoot_) return;
+    auto owned = roots_.Take(root);
+    if (!owned) return;
+    root->persistentRoot_ = true;
+    persistent_.Add(std::move(owned));
 }
 
 bool SceneManager::IsPersistent(const SceneObject* object) const {
     const SceneObject* root = object;
     while (root && root->Parent()) root = root->Parent();
-    return std::any_of(persistent_.begin(), persistent_.end(), [&](auto& p) { return p.get() == root; });
+    return root && root->persistentRoot_;
 }
 
 std::vector<SceneObject*> SceneManager::Roots() const {
     std::vector<SceneObject*> out;
-    out.reserve(persistent_.size() + roots_.size());
-    for (auto& p : persistent_) out.push_back(p.get());
-    for (auto& p : roots_) out.push_back(p.get());
+    out.reserve(persistent_.Count() + roots_.Count());
+    persistent_.ForEach([&](SceneObject* o) { out.push_back(o); });
+    roots_.ForEach([&](SceneObject* o) { out.push_back(o); });
     return out;
 }
 
@@ -80,64 +80,90 @@ void SceneManager::EndBuild() {
 }
 
 void SceneManager::Enlist(Component* c) {
-    c->updateSlot_ = static_cast<int>(live_.size());
-    live_.push_back(c);
+    if (!c->noUpdate_) {
+        c->updateSlot_ = static_cast<int>(update_.size());
+        update_.push_back(c);
+    }
+    if (!c->noAfterUpdate_) {
+        c->afterSlot_ = static_cast<int>(after_.size());
+        after_.push_back(c);
+    }
 }
 
+namespace {
+// Leaves a hole where the component was; the pass squeezes holes out after it ran.
+void Leave(std::vector<Component*>& list, size_t& holes, int& slot, Component* c) {
+    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[slot] == c) {
+        list[slot] = nullptr;
+        ++holes;
+    }
+    slot = -1;
+}
+}  // namespace
+
 void SceneManager::Delist(Component* c) {
-    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(live_.size()) && live_[c->updateSlot_] == c) {
-        live_[c->updateSlot_] = nullptr;
-        ++liveHoles_;
-    }
-    c->updateSlot_ = -1;
-    if (c->startQueued_) {
-        auto it = std::find(startQueue_.begin(), startQueue_.end(), c);
-        if (it != startQueue_.end()) *it = nullptr;
-        c->startQueued_ = false;
-    }
+    Leave(update_, updateHoles_, c->updateSlot_, c);
+    Leave(after_, afterHoles_, c->afterSlot_, c);
+    size_t noHoles = 0;
+    Leave(startQueue_, noHoles, c->startSlot_, c);
 }
 
 void SceneManager::QueueStart(Component* c) {
-    if (c->startQueued_) return;
-    c->startQueued_ = true;
+    if (c->startSlot_ >= 0) return;
+    c->startSlot_ = static_cast<int>(startQueue_.size());
     startQueue_.push_back(c);
 }
 
-void SceneManager::Compact() {
-    if (liveHoles_ == 0) return;
+void SceneManager::Compact(std::vector<Component*>& list, size_t& holes, int Component::*slot) {
+    if (holes == 0) return;
     size_t w = 0;
-    for (size_t r = 0; r < live_.size(); ++r) {
-        if (!live_[r]) continue;
-        live_[r]->updateSlot_ = static_cast<int>(w);
-        live_[w++] = live_[r];
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[r]->*slot = static_cast<int>(w);
+        list[w++] = list[r];
     }
-    live_.resize(w);
-    liveHoles_ = 0;
+    list.resize(w);
+    holes = 0;
 }
 
 void SceneManager::RunFirstFrame() {
-    std::vector<Component*> queue;
-    queue.swap(startQueue_);
-    for (Component* c : queue)
-        if (c) c->RunStart();
+    // Components enabled by these calls wait for the next frame's first-frame phase.
+    const size_t n = startQueue_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = startQueue_[i]) c->RunStart();
+    startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < startQueue_.size(); ++i)
+        if (startQueue_[i]) startQueue_[i]->startSlot_ = static_cast<int>(i);
 }
 
 void SceneManager::RunUpdate() {
-    const size_t n = live_.size();
+    const size_t n = update_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_) c->OnUpdate();
+        Component* c = update_[i];
+        if (!c || !c->started_) continue;
+        c->OnUpdate();
+        if (c->noUpdate_ && c->updateSlot_ == static_cast<int>(i)) {
+            update_[i] = nullptr;
+            ++updateHoles_;
+            c->updateSlot_ = -1;
+        }
     }
-    Compact();
+    Compact(update_, updateHoles_, &Component::updateSlot_);
 }
 
 void SceneManager::RunAfterUpdate() {
-    const size_t n = live_.size();
+    const size_t n = after_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c && c->started_) c->OnAfterUpdate();
+        Component* c = after_[i];
+        if (!c || !c->started_) continue;
+        c->OnAfterUpdate();
+        if (c->noAfterUpdate_ && c->afterSlot_ == static_cast<int>(i)) {
+            after_[i] = nullptr;
+            ++afterHoles_;
+            c->afterSlot_ = -1;
+        }
     }
-    Compact();
+    Compact(after_, afterHoles_, &Component::afterSlot_);
 }
 
 void SceneManager::QueueDestroy(SceneObject* o) {
@@ -146,36 +172,34 @@ void SceneManager::QueueDestroy(SceneObject* o) {
 }
 
 std::unique_ptr<SceneObject> SceneManager::Detach(SceneObject* o) {
-    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& v) -> std::unique_ptr<SceneObject> {
-        auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == o; });
-        if (it == v.end()) return nullptr;
-        auto out = std::move(*it);
-        v.erase(it);
-        return out;
-    };
-    std::unique_ptr<SceneObject> out = o->parent_ ? take(o->parent_->children_) : take(roots_);
-    if (!out && !o->parent_) out = take(persistent_);
+    std::unique_ptr<SceneObject> out;
+    if (o->parent_) out = o->parent_->children_.Take(o);
+    else out = (o->persistentRoot_ ? persistent_ : roots_).Take(o);
     o->parent_ = nullptr;
+    o->persistentRoot_ = false;
     return out;
 }
 
 void SceneManager::Attach(std::unique_ptr<SceneObject> o, SceneObject* parent) {
     o->parent_ = parent;
-    if (parent) parent->children_.push_back(std::move(o));
-    else roots_.push_back(std::move(o));
+    o->persistentRoot_ = false;
+    if (parent) parent->children_.Add(std::move(o));
+    else roots_.Add(std::move(o));
 }
 
 void SceneManager::FlushDestroyed() {
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> queue;
         queue.swap(destroyQueue_);
-        // Only the top-most pending objects: their subtrees go with them.
+        // Only the top-most pending objects: their subtrees go with them. An object is queued
+        // once (Destroy() ignores a pending one), so no search for duplicates is needed.
         std::vector<SceneObject*> tops;
+        tops.reserve(queue.size());
         for (SceneObject* o : queue) {
             bool covered = false;
             for (SceneObject* p = o->parent_; p; p = p->parent_)
                 if (p->destroyPending_) { covered = true; break; }
-            if (!covered && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
+            if (!covered) tops.push_back(o);
         }
         for (SceneObject* o : tops) o->DestroyNow();
         for (SceneObject* o : tops) Detach(o);  // freed here
@@ -198,13 +222,11 @@ void SceneManager::PerformLoad(const std::string& name) {
         return;
     }
     FlushDestroyed();
-    std::vector<std::unique_ptr<SceneObject>> old;
-    old.swap(roots_);
+    std::vector<std::unique_ptr<SceneObject>> old = roots_.TakeAll();
     for (auto& o : old) o->DestroyNow();
     // Callbacks may have created objects in the dying scene; they go too.
-    while (!roots_.empty()) {
-        std::vector<std::unique_ptr<SceneObject>> more;
-        more.swap(roots_);
+    while (!roots_.Empty()) {
+        std::vector<std::unique_ptr<SceneObject>> more = roots_.TakeAll();
         for (auto& o : more) o->DestroyNow();
         for (auto& o : more) old.push_back(std::move(o));
     }
@@ -223,18 +245,21 @@ void SceneManager::Clear() {
     if (clearing_) return;
     clearing_ = true;
     FlushDestroyed();
-    for (int pass = 0; pass < 4 && (!roots_.empty() || !persistent_.empty()); ++pass) {
-        std::vector<std::unique_ptr<SceneObject>> all;
-        all.swap(roots_);
-        for (auto& p : persistent_) all.push_back(std::move(p));
-        persistent_.clear();
+    for (int pass = 0; pass < 4 && (!roots_.Empty() || !persistent_.Empty()); ++pass) {
+        std::vector<std::unique_ptr<SceneObject>> all = roots_.TakeAll();
+        for (auto& p : persistent_.TakeAll()) {
+            p->persistentRoot_ = false;
+            all.push_back(std::move(p));
+        }
         for (auto& o : all) o->DestroyNow();
         FlushDestroyed();
         all.clear();
     }
-    live_.clear();
+    // Every component left its lists when it was destroyed; only holes remain.
+    update_.clear();
+    after_.clear();
     startQueue_.clear();
-    liveHoles_ = 0;
+    updateHoles_ = afterHoles_ = 0;
     clearing_ = false;
 }
 

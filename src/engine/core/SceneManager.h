@@ -69,6 +69,10 @@ public:
     void RunEndOfFrame();   // destroys what was destroyed, then performs a requested load
     void FlushDestroyed();
 
+    // Components the update and after-update passes visit now (the ones with something to do there).
+    size_t UpdateListSize() const { return update_.size() - updateHoles_; }
+    size_t AfterUpdateListSize() const { return after_.size() - afterHoles_; }
+
     // Destroys everything, persistent objects included (runtime shutdown).
     void Clear();
 
@@ -84,19 +88,23 @@ private:
     std::unique_ptr<SceneObject> Detach(SceneObject* o);
     void Attach(std::unique_ptr<SceneObject> o, SceneObject* parent);
     void PerformLoad(const std::string& name);
-    void Compact();
+    static void Compact(std::vector<Component*>& list, size_t& holes, int Component::*slot);
 
     Runtime& runtime_;
     std::map<std::string, SceneBuilder> builders_;
     std::string current_;
     std::string pending_;
     int loadCount_ = 0;
-    std::vector<std::unique_ptr<SceneObject>> persistent_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    ObjectList persistent_;
+    ObjectList roots_;
     std::vector<SceneObject*> built_;
     int buildDepth_ = 0;
-    std::vector<Component*> live_;       // enabled components in enable order (nullptr = removed)
-    size_t liveHoles_ = 0;
+    // Live components in enable order (nullptr: gone since), one list per pass, holding only
+    // those that do something in it.
+    std::vector<Component*> update_;
+    size_t updateHoles_ = 0;
+    std::vector<Component*> after_;
+    size_t afterHoles_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> destroyQueue_;
     bool clearing_ = false;

@@ -10,7 +10,7 @@ SceneObject::SceneObject(SceneManager& scenes, std::string name) : scenes_(scene
 
 SceneObject::~SceneObject() {
     // Children go first so that a component never outlives the objects above it.
-    children_.clear();
+    children_.Clear();
     components_.clear();
 }
 
@@ -31,6 +31,7 @@ void SceneObject::Propagate(bool parentActive) {
                 if (!activeInHierarchy_) return;  // a callback deactivated us
             }
         }
+        if (children_.Empty()) return;
         std::vector<SceneObject*> kids = Children();
         for (SceneObject* k : kids) {
             if (k->parent_ != this) continue;
@@ -38,25 +39,18 @@ void SceneObject::Propagate(bool parentActive) {
         }
     } else {
         activeInHierarchy_ = false;
-        std::vector<SceneObject*> kids = Children();
-        for (SceneObject* k : kids)
-            if (k->parent_ == this) k->Propagate(false);
+        if (!children_.Empty()) {
+            std::vector<SceneObject*> kids = Children();
+            for (SceneObject* k : kids)
+                if (k->parent_ == this) k->Propagate(false);
+        }
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->SetLive(false);
     }
 }
 
-std::vector<SceneObject*> SceneObject::Children() const {
-    std::vector<SceneObject*> out;
-    out.reserve(children_.size());
-    for (auto& c : children_) out.push_back(c.get());
-    return out;
-}
-
 int SceneObject::SiblingIndex() const {
     if (!parent_) return 0;
-    for (size_t i = 0; i < parent_->children_.size(); ++i)
-        if (parent_->children_[i].get() == this) return static_cast<int>(i);
-    return -1;
+    return parent_->children_.Holds(this) ? static_cast<int>(parent_->children_.IndexOf(this)) : -1;
 }
 
 SceneObject* SceneObject::CreateChild(std::string name) { return scenes_.CreateObject(std::move(name), this); }
@@ -65,15 +59,21 @@ SceneObject* SceneObject::Find(const std::string& nameOrPath) const {
     auto slash = nameOrPath.find('/');
     if (slash != std::string::npos) {
         std::string head = nameOrPath.substr(0, slash);
-        for (auto& c : children_)
-            if (c->name_ == head) return c->Find(nameOrPath.substr(slash + 1));
-        return nullptr;
+        SceneObject* next = nullptr;
+        children_.ForEach([&](SceneObject* c) {
+            if (!next && c->name_ == head) next = c;
+        });
+        return next ? next->Find(nameOrPath.substr(slash + 1)) : nullptr;
     }
-    for (auto& c : children_)
-        if (c->name_ == nameOrPath) return c.get();
-    for (auto& c : children_)
-        if (SceneObject* f = c->Find(nameOrPath)) return f;
-    return nullptr;
+    SceneObject* found = nullptr;
+    children_.ForEach([&](SceneObject* c) {
+        if (!found && c->name_ == nameOrPath) found = c;
+    });
+    if (found) return found;
+    children_.ForEach([&](SceneObject* c) {
+        if (!found) found = c->Find(nameOrPath);
+    });
+    return found;
 }
 
 bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
@@ -95,11 +95,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     scenes_.Attach(std::move(self), parent);
     transform.MarkDirty(true);
     if (keepWorld) {
-        transform.SetPosition(pos);
-        transform.SetRotation(rot);
-        glm::vec3 ps = parent ? parent->transform.LossyScale() : glm::vec3(1.f);
-        transform.SetLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                          ps.z != 0 ? scale.z / ps.z : scale.z));
+        if (parent) {
+            const Transform& p = parent->transform;
+            const glm::vec3 ps = p.LossyScale();
+            pos = glm::vec3(p.WorldToLocal() * glm::vec4(pos, 1.f));
+            rot = glm::conjugate(p.Rotation()) * rot;
+            scale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                              ps.z != 0 ? scale.z / ps.z : scale.z);
+        }
+        transform.SetLocalPose(pos, rot, scale);
     }
     Propagate(parent ? parent->activeInHierarchy_ : true);
 }
@@ -131,7 +135,7 @@ void SceneObject::DestroyNow() {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->destroyPending_ = true;
-        for (auto& c : o->children_) stack.push_back(c.get());
+        o->children_.ForEach([&](SceneObject* c) { stack.push_back(c); });
     }
     Propagate(false);
     std::vector<SceneObject*> kids = Children();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectList.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
@@ -37,9 +38,11 @@ public:
     SceneObject* Parent() const { return parent_; }
     // Moves this object under parent (nullptr: a root of its scene), keeping the world pose or the local values.
     void SetParent(SceneObject* parent, bool keepWorld = true);
-    size_t ChildCount() const { return children_.size(); }
-    SceneObject* Child(size_t i) const { return children_[i].get(); }
-    std::vector<SceneObject*> Children() const;
+    size_t ChildCount() const { return children_.Count(); }
+    SceneObject* Child(size_t i) const { return children_.At(i); }
+    std::vector<SceneObject*> Children() const { return children_.Snapshot(); }
+    // Visits the children in order; f must not add or remove children (take Children() for that).
+    template <class F> void ForEachChild(F&& f) const { children_.ForEach(std::forward<F>(f)); }
     int SiblingIndex() const;
     SceneObject* CreateChild(std::string name);
     // First descendant (depth first) with this name; "a/b/c" walks direct children by name.
@@ -67,6 +70,7 @@ public:
 private:
     friend class SceneManager;
     friend class Component;
+    friend class ObjectList;
 
     void AttachComponent(std::unique_ptr<Component> c);
     void Propagate(bool parentActive);
@@ -81,8 +85,10 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool awaitingBuild_ = false;   // created inside a build that has not ended: no lifecycle calls yet
+    bool persistentRoot_ = false;  // a root kept across scene loads
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    size_t slot_ = 0;              // place in the parent's (or the scene's) object list
+    ObjectList children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -121,10 +127,10 @@ void SceneObject::Collect(std::vector<T*>& out, bool activeOnly, bool first) con
             if (first) return;
         }
     }
-    for (auto& child : children_) {
+    children_.ForEach([&](const SceneObject* child) {
         if (first && !out.empty()) return;
         child->Collect(out, activeOnly, first);
-    }
+    });
 }
 
 template <class T>

@@ -72,19 +72,31 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 void Transform::MarkDirty(bool force) {
     if (worldDirty_ && !force) return;  // descendants of a dirty node are dirty already
     worldDirty_ = true;
-    for (size_t i = 0; i < owner_.ChildCount(); ++i) owner_.Child(i)->transform.MarkDirty(force);
+    inverseDirty_ = true;
+    owner_.ForEachChild([force](SceneObject* c) { c->transform.MarkDirty(force); });
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) { localPosition_ = p; MarkDirty(); }
 void Transform::SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); MarkDirty(); }
 void Transform::SetLocalScale(glm::vec3 s) { localScale_ = s; MarkDirty(); }
+void Transform::SetLocalPose(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+    localScale_ = scale;
+    MarkDirty();
+}
+
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(glm::vec3 d) { SetLocalRotation(EulerToQuat(d)); }
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.f), localScale_);
+        // T * R * S written out: the rotation's columns scaled, the position as the last column.
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1.f);
         Transform* p = Parent();
         world_ = p ? p->LocalToWorld() * local : local;
         worldDirty_ = false;
@@ -92,7 +104,13 @@ const glm::mat4& Transform::LocalToWorld() const {
     return world_;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const glm::mat4& Transform::WorldToLocal() const {
+    if (inverseDirty_ || worldDirty_) {
+        worldInverse_ = glm::inverse(LocalToWorld());
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
@@ -108,7 +126,8 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(glm::quat q) {
     Transform* p = Parent();
-    SetLocalRotation(p ? glm::inverse(p->Rotation()) * q : q);
+    // Rotations are unit quaternions: the inverse is the conjugate.
+    SetLocalRotation(p ? glm::conjugate(p->Rotation()) * q : q);
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }

@@ -27,6 +27,8 @@ public:
     void SetLocalRotation(glm::quat q);
     glm::vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s);
+    // The three local values at once (one dirty mark for the subtree).
+    void SetLocalPose(glm::vec3 position, glm::quat rotation, glm::vec3 scale);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -43,7 +45,8 @@ public:
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const;
+    // The inverse of LocalToWorld, cached with it until this transform or a parent moves.
+    const glm::mat4& WorldToLocal() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
@@ -63,7 +66,9 @@ private:
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
+    mutable glm::mat4 worldInverse_{1.f};
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;   // also true whenever worldDirty_ is
 };
 
 // Euler helpers with the conventions above.

@@ -37,8 +37,12 @@ void Analytics::Write(const std::string& name, const AnalyticsParams& params) {
     const auto path = FilePath();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
+    const std::string text = line.dump() + '\n';
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0 && size + text.size() > rotateBytes_)
+        std::filesystem::rename(path, path.parent_path() / kOldFileName, ec);
     std::ofstream out(path, std::ios::app);
-    out << line.dump() << '\n';
+    out << text;
     out.flush();
     if (!out && !warned_) {
         warned_ = true;

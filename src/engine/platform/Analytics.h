@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -18,6 +19,9 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 //   {"event": "...", "params": {...}, "time": "2026-05-04T10:11:12"}
 // (local time) to "analytics.jsonl" in the data folder. Fire and forget: a file that
 // cannot be written costs one warning and nothing else. A runtime service.
+// The file is bounded: a line that would take it past RotateBytes() first moves it to
+// "analytics.jsonl.1" (replacing the one before), so the two never hold much more than
+// twice that.
 class Analytics {
 public:
     // Wire names of the standard events.
@@ -27,6 +31,8 @@ public:
     static constexpr const char* kPushEnabled = "push_notification_enabled";
     static constexpr const char* kPushClicked = "push_notification_click";
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* kOldFileName = "analytics.jsonl.1";
+    static constexpr std::uintmax_t kDefaultRotateBytes = 1024 * 1024;
 
     explicit Analytics(Runtime& runtime);
     static Analytics& Of(Runtime& runtime) { return runtime.Service<Analytics>(); }
@@ -52,11 +58,14 @@ public:
     // The file lines go to; the save store's data folder unless set.
     std::filesystem::path FilePath() const;
     void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    std::uintmax_t RotateBytes() const { return rotateBytes_; }
+    void SetRotateBytes(std::uintmax_t bytes) { rotateBytes_ = bytes; }
 
 private:
     Runtime& runtime_;
     std::filesystem::path folder_;
     std::vector<Event> sent_;
+    std::uintmax_t rotateBytes_ = kDefaultRotateBytes;
     bool warned_ = false;
 };
 

@@ -22,6 +22,18 @@ ContentRect Letterbox(int windowWidth, int windowHeight, float aspect) {
     return r;
 }
 
+glm::ivec2 FitWindow(glm::ivec2 usable, float aspect) {
+    if (usable.x <= 0 || usable.y <= 0 || aspect <= 0.f) return {0, 0};
+    // Rounded down both ways so the window never spills over the usable area.
+    int h = usable.y;
+    int w = static_cast<int>(std::floor(h * aspect));
+    if (w > usable.x) {
+        w = usable.x;
+        h = static_cast<int>(std::floor(w / aspect));
+    }
+    return {std::max(1, w), std::max(1, h)};
+}
+
 glm::vec2 WindowToContent(const ContentRect& rect, glm::vec2 windowPoint, int windowHeight, glm::vec2 contentSize) {
     if (rect.width <= 0 || rect.height <= 0) return {0.f, 0.f};
     const float fromBottom = static_cast<float>(windowHeight) - windowPoint.y;

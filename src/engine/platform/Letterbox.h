@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <glm/ext/vector_int2.hpp>
 
 namespace Engine {
 
@@ -12,6 +13,11 @@ struct ContentRect {
 
 // aspect = width / height of the content (9:16 for the game).
 ContentRect Letterbox(int windowWidth, int windowHeight, float aspect);
+
+// The largest window of the content's aspect that fits in usable (the screen less its
+// panels and the window's frame): as tall as usable unless that makes it too wide.
+// {0, 0} when usable is empty.
+glm::ivec2 FitWindow(glm::ivec2 usable, float aspect);
 
 // A window point (pixels, origin top-left as windows report them) to content pixels
 // (origin bottom-left) of a content of contentSize. Points outside map outside.

@@ -33,7 +33,7 @@ void Publisher::Setup() {
     requests_.push_back("setup");
     if (setUp_) return;
     setUp_ = true;
-    Log::Info("publisher: set up (desktop form: no adverts unless the placeholder is on)");
+    Log::Debug("publisher: set up (desktop form: no adverts unless the placeholder is on)");
 }
 
 void Publisher::ShowBanner() {
@@ -52,7 +52,7 @@ void Publisher::ShowInterstitial(const std::string& placement, std::function<voi
     const bool shows = settings_.placeholderInterstitialSeconds > 0.0;
     if (shows) {
         ++interstitialsShown_;
-        Log::Info("publisher: placeholder interstitial");
+        Log::Debug("publisher: placeholder interstitial");
     }
     pending_.push_back({runtime_.FrameCount(), runtime_.Time() + (shows ? settings_.placeholderInterstitialSeconds : 0.0),
                         shows, std::move(onFinished)});
@@ -96,13 +96,13 @@ void Publisher::MissionComplete(const AnalyticsParams& params) {
 void Publisher::ShowRateUs() {
     requests_.push_back("rate_us");
     ++rateUs_;
-    Log::Info("publisher: rate-us prompt requested (none on the desktop)");
+    Log::Debug("publisher: rate-us prompt requested (none on the desktop)");
 }
 
 void Publisher::ShowPrivacySettings(std::function<void()> onClosed) {
     requests_.push_back("privacy_settings");
     ++privacy_;
-    Log::Info("publisher: privacy-settings screen requested (none on the desktop)");
+    Log::Debug("publisher: privacy-settings screen requested (none on the desktop)");
     if (onClosed) pending_.push_back({runtime_.FrameCount(), runtime_.Time(), false, std::move(onClosed)});
 }
 

@@ -19,6 +19,15 @@ std::unique_ptr<WindowPlatform> WindowPlatform::Open(Runtime& runtime, const Win
     return p;
 }
 
+void WindowPlatform::ShowError(const std::string& title, const std::string& message) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool offscreen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (offscreen || ((!display || !*display) && (!wayland || !*wayland))) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 WindowPlatform::WindowPlatform(Runtime& runtime, const WindowOptions& options) : runtime_(runtime), options_(options) {}
 
 namespace {
@@ -60,6 +69,7 @@ bool WindowPlatform::Init(std::string& error) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
+    if (options_.fitScreen) FitToScreen();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
@@ -77,9 +87,26 @@ bool WindowPlatform::Init(std::string& error) {
     UpdateLayout();
     renderHook_ = runtime_.AddHook(FramePhase::Render, [this] { RenderPhase(); });
     lastCounter_ = SDL_GetPerformanceCounter();
-    Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+    Log::Debug(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
               std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_));
     return true;
+}
+
+// The usable area leaves out the desktop's panels; the window's own frame (title bar)
+// is only known once the window exists, and not at all without a window manager.
+void WindowPlatform::FitToScreen() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    // Frame not reported (yet): leave room for a usual title bar rather than spill over.
+    if (top == 0) top = usable.h / 24;
+    const glm::ivec2 size =
+        FitWindow({usable.w - left - right, usable.h - top - bottom}, options_.contentAspect);
+    if (size.x <= 0 || size.y <= 0) return;
+    SDL_SetWindowSize(window_, size.x, size.y);
+    SDL_SetWindowPosition(window_, usable.x + (usable.w - size.x) / 2, usable.y + top);
 }
 
 WindowPlatform::~WindowPlatform() {

@@ -16,8 +16,9 @@ namespace Engine {
 class Renderer;
 
 struct WindowOptions {
-    int width = 540;            // window size in pixels at start
+    int width = 540;            // window size in pixels at start, unless fitScreen
     int height = 960;
+    bool fitScreen = false;     // open as tall as the screen's usable height allows, in the content's aspect
     std::string title = "Kesto";
     bool fixedStep = false;     // every frame steps 1/60 s instead of the measured time
     bool vsync = true;
@@ -35,6 +36,9 @@ public:
 
     // Opens the window; on failure returns nullptr with a one-line reason in error.
     static std::unique_ptr<WindowPlatform> Open(Runtime& runtime, const WindowOptions& options, std::string& error);
+    // A message box for a player who started the game from the desktop and sees no terminal.
+    // Returns at once when there is no display to show it on.
+    static void ShowError(const std::string& title, const std::string& message);
     ~WindowPlatform();
     WindowPlatform(const WindowPlatform&) = delete;
     WindowPlatform& operator=(const WindowPlatform&) = delete;
@@ -67,6 +71,7 @@ private:
     bool Init(std::string& error);
     void HandleEvents();
     void UpdateLayout();
+    void FitToScreen();
     void EnsureTarget();
     void RenderPhase();
     glm::vec2 ToScreen(glm::vec2 windowPoint) const;

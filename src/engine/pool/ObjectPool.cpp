@@ -120,11 +120,7 @@ SceneObject& ObjectPool::Spawn(const std::string& entryName, SceneObject* parent
         entry.free.pop_back();
         SceneObject& o = p->Object();
         o.SetParent(under, false);
-        // Only what changed: each write marks the subtree's matrices dirty.
-        Transform& t = o.transform;
-        if (t.LocalPosition() != p->position_) t.SetLocalPosition(p->position_);
-        if (t.LocalRotation() != p->rotation_) t.SetLocalRotation(p->rotation_);
-        if (t.LocalScale() != p->scale_) t.SetLocalScale(p->scale_);
+        o.transform.SetLocalPose(p->position_, p->rotation_, p->scale_);
         if (worldPosition) o.transform.SetPosition(*worldPosition);
         p->spawned_ = true;
         p->slot_ = spawned_.size();

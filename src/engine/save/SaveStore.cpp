@@ -143,6 +143,8 @@ bool SaveStore::Write() {
     auto fail = [&](const std::string& problem, bool removeTmp) {
         if (removeTmp) ::unlink(tmp.c_str());
         Log::Error("Could not write " + file.string() + ": " + problem);
+        if (!failing_ && onFailure_) onFailure_(problem);
+        failing_ = true;
         return false;
     };
 
@@ -171,6 +173,7 @@ bool SaveStore::Write() {
     std::string problem = rc != 0 ? ErrnoText("fsync the folder") : std::string();
     ::close(dir);
     if (rc != 0) return fail(problem, false);
+    failing_ = false;
     return true;
 }
 

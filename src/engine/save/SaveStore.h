@@ -52,6 +52,13 @@ public:
     // Reads the file again (another process or a test wrote it).
     void Reload();
 
+    // Called when writes start failing (disk full, folder gone), with the reason: once,
+    // and not again until a write has succeeded. The change stays in memory and the next
+    // write carries it; the file on disk stays the last one written whole.
+    void SetFailureHandler(std::function<void(const std::string& problem)> handler) { onFailure_ = std::move(handler); }
+    // True from a failed write until the next one that succeeds.
+    bool Failing() const { return failing_; }
+
     // Test seam: called after the new file is written and synced, before it replaces
     // the old one. Returning false abandons the write there, as a crash would.
     void SetBeforeReplaceHook(std::function<bool()> hook) { beforeReplace_ = std::move(hook); }
@@ -62,6 +69,8 @@ private:
     std::filesystem::path folder_;
     nlohmann::json data_ = nlohmann::json::object();
     std::function<bool()> beforeReplace_;
+    std::function<void(const std::string&)> onFailure_;
+    bool failing_ = false;
 };
 
 template <class T>

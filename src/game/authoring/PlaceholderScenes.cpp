@@ -95,7 +95,7 @@ void BuildPlaceholderOrderScene(Engine::SceneManager& s) {
         bus.ClearPending();
         rt->Scenes().Load("MainGame");
     });
-    Engine::Log::Info("OrderScene: the hub is a placeholder");
+    Engine::Log::Debug("OrderScene: the hub is a placeholder");
 }
 
 void BuildPlaceholderResultScene(Engine::SceneManager& s) {
@@ -118,7 +118,7 @@ void BuildPlaceholderResultScene(Engine::SceneManager& s) {
         SoundAndHapticManager::OnButtonTapped();
         rt->Scenes().Load("OrderScene");
     });
-    Engine::Log::Info("ResultScene: the result scene is a placeholder");
+    Engine::Log::Debug("ResultScene: the result scene is a placeholder");
 }
 
 }  // namespace Kesto

@@ -5,14 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/UiButton.h"
+#include "game/core/autoplay/HubAutoplay.h"
+#include "game/core/autoplay/LevelAutoplay.h"
+#include "game/core/autoplay/ResultAutoplay.h"
 
 namespace Kesto {
 
 namespace {
-// A point of the screen no control covers: the middle of the frame.
-glm::vec2 HoldPoint(const Engine::Screen& s) { return {s.width * 0.5f, s.height * 0.45f}; }
-constexpr int kSettleFrames = 30;   // lets a scene start and its buttons wake before pressing
+constexpr int kSettleFrames = 30;   // a player takes a moment to look at a new scene
 }  // namespace
 
 Autoplayer* Autoplayer::Start(Engine::SceneManager& scenes, int cycles) {
@@ -23,21 +23,11 @@ Autoplayer* Autoplayer::Start(Engine::SceneManager& scenes, int cycles) {
     return player;
 }
 
-void Autoplayer::Press(bool down) {
-    if (down == pressed_) return;
-    auto& rt = GetRuntime();
-    const glm::vec2 p = HoldPoint(rt.GetScreen());
-    if (down) rt.Pointer().Down(p);
-    else rt.Pointer().Up(p);
-    pressed_ = down;
-}
-
-bool Autoplayer::Click(const char* buttonName) {
-    Engine::SceneObject* o = Scenes().Find(buttonName);
-    auto* button = o ? o->GetComponent<Engine::UiButton>() : nullptr;
-    if (!button || !o->ActiveInHierarchy()) return false;
-    button->Click();
-    return true;
+void Autoplayer::OnCreate() {
+    hand_ = std::make_unique<AutoplayHand>(GetRuntime());
+    parts_["OrderScene"] = std::make_unique<HubAutoplay>();
+    parts_["MainGame"] = std::make_unique<LevelAutoplay>();
+    parts_["ResultScene"] = std::make_unique<ResultAutoplay>();
 }
 
 void Autoplayer::OnUpdate() {
@@ -45,9 +35,11 @@ void Autoplayer::OnUpdate() {
     if (scenes.LoadCount() != loadsSeen_) {
         loadsSeen_ = scenes.LoadCount();
         sceneFrames_ = 0;
-        Press(false);
-        if (scenes.CurrentName() == "ResultScene") sawResult_ = true;
-        if (scenes.CurrentName() == "OrderScene" && sawResult_) {
+        hand_->Release();
+        const std::string& name = scenes.CurrentName();
+        Engine::Log::Debug(fmt::format("autoplay: in {0}", name));
+        if (name == "ResultScene") sawResult_ = true;
+        if (name == "OrderScene" && sawResult_) {
             sawResult_ = false;
             ++completed_;
             Engine::Log::Info(fmt::format("autoplay: cycle {0} of {1} done", completed_, cycles));
@@ -56,12 +48,11 @@ void Autoplayer::OnUpdate() {
                 return;
             }
         }
+        if (auto it = parts_.find(name); it != parts_.end()) it->second->Begin();
     }
+    hand_->Step();
     if (++sceneFrames_ < kSettleFrames) return;
-    const std::string& scene = scenes.CurrentName();
-    if (scene == "OrderScene") Click("StartButton");
-    else if (scene == "ResultScene") Click("ContinueButton");
-    else if (scene == "MainGame") Press(true);   // holding is all the tools need
+    if (auto it = parts_.find(scenes.CurrentName()); it != parts_.end()) it->second->Play(*hand_);
 }
 
 }  // namespace Kesto

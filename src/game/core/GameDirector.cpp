@@ -14,7 +14,7 @@ namespace Kesto {
 
 void GameDirector::OnStart() {
     if (!IsInstance()) return;   // a second copy from a reloaded intro is going away
-    Engine::Log::Warning("GameDirector Started!");
+    Engine::Log::Debug("GameDirector Started!");
     GetRuntime().GetInputSettings().multiTouchEnabled = false;
     Initialize();
 }
@@ -24,7 +24,7 @@ void GameDirector::Initialize() {
     publisher.Setup();
     publisher.ShowBanner();
     levelDetailMasterData->Initialize();
-    MigratePlayerData(*rewardItemMasterData);
+    MigratePlayerData(*rewardItemMasterData, TotalLevels());
     if (introScene) {
         IntroSceneManager* intro = introScene;
         introScene = nullptr;   // the intro scene goes away with the load it asks for

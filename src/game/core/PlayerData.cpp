@@ -1,8 +1,10 @@
 #include "game/core/PlayerData.h"
 
+#include <algorithm>
 #include <random>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/bus/MessageBus.h"
 #include "engine/core/Log.h"
@@ -100,14 +102,63 @@ bool PlayerData::Owns(std::int32_t index, const std::string& type) const {
 }
 
 void PlayerData::LevelComplete(int totalLevels) {
-    Level = (Level + 1) % totalLevels;
-    MaxLevelUnlocked = std::min(MaxLevelUnlocked + 1, totalLevels);
+    // In 64 bits: a stored counter at the top of its range must not wrap to negative.
+    Level = static_cast<std::int32_t>((std::int64_t(Level) + 1) % totalLevels);
+    MaxLevelUnlocked = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(MaxLevelUnlocked) + 1, totalLevels));
     Save(true);
 }
 
 void PlayerData::NextCustomer(int totalCustomers) {
-    CustomerIndex = (CustomerIndex + 1) % totalCustomers;
+    CustomerIndex = static_cast<std::int32_t>((std::int64_t(CustomerIndex) + 1) % totalCustomers);
     Save(true);
+}
+
+std::vector<std::string> PlayerData::Repair(int totalLevels, const MasterData::RewardItemMasterData& rewards) {
+    std::vector<std::string> repaired;
+    auto clamp = [&](std::int32_t& value, const char* name, std::int32_t lo, std::int32_t hi) {
+        if (value >= lo && value <= hi) return;
+        const std::int32_t was = value;
+        value = std::clamp(value, lo, hi);
+        repaired.push_back(fmt::format("{0} {1} -> {2}", name, was, value));
+    };
+    if (totalLevels > 0) {
+        // A level past the catalogue starts it over, as finishing its last level does.
+        if (Level < 0 || Level >= totalLevels) {
+            repaired.push_back(fmt::format("Level {0} -> 0", Level));
+            Level = 0;
+        }
+        clamp(MaxLevelUnlocked, "MaxLevelUnlocked", 1, totalLevels);
+    }
+    clamp(CustomerIndex, "CustomerIndex", 0, TOTAL_CUSTOMERS - 1);
+    clamp(TotalLoginDays, "TotalLoginDays", 0, 7);
+    clamp(LastLoginDay, "LastLoginDay", 0, 31);
+    clamp(Balance, "Balance", 0, INT32_MAX);
+
+    std::vector<std::string> typesDropped;
+    for (size_t i = 0; i < Inventories.size();) {
+        const Inventory& e = Inventories[i];
+        const auto type = ParseItemType(e.Type);
+        const auto count = type ? static_cast<std::int32_t>(rewards.OfType(*type).size()) : 0;
+        // Names the game does not know are left as they are.
+        if (!type || (e.Index >= 0 && e.Index < count)) {
+            ++i;
+            continue;
+        }
+        repaired.push_back(fmt::format("dropped {0} {1}", e.Type, e.Index));
+        if (std::find(typesDropped.begin(), typesDropped.end(), e.Type) == typesDropped.end())
+            typesDropped.push_back(e.Type);
+        Inventories.erase(Inventories.begin() + long(i));
+    }
+    for (const std::string& type : typesDropped) {
+        if (InUse(type)) continue;
+        for (Inventory& e : Inventories)
+            if (e.Type == type) {
+                e.InUse = true;
+                repaired.push_back(fmt::format("{0} {1} in use", type, e.Index));
+                break;
+            }
+    }
+    return repaired;
 }
 
 void PlayerData::Save(bool shouldBroadcast) {
@@ -132,8 +183,10 @@ const Inventory* PlayerData::InUse(const std::string& type) const {
 
 const Inventory* PlayerData::InUse(Item::Types type) const { return InUse(std::string(ToString(type))); }
 
-void MigratePlayerData(const MasterData::RewardItemMasterData& rewards) {
+void MigratePlayerData(const MasterData::RewardItemMasterData& rewards, int totalLevels) {
     PlayerData data = PlayerData::Load();
+    if (const auto repaired = data.Repair(totalLevels, rewards); !repaired.empty())
+        Engine::Log::Warning(fmt::format("Player record out of range, repaired: {0}", fmt::join(repaired, ", ")));
     for (Item::Types type : {Item::Types::GUN, Item::Types::SCISSORS, Item::Types::SHAVER, Item::Types::TABLE}) {
         const std::string name = fmt::format("{0}", type);
         const auto items = rewards.OfType(type);

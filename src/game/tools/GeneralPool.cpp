@@ -29,7 +29,7 @@ void GeneralPool::DespawnAll() {
     // A copy: despawning never adds or removes pools, but stay safe if a listener does.
     auto pools = Engine::PoolRegistry::Of(GetRuntime()).Pools();
     for (Engine::ObjectPool* p : pools) {
-        Engine::Log::Info("Despawning " + p->PoolName());
+        Engine::Log::Debug("Despawning " + p->PoolName());
         p->DespawnAll();
     }
 }

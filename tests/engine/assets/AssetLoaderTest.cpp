@@ -7,6 +7,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/async/Scheduler.h"
 #include "support/SceneHarness.h"
+#include "support/CaseName.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedAddress,
                                            RefusedCase{"Levels/L01/../../../Secret", "\"..\""},
                                            RefusedCase{"<absolute>", "absolute"},
                                            RefusedCase{"Levels/Linked/Secret", "outside the content folder"},
-                                           RefusedCase{"Levels/L01/Missing", "Levels/L01/Missing.json"}));
+                                           RefusedCase{"Levels/L01/Missing", "Levels/L01/Missing.json"}),
+                         [](const auto& i) { return Testing::CaseName(i.param.address); });
 
 TEST_F(AssetLoaderTest, MalformedFilesFailNamingFileAndField) {
     std::string broken = LoadError("Levels/L01/Broken");

@@ -66,9 +66,12 @@ TEST_P(CameraViewTest, ClipSpaceIsOpenGlsWithDepthFromMinusOneToOne) {
     EXPECT_NEAR((n.y + 1.f) * 0.5f * size.y, s.y, 1e-2f);
 }
 
+const char* const kPoseNames[] = {"Front", "TurnedAndRaised", "SteepAndRolled"};
+
 INSTANTIATE_TEST_SUITE_P(Poses, CameraViewTest,
                          ::testing::Values(Pose{{0, 0, -10}, {0, 0, 0}, 60}, Pose{{3, 5, -2}, {30, 200, 0}, 35},
-                                           Pose{{-1, 0, 4}, {-80, 45, 10}, 90}));
+                                           Pose{{-1, 0, 4}, {-80, 45, 10}, 90}),
+                         [](const auto& i) { return std::string(kPoseNames[i.index]); });
 
 TEST(CameraView, TopOfTheScreenSeesUpAndRightSeesRight) {
     CameraView v;

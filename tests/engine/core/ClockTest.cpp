@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <cstdlib>
 #include <ctime>
 
 #include "engine/core/Clock.h"
+#include "support/SceneHarness.h"
 
 using namespace Engine;
 
@@ -69,6 +73,19 @@ TEST(ClockTest, TimeZoneIsTheOneSetOrTheSystemOne) {
     for (const char* tz : {"Asia/Tokyo", ":America/New_York"}) {
         setenv("TZ", tz, 1);
         EXPECT_EQ(clock.TimeZoneId(), std::string(tz[0] == ':' ? tz + 1 : tz));
+    }
+    // TZ naming a zone file gives the zone the file stands for, as /etc/localtime does.
+    unsetenv("TZ");
+    const std::string system = clock.TimeZoneId();
+    setenv("TZ", ":/etc/localtime", 1);
+    EXPECT_EQ(clock.TimeZoneId(), system);
+    Testing::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "zoneinfo/Europe");
+    std::ofstream(dir.Path() / "zoneinfo/Europe/Helsinki") << "TZif";
+    std::filesystem::create_symlink(dir.Path() / "zoneinfo/Europe/Helsinki", dir.Path() / "localtime");
+    for (const std::string& tz : {":" + (dir.Path() / "localtime").string(), (dir.Path() / "localtime").string()}) {
+        setenv("TZ", tz.c_str(), 1);
+        EXPECT_EQ(clock.TimeZoneId(), "Europe/Helsinki") << tz;
     }
     if (old) setenv("TZ", saved.c_str(), 1);
     else unsetenv("TZ");

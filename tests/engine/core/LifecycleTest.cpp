@@ -347,3 +347,200 @@ TEST_F(LifecycleTest, SingletonsAcrossSceneLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter : Component {
+    int updates = 0, afters = 0, starts = 0;
+    std::function<void()> onUpdate, onAfter;
+    void OnStart() override { ++starts; }
+    void OnUpdate() override {
+        ++updates;
+        if (onUpdate) onUpdate();
+    }
+    void OnAfterUpdate() override {
+        ++afters;
+        if (onAfter) onAfter();
+    }
+};
+struct AfterOnly : Component {
+    int afters = 0;
+    void OnAfterUpdate() override { ++afters; }
+};
+struct Idle : Component {
+    int starts = 0, enables = 0;
+    void OnStart() override { ++starts; }
+    void OnEnable() override { ++enables; }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, PassesVisitOnlyComponentsThatHaveSomethingToDoThere) {
+    std::vector<Idle*> idle;
+    std::vector<AfterOnly*> after;
+    h.Build("S", [&](SceneManager& s) {
+        for (int i = 0; i < 50; ++i) {
+            SceneObject* o = s.CreateObject("o");
+            idle.push_back(o->AddComponent<Idle>());
+            o->AddComponent<Probe>("p");
+            if (i % 5 == 0) after.push_back(o->AddComponent<AfterOnly>());
+        }
+    });
+    SceneManager& s = h.Scenes();
+    h.Step();
+    EXPECT_EQ(s.UpdateListSize(), 50u);
+    EXPECT_EQ(s.AfterUpdateListSize(), 10u);
+    for (Idle* c : idle) EXPECT_EQ(c->starts, 1);
+    // Off and on again: an idle one stays out of the passes, the others come back once.
+    for (Idle* c : idle) {
+        c->Object().SetActive(false);
+        c->Object().SetActive(true);
+    }
+    EXPECT_EQ(s.UpdateListSize(), 50u);
+    EXPECT_EQ(s.AfterUpdateListSize(), 10u);
+    log.clear();
+    h.Step();
+    EXPECT_EQ(log.size(), 50u);
+    for (AfterOnly* c : after) EXPECT_EQ(c->afters, 2);
+    for (Idle* c : idle) EXPECT_EQ(c->enables, 2);
+    // Disabling takes a component out at once.
+    after[0]->SetEnabled(false);
+    idle[0]->Object().SetActive(false);
+    EXPECT_EQ(s.UpdateListSize(), 49u);
+    EXPECT_EQ(s.AfterUpdateListSize(), 9u);
+}
+
+// Where in the frame a component is disabled and enabled again decides whether it still gets
+// this frame's calls, never whether it gets them twice, and from the next frame on it gets
+// each exactly once.
+TEST_F(LifecycleTest, ComponentDisabledAndReenabledInTheSameFrame) {
+    struct Case {
+        const char* when;
+        bool togglerFirst;   // the toggling component is earlier in the passes than the target
+        FramePhase phase;    // Update, AfterUpdate or Input (from a hook, before the passes)
+        bool self;           // the target toggles itself
+        int updates, afters; // the target's calls in the frame of the toggle
+    };
+    const std::vector<Case> cases = {
+        {"before the passes", true, FramePhase::Input, false, 1, 1},
+        {"in the update pass, before its turn", true, FramePhase::Update, false, 0, 1},
+        {"in the update pass, after its turn", false, FramePhase::Update, false, 1, 1},
+        {"in its own update", false, FramePhase::Update, true, 1, 1},
+        {"in the after-update pass, before its turn", true, FramePhase::AfterUpdate, false, 1, 0},
+        {"in the after-update pass, after its turn", false, FramePhase::AfterUpdate, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Counter *toggler = nullptr, *target = nullptr;
+        h.Build("S", [&](SceneManager& s) {
+            Counter* first = s.CreateObject("first")->AddComponent<Counter>();
+            Counter* second = s.CreateObject("second")->AddComponent<Counter>();
+            toggler = c.togglerFirst ? first : second;
+            target = c.togglerFirst ? second : first;
+            if (c.self) toggler = target;
+        });
+        h.Step(2);
+        bool armed = true;
+        auto toggle = [&] {
+            if (!armed) return;
+            armed = false;
+            target->SetEnabled(false);
+            target->SetEnabled(true);
+        };
+        Runtime::HookId hook = 0;
+        if (c.phase == FramePhase::Input) hook = h.Runtime().AddHook(FramePhase::Input, toggle);
+        else if (c.phase == FramePhase::Update) toggler->onUpdate = toggle;
+        else toggler->onAfter = toggle;
+        const int u0 = target->updates, a0 = target->afters;
+        h.Step();
+        EXPECT_FALSE(armed);
+        EXPECT_EQ(target->updates - u0, c.updates);
+        EXPECT_EQ(target->afters - a0, c.afters);
+        for (int f = 1; f <= 3; ++f) {
+            h.Step();
+            EXPECT_EQ(target->updates - u0, c.updates + f);
+            EXPECT_EQ(target->afters - a0, c.afters + f);
+        }
+        EXPECT_EQ(target->starts, 1);
+        EXPECT_EQ(h.Scenes().UpdateListSize(), 2u);
+        if (hook) h.Runtime().RemoveHook(hook);
+    }
+}
+
+// A component in the middle of the update pass moves siblings to another parent, to the
+// root and back, and destroys some: every live component is updated once per frame, the
+// destroyed ones get their last update in that frame and nothing after, and the children
+// that stay keep their order.
+TEST_F(LifecycleTest, ReparentingAndDestroyingInTheMiddleOfAPass) {
+    SceneObject *left = nullptr, *right = nullptr;
+    std::vector<SceneObject*> kids;
+    h.Build("S", [&](SceneManager& s) {
+        left = s.CreateObject("left");
+        right = s.CreateObject("right");
+        for (int i = 0; i < 10; ++i) {
+            SceneObject* k = left->CreateChild("k" + std::to_string(i));
+            k->AddComponent<Probe>("k" + std::to_string(i));
+            kids.push_back(k);
+        }
+    });
+    h.Step();
+    auto* mover = kids[4]->GetComponent<Probe>();
+    int frame = 0;
+    mover->onUpdate = [&] {
+        if (frame++ != 0) return;
+        kids[2]->SetParent(right);
+        kids[6]->SetParent(right, false);
+        kids[8]->SetParent(nullptr);
+        kids[8]->SetParent(left);   // back, now last
+        kids[3]->Destroy();
+        kids[7]->Destroy();
+        kids[4]->Destroy();         // itself, while its own update runs
+        kids[9]->SetParent(kids[7]);   // under a dying object: goes with it
+    };
+    log.clear();
+    h.Step();
+    Lines updates;
+    for (auto& l : log)
+        if (l.find(":update") != std::string::npos) updates.push_back(l);
+    EXPECT_EQ(updates, (Lines{"k0:update", "k1:update", "k2:update", "k3:update", "k4:update", "k5:update",
+                              "k6:update", "k7:update", "k8:update", "k9:update"}));
+    for (const char* gone : {"k3:destroy", "k4:destroy", "k7:destroy", "k9:destroy"})
+        EXPECT_NE(std::find(log.begin(), log.end(), gone), log.end()) << gone;
+    auto names = [](SceneObject* p) {
+        Lines out;
+        for (SceneObject* c : p->Children()) out.push_back(c->Name());
+        return out;
+    };
+    EXPECT_EQ(names(left), (Lines{"k0", "k1", "k5", "k8"}));
+    EXPECT_EQ(names(right), (Lines{"k2", "k6"}));
+    for (size_t i = 0; i < left->ChildCount(); ++i) EXPECT_EQ(left->Child(i)->SiblingIndex(), int(i));
+    log.clear();
+    h.Step();
+    EXPECT_EQ(log, (Lines{"k0:update", "k1:update", "k2:update", "k5:update", "k6:update", "k8:update"}));
+}
+
+// Many objects destroyed in one flush, some before their first frame: those get no start,
+// the rest start once, and the pass lists hold exactly the survivors.
+TEST_F(LifecycleTest, DestroyingManyInOneFlush) {
+    std::vector<SceneObject*> objs;
+    SceneObject* parent = nullptr;
+    h.Build("S", [&](SceneManager& s) { parent = s.CreateObject("parent"); });
+    for (int i = 0; i < 300; ++i) {
+        SceneObject* o = i % 3 ? parent->CreateChild("c") : h.Scenes().CreateObject("r");
+        o->AddComponent<Counter>();
+        objs.push_back(o);
+    }
+    for (size_t i = 0; i < objs.size(); i += 2) objs[i]->Destroy();
+    h.Step();
+    EXPECT_EQ(h.Scenes().UpdateListSize(), 150u);
+    EXPECT_EQ(parent->ChildCount(), 100u);
+    for (size_t i = 1; i < objs.size(); i += 2) {
+        EXPECT_EQ(objs[i]->GetComponent<Counter>()->starts, 1);
+        EXPECT_EQ(objs[i]->GetComponent<Counter>()->updates, 1);
+    }
+    for (size_t i = 1; i < objs.size(); i += 2) objs[i]->Destroy();
+    h.Step();
+    EXPECT_EQ(h.Scenes().UpdateListSize(), 0u);
+    EXPECT_EQ(parent->ChildCount(), 0u);
+    EXPECT_EQ(h.Scenes().Roots().size(), 1u);
+}

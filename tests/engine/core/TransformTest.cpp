@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneManager.h"
@@ -129,7 +131,9 @@ TEST_F(HierarchyTransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
         child->transform.SetParent(nullptr, keepWorld);
         EXPECT_EQ(child->Parent(), nullptr);
         child->transform.SetParent(&a->transform, true);
-        if (keepWorld) EXPECT_TRUE(Near(child->transform.Position(), worldPos));
+        if (keepWorld) {
+            EXPECT_TRUE(Near(child->transform.Position(), worldPos));
+        }
         for (SceneObject* o : {a, b, child}) o->Destroy();
         h.Step();
     }
@@ -165,3 +169,38 @@ TEST_F(HierarchyTransformTest, LookRotationTurnsForwardToTheDirection) {
 }
 
 }  // namespace
+
+// A world-space write under a parent uses the parent's cached inverse: whatever moves the
+// parent (or what is above it) between two writes, the second write still lands where asked.
+TEST_F(HierarchyTransformTest, ParentMovedBetweenTwoWorldWritesOfItsChild) {
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+    };
+    SceneObject* grand = nullptr;
+    const std::vector<Case> cases = {
+        {"parent translated", [&] { a->transform.SetLocalPosition({4, -1, 7}); }},
+        {"parent turned", [&] { a->transform.SetLocalEulerAngles({-90, 30, 0}); }},
+        {"parent scaled", [&] { a->transform.SetLocalScale({0.5f, 3, 1}); }},
+        {"parent moved in world space", [&] { a->transform.SetPosition({-2, 5, 1}); }},
+        {"grandparent turned", [&] { grand->transform.SetLocalEulerAngles({0, 0, 120}); }},
+        {"parent re-parented", [&] { a->SetParent(b, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        grand = h.Scenes().CreateObject("grand");
+        grand->transform.SetLocalPosition({0, 1, 0});
+        a->SetParent(grand, true);
+        child->transform.SetPosition({3, 3, 3});
+        EXPECT_TRUE(Near(child->transform.Position(), {3, 3, 3}));
+        const glm::mat4 before = child->Parent()->transform.WorldToLocal();
+        c.move();
+        EXPECT_NE(child->Parent()->transform.WorldToLocal(), before);
+        child->transform.SetPosition({-1, 2, 0.5f});
+        EXPECT_TRUE(Near(child->transform.Position(), {-1, 2, 0.5f}));
+        EXPECT_TRUE(Near(child->transform.InverseTransformPoint(child->transform.TransformPoint({1, 2, 3})), {1, 2, 3}));
+        for (SceneObject* o : {grand, b}) o->Destroy();
+        h.Step();
+    }
+}

@@ -9,6 +9,7 @@
 #include "engine/input/ManualTranslate.h"
 #include "engine/input/MultiFingerUpdate.h"
 #include "support/SceneHarness.h"
+#include "support/CaseName.h"
 
 using namespace Engine;
 
@@ -72,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{R"({"type": "ManualTranslate", "planeNormal": [0, 1]})", "planeNormal"},
                       Bad{R"({"type": "ManualTranslate", "damping": -1})", "damping"},
                       Bad{R"({"type": "MultiFingerUpdate", "translate": "Nowhere"})", "translate"},
-                      Bad{R"({"type": "MultiFingerUpdate", "translate": ""})", "translate"}));
+                      Bad{R"({"type": "MultiFingerUpdate", "translate": ""})", "translate"}),
+    [](const auto& i) { return std::to_string(i.index) + "_" + Testing::CaseName(i.param.field); });
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST_P(MultiTouchSwitch, SecondFingerCountsOnlyWithMultiTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Touch, MultiTouchSwitch,
-                         ::testing::Values(MultiCase{true, 2, 2, {0, 1}}, MultiCase{false, 1, 1, {0}}));
+                         ::testing::Values(MultiCase{true, 2, 2, {0, 1}}, MultiCase{false, 1, 1, {0}}),
+                         [](const auto& i) { return std::string(i.param.multiTouch ? "On" : "Off"); });
 
 TEST_F(TouchTest, FlippingTheSwitchMidTouchLeavesNoFingerStuck) {
     PointerInput& p = h.Runtime().Pointer();

@@ -97,7 +97,11 @@ TEST_P(ColorCountProperty, MatchesRecountThroughPaintClearRepaint) {
 INSTANTIATE_TEST_SUITE_P(Seeds, ColorCountProperty,
                          ::testing::Values(CountCase{1, false, false}, CountCase{2, true, false},
                                            CountCase{3, false, true}, CountCase{4, true, true},
-                                           CountCase{5, true, false}, CountCase{6, false, false}));
+                                           CountCase{5, true, false}, CountCase{6, false, false}),
+                         [](const auto& i) {
+                             return "Seed" + std::to_string(i.param.seed) + (i.param.countMask ? "_CountMask" : "") +
+                                    (i.param.paintMask ? "_PaintMask" : "");
+                         });
 
 TEST(ColorCountTest, NewMaskAndUnreportedWritesRecount) {
     auto tex = std::make_shared<Texture>("t", 8, 8, glm::u8vec4(0, 0, 0, 255));

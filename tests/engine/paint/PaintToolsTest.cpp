@@ -161,12 +161,15 @@ TEST_P(ProjectorPlacement, PictureTexelLandsWhereTheFrameMapsIt) {
     EXPECT_EQ(b.paint->Texture()->GetPixel(int(t.x), int(t.y)).a, 0);
 }
 
+const char* const kPlacementNames[] = {"TopRight", "LeftAboveMiddle", "AimOffCentre", "SmallRadiusOffCentre"};
+
 INSTANTIATE_TEST_SUITE_P(Cases, ProjectorPlacement,
                          // picture uvs at texel centres, where the bilinear sample is the texel itself
                          ::testing::Values(ProjectionCase{{0, 0, -1}, 4.5f, {0.875f, 0.875f}},  // top right
                                            ProjectionCase{{0, 0, -1}, 4.5f, {0.125f, 0.625f}},  // left, above middle
                                            ProjectionCase{{1, -2, -3}, 1.f, {0.625f, 0.125f}},  // aim off centre
-                                           ProjectionCase{{-3, 2, 0}, 0.5f, {0.125f, 0.875f}}));
+                                           ProjectionCase{{-3, 2, 0}, 0.5f, {0.125f, 0.875f}}),
+                         [](const auto& i) { return std::string(kPlacementNames[i.index]); });
 
 TEST(ColorReaderTest, ReportsTheColourUnderTheToolEachFrame) {
     Testing::SceneHarness h;

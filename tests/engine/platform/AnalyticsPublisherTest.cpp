@@ -40,6 +40,28 @@ TEST(AnalyticsTest, EachEventIsOneJsonLineWithParamsInOrderAndLocalTime) {
     EXPECT_EQ(a.Sent().size(), 3u);
 }
 
+// Round after round the file would grow for ever; it is moved aside at the bound instead.
+TEST(AnalyticsTest, TheFileIsRotatedAtItsBoundKeepingOneOldFile) {
+    Testing::SceneHarness h;
+    auto& a = Analytics::Of(h.Runtime());
+    EXPECT_EQ(a.RotateBytes(), Analytics::kDefaultRotateBytes);
+    a.SetRotateBytes(1000);
+    const auto old = h.DataDir().Path() / Analytics::kOldFileName;
+    int written = 0;
+    for (int round = 0; round < 200; ++round) {
+        a.Custom("STEP_BEGINS", {{"step_index", round}, {"uuid", std::string(40, 'u')}});
+        ++written;
+        EXPECT_LE(std::filesystem::file_size(a.FilePath()), 1000u) << round;
+    }
+    ASSERT_TRUE(std::filesystem::exists(old));
+    EXPECT_LE(std::filesystem::file_size(old), 1000u);
+    // The newest events are all there, in order, across the two files.
+    auto older = Lines(old), newer = Lines(a.FilePath());
+    ASSERT_FALSE(newer.empty());
+    EXPECT_EQ(newer.back()["params"]["step_index"], written - 1);
+    EXPECT_EQ(older.back()["params"]["step_index"].get<int>() + 1, newer.front()["params"]["step_index"].get<int>());
+}
+
 TEST(AnalyticsTest, UnwritableFolderCostsOneWarning) {
     Testing::SceneHarness h;
     auto blocker = h.DataDir().Path() / "file";

@@ -26,6 +26,25 @@ TEST(Letterbox, KeepsTheAspectCentredInAnyWindow) {
     }
 }
 
+TEST(Letterbox, FitWindowTakesTheUsableHeightIn9By16) {
+    struct Case {
+        glm::ivec2 usable, expected;
+    };
+    const Case cases[] = {
+        {{1366, 728}, {409, 728}},     // a 1366 x 768 laptop less its panel: all of the height
+        {{1920, 1040}, {585, 1040}},
+        {{3840, 2120}, {1192, 2120}},  // a big screen gets a big window
+        {{400, 1920}, {400, 711}},     // a narrow screen: as wide as it is, shorter
+        {{0, 768}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const glm::ivec2 size = Engine::FitWindow(c.usable, 9.f / 16.f);
+        EXPECT_EQ(size, c.expected) << c.usable.x << "x" << c.usable.y;
+        EXPECT_LE(size.y, c.usable.y);
+        EXPECT_LE(size.x, c.usable.x);
+    }
+}
+
 TEST(Letterbox, WindowPointsMapToContentPixelsFromTheBottomLeft) {
     // A 900 x 960 window: content 540 x 960 starting at x = 180.
     const Engine::ContentRect r = Engine::Letterbox(900, 960, 9.f / 16.f);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "engine/core/Log.h"
 #include "engine/save/SaveStore.h"
@@ -158,6 +161,53 @@ TEST(SaveStoreTest, AnInterruptedWriteLeavesTheOldFileIntact) {
     SaveStore restarted(dir.Path());
     EXPECT_EQ(restarted.Load("gold", 0), 100);
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<fs::path>{"save.json"});
+}
+
+// Limits the size of files this process may write, as a full disk does; restored after.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead of ending the process
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+TEST(SaveStoreTest, AFailingDiskIsReportedOnceKeepsTheLastGoodFileAndTheNextSaveRetries) {
+    Testing::TempDir dir;
+    SaveStore store(dir.Path());
+    ASSERT_TRUE(store.Save("gold", 100));
+    const std::string before = ReadFile(dir.Path() / "save.json");
+    std::vector<std::string> problems;
+    store.SetFailureHandler([&](const std::string& problem) { problems.push_back(problem); });
+    const std::string notes(8192, 'n');
+    {
+        FileSizeLimit full(4096);
+        LogCapture log;
+        EXPECT_FALSE(store.Save("notes", notes));
+        EXPECT_FALSE(store.Save("gold", 250));
+        EXPECT_TRUE(store.Failing());
+        ASSERT_EQ(problems.size(), 1u);   // told once, not at every save
+        EXPECT_NE(problems[0].find("write"), std::string::npos) << problems[0];
+        EXPECT_EQ(log.Count(LogLevel::Error), 2);
+        EXPECT_EQ(ReadFile(dir.Path() / "save.json"), before);
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<fs::path>{"save.json"});
+    }
+    // Room again: the next save writes everything the failed ones held.
+    EXPECT_TRUE(store.Save("gold", 300));
+    EXPECT_FALSE(store.Failing());
+    SaveStore reopened(dir.Path());
+    EXPECT_EQ(reopened.Load("gold", 0), 300);
+    EXPECT_EQ(reopened.Load("notes", std::string()), notes);
+    // A new run of failures is reported again.
+    FileSizeLimit full(4096);
+    EXPECT_FALSE(store.Save("gold", 400));
+    EXPECT_EQ(problems.size(), 2u);
 }
 
 TEST(SaveStoreTest, AnUnreadableFileIsMovedAsideAndDefaultsLoad) {

@@ -56,7 +56,9 @@ TEST(ShippedCatalogues, RewardsCoverToolsTablesAndSevenLoginDays) {
         days.push_back(r.Condition());
         if (r.Type() == Types::GOLD) loginGold += r.AmountToGive();
         else ++retentionItems;
-        if (r.Type() == Types::TABLE) EXPECT_GE(r.Condition(), 0);
+        if (r.Type() == Types::TABLE) {
+            EXPECT_GE(r.Condition(), 0);
+        }
     }
     std::sort(days.begin(), days.end());
     EXPECT_EQ(days, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));

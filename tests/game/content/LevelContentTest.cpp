@@ -118,7 +118,9 @@ TEST_F(LevelContent, ShipsTwelveLevelsWithRevealsLate) {
         const auto& d = levels->Entries()[i];
         if (!d.SkipPixelsHolders() && i >= 6) ++revealsLate;
         maxColors = std::max(maxColors, d.Colors().size());
-        if (i < 2) EXPECT_LE(d.Colors().size(), 2u) << "early levels stay simple";
+        if (i < 2) {
+            EXPECT_LE(d.Colors().size(), 2u) << "early levels stay simple";
+        }
     }
     EXPECT_GE(revealsLate, 2);
     EXPECT_EQ(maxColors, 6u);

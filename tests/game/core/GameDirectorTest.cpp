@@ -45,7 +45,7 @@ TEST_F(GameDirectorTest, HeadlessBootRunsInOrderAndLoadsTheHub) {
     Boot();
     EXPECT_EQ(h.Scenes().CurrentName(), kIntroScene);
     // Nothing of the boot happens before the director's first frame.
-    EXPECT_FALSE(log.Contains(LogLevel::Warning, "GameDirector Started!"));
+    EXPECT_FALSE(log.Contains(LogLevel::Debug, "GameDirector Started!"));
     EXPECT_TRUE(Publisher().Requests().empty());
     EXPECT_TRUE(h.Runtime().GetInputSettings().multiTouchEnabled);
 
@@ -54,7 +54,7 @@ TEST_F(GameDirectorTest, HeadlessBootRunsInOrderAndLoadsTheHub) {
     ASSERT_NE(d, nullptr);
     ASSERT_GE(log.Lines().size(), 2u);
     EXPECT_EQ(log.Lines()[0].text, "GameDirector Started!");   // first, then the publisher's set-up
-    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Debug);   // a developer's line, shown with --verbose
     EXPECT_NE(log.Lines()[1].text.find("publisher: set up"), std::string::npos);
     EXPECT_FALSE(h.Runtime().GetInputSettings().multiTouchEnabled);
     EXPECT_EQ(Publisher().Requests(), (std::vector<std::string>{"setup", "banner"}));
@@ -80,7 +80,7 @@ TEST_F(GameDirectorTest, HeadlessBootRunsInOrderAndLoadsTheHub) {
     EXPECT_EQ(h.Scenes().LoadCount(), 2);
 
     h.Step();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "OrderScene: the hub is a placeholder"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "OrderScene: the hub is a placeholder"));
     EXPECT_EQ(GameDirector::Instance(), d);   // it lives on in the hub
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     h.Step(120);

@@ -3,7 +3,10 @@
 #include <fstream>
 #include <regex>
 
+#include <fmt/format.h>
+
 #include "engine/bus/MessageBus.h"
+#include "engine/core/Log.h"
 #include "engine/save/SaveStore.h"
 #include "game/core/Events.h"
 #include "game/core/MasterData.h"
@@ -185,13 +188,13 @@ TEST_F(PlayerDataTest, MigrationGrantsEarnedItemsOnceAndEquipsTheFirstOwned) {
     PlayerData d = PlayerData::Load();
     d.MaxLevelUnlocked = 4;
     d.TotalLoginDays = 2;
-    d.Inventories = {Inventory::Create(5, "GUN", "GOLD")};   // owned but not in use
+    d.Inventories = {Inventory::Create(0, "GUN", "GOLD")};   // owned but not in use
     d.Save(false);
 
-    MigratePlayerData(rewards);
+    MigratePlayerData(rewards, 10);
     PlayerData m = PlayerData::Load();
     struct Want { int index; const char* type; const char* condition; bool inUse; };
-    const Want want[] = {{5, "GUN", "GOLD", true},         {1, "GUN", "LEVEL", false},  {3, "GUN", "LEVEL", false},
+    const Want want[] = {{0, "GUN", "GOLD", true},          {1, "GUN", "LEVEL", false},  {3, "GUN", "LEVEL", false},
                          {0, "SCISSORS", "LEVEL", true},   {0, "TABLE", "LEVEL", true}, {1, "TABLE", "RETENTION", false}};
     ASSERT_EQ(m.Inventories.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
@@ -208,9 +211,79 @@ TEST_F(PlayerDataTest, MigrationGrantsEarnedItemsOnceAndEquipsTheFirstOwned) {
     m.Inventories[0].InUse = false;
     m.Inventories[2].InUse = true;
     m.Save(false);
-    MigratePlayerData(rewards);
+    MigratePlayerData(rewards, 10);
     PlayerData twice = PlayerData::Load();
     ASSERT_EQ(twice.Inventories.size(), std::size(want));
     EXPECT_FALSE(twice.Inventories[0].InUse);
     EXPECT_TRUE(twice.Inventories[2].InUse);
+}
+
+TEST_F(PlayerDataTest, AnOutOfRangeRecordIsRepairedAtBootWithOneWarningAndOneWrite) {
+    MasterData::RewardItemMasterData rewards;
+    using C = RewardItem::ConditionTypes;
+    using T = Item::Types;
+    rewards.entries = {Reward(T::GUN, C::LEVEL, 0), Reward(T::GUN, C::LEVEL, 5), Reward(T::SHAVER, C::LEVEL, 0),
+                       Reward(T::INTERIOR, C::GOLD, 10)};
+    struct Case {
+        const char* field;
+        int stored, repaired;
+    };
+    const Case cases[] = {{"Level", 99, 0},         {"Level", -1, 0},           {"MaxLevelUnlocked", -3, 1},
+                          {"MaxLevelUnlocked", 2147483647, 12}, {"CustomerIndex", -4, 0}, {"CustomerIndex", 6, 5},
+                          {"TotalLoginDays", 9, 7},  {"TotalLoginDays", -2, 0},  {"LastLoginDay", 32, 31},
+                          {"LastLoginDay", -1, 0},   {"Balance", -50, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.stored));
+        json record = Stored().is_object() ? Stored() : json(PlayerData::Load());
+        record[c.field] = c.stored;
+        store.SaveJson(PlayerData::kPLAYER_DATA, record);
+        Engine::LogCapture log;
+        int writes = 0;
+        store.SetBeforeReplaceHook([&] { return ++writes, true; });
+        MigratePlayerData(rewards, 12);
+        store.SetBeforeReplaceHook(nullptr);
+        EXPECT_EQ(Stored()[c.field], c.repaired);
+        EXPECT_EQ(writes, 1);
+        ASSERT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart(fmt::format("{0} {1} -> {2}", c.field, c.stored, c.repaired)));
+    }
+
+    // Entries past their type's items go; the first gun left is put in use; others stay.
+    PlayerData d = PlayerData::Load();
+    d.Inventories = {Inventory::Create(0, "GUN", "LEVEL"), Inventory::Create(7, "GUN", "LEVEL"),
+                     Inventory::Create(-1, "SHAVER", "LEVEL"), Inventory::Create(0, "SHAVER", "LEVEL"),
+                     Inventory::Create(3, "INTERIOR", "GOLD"), Inventory::Create(0, "INTERIOR", "GOLD")};
+    d.Inventories[1].InUse = true;
+    d.Inventories[2].InUse = true;
+    d.Save(false);
+    Engine::LogCapture log;
+    MigratePlayerData(rewards, 12);
+    PlayerData m = PlayerData::Load();
+    ASSERT_EQ(m.Inventories.size(), 4u);   // the three left and the second gun, earned by now
+    EXPECT_EQ(m.InUse(T::GUN)->Index, 0);
+    EXPECT_EQ(m.InUse(T::SHAVER)->Index, 0);
+    EXPECT_EQ(m.InUse(T::INTERIOR)->Index, 0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.ContainsPart("dropped GUN 7"));
+    EXPECT_TRUE(log.ContainsPart("dropped SHAVER -1"));
+
+    // A record in range is left as it is: nothing repaired, nothing said.
+    PlayerData inRange = PlayerData::Load();
+    EXPECT_TRUE(inRange.Repair(12, rewards).empty());
+    Engine::LogCapture quiet;
+    MigratePlayerData(rewards, 12);
+    EXPECT_EQ(quiet.Count(Engine::LogLevel::Warning), 0);
+    EXPECT_EQ(json(PlayerData::Load()), json(inRange));
+}
+
+TEST_F(PlayerDataTest, CountersAtTheTopOfTheirRangeDoNotWrap) {
+    PlayerData d = PlayerData::Load();
+    d.Level = 2147483646;
+    d.MaxLevelUnlocked = 2147483647;
+    d.CustomerIndex = 2147483647;
+    d.LevelComplete(2147483647);
+    d.NextCustomer(6);
+    EXPECT_EQ(d.Level, 0);
+    EXPECT_EQ(d.MaxLevelUnlocked, 2147483647);
+    EXPECT_EQ(d.CustomerIndex, (2147483648LL) % 6);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 
 #include "engine/async/Scheduler.h"
@@ -168,7 +170,8 @@ TEST(LevelRecordTest, ARecordPastTheCatalogueOfALevelPlaysLevelZeroWithAWarning)
         }, 0);
         level.h.StepSeconds(0.5);
         EXPECT_EQ(level.manager->LevelDetail().FolderName(), c.folder);
-        EXPECT_EQ(log.ContainsPart("is not in the catalogue"), c.warned);
+        // The boot's repair brings the record into the catalogue and says so.
+        EXPECT_EQ(log.ContainsPart(fmt::format("Level {0} -> 0", c.recorded)), c.warned);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back(), "run 0");  // the level plays
         g_events = nullptr;

@@ -201,7 +201,12 @@ TEST_P(MarkerSoundTest, TheSoundStartsAndIsFreedOncePerPathAndFollowsTheFinger) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Lifts, MarkerSoundTest,
-                         ::testing::Values(std::vector<int>{0, 0, 0}, std::vector<int>{1, 0, 2}, std::vector<int>{3, 1, 0}));
+                         ::testing::Values(std::vector<int>{0, 0, 0}, std::vector<int>{1, 0, 2}, std::vector<int>{3, 1, 0}),
+                         [](const auto& i) {
+                             std::string name = "Lifts";
+                             for (int n : i.param) name += "_" + std::to_string(n);
+                             return name;
+                         });
 
 TEST_F(PathTracerTest, NoPathsFinishesAtOnceWithoutMoving) {
     Start({}, 1.f);

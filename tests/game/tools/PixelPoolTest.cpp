@@ -79,8 +79,8 @@ TEST_F(PixelPool, DespawnAllEmptiesEveryNamedPoolAndLogsEach) {
     general->DespawnAll();
     EXPECT_EQ(general->Pool()->SpawnedCount(), 0u);
     EXPECT_EQ(other.SpawnedCount(), 0u);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Despawning General"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Despawning Buttons"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "Despawning General"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "Despawning Buttons"));
     EXPECT_THROW(general->Spawn("Nothing"), Engine::PoolError);
 }
 

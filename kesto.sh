@@ -1,0 +1,9 @@
+#!/bin/sh
+# Installs the Debian packages the build needs (make among them), then runs a make target:
+#   ./kesto.sh run      builds and plays
+#   ./kesto.sh test     builds and runs every test
+# Anything after the target goes to make as well, e.g. ./kesto.sh run ARGS="--help".
+set -eu
+cd "$(dirname "$0")"
+bash scripts/bootstrap.sh
+exec make --no-print-directory "$@"

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+// Opens a web address in the desktop's browser through the desktop's opener program,
+// started without a shell with the address as its one argument. Only https addresses
+// are opened: anything else (another scheme, no host, spaces or control characters)
+// is refused with a warning. A runtime service.
+class WebOpener {
+public:
+    static constexpr const char* kDefaultProgram = "xdg-open";
+
+    explicit WebOpener(Runtime&) {}
+    static WebOpener& Of(Runtime& runtime) { return runtime.Service<WebOpener>(); }
+
+    // True when the address was handed to the opener.
+    bool Open(const std::string& address);
+    // Whether Open would accept the address.
+    static bool IsAllowed(const std::string& address);
+
+    // The opener program (a name in PATH or a path); tests point it at their own.
+    void SetProgram(std::string program) { program_ = std::move(program); }
+    const std::string& Program() const { return program_; }
+    // Every address handed to the opener during this run, in order.
+    const std::vector<std::string>& Opened() const { return opened_; }
+
+private:
+    std::string program_ = kDefaultProgram;
+    std::vector<std::string> opened_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,39 @@
+#include "game/core/autoplay/LevelAutoplay.h"
+
+namespace Kesto {
+
+namespace {
+// A point no control covers: the middle of the frame.
+constexpr float kHoldX = 0.5f, kHoldY = 0.45f;
+}  // namespace
+
+LevelAutoplay::LevelAutoplay() {
+    // Step parts go here in the order the level runs its steps.
+}
+
+void LevelAutoplay::Begin() {
+    playing_ = nullptr;
+    for (auto& s : steps_) s->Begin();
+}
+
+void LevelAutoplay::Play(AutoplayHand& hand) {
+    StepAutoplay* seen = nullptr;
+    for (auto& s : steps_)
+        if (s->Sees(hand)) {
+            seen = s.get();
+            break;
+        }
+    if (seen != playing_) {
+        // A new moment: let go of whatever the last one held, and start it fresh.
+        if (!hand.Busy()) hand.Release();
+        playing_ = seen;
+        if (seen) seen->Begin();
+    }
+    if (seen) {
+        seen->Play(hand);
+        return;
+    }
+    if (!hand.Busy()) hand.Hold(hand.ScreenPoint(kHoldX, kHoldY));
+}
+
+}  // namespace Kesto

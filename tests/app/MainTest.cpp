@@ -1,0 +1,184 @@
+// The game's command line as a player meets it: the real binary in a child process,
+// its stderr read back from a file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/SceneHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The game running in a child process; stderr (and stdout) go to a file in the work folder.
+class Game {
+public:
+    Game(const Testing::TempDir& work, std::vector<std::string> args, bool window = false)
+        : log_(work.Path() / ("stderr-" + std::to_string(++count_) + ".txt")) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, STDERR_FILENO);
+            ::dup2(fd, STDOUT_FILENO);
+            ::unsetenv("KESTO_DATA_DIR");
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (window) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            std::vector<char*> argv{const_cast<char*>(KESTO_BINARY)};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(KESTO_BINARY, argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Game() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Exit code, or 128 + signal; -1 when it has not ended within the time.
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (status_ < 0 && std::chrono::steady_clock::now() < end) {
+            int st = 0;
+            if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return status_;
+    }
+    void Signal(int sig) { ::kill(pid_, sig); }
+    pid_t Pid() const { return pid_; }
+    std::string Output() const { return ReadFile(log_); }
+
+private:
+    static inline int count_ = 0;
+    fs::path log_;
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+bool WaitFor(const std::function<bool()>& ready) {
+    for (int i = 0; i < 1500 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return ready();
+}
+
+std::vector<std::string> Args(std::vector<std::string> args, const fs::path& dataDir) {
+    args.push_back("--data-dir");
+    args.push_back(dataDir.string());
+    return args;
+}
+
+TEST(MainTest, ADataFolderThatCannotBeUsedStopsBeforePlayWithOneLine) {
+    Testing::TempDir work;
+    const fs::path file = work.Path() / "a-file";
+    std::ofstream(file) << "x";
+    struct Case {
+        const char* name;
+        fs::path dir;
+        bool window;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a file", file, false, "kesto: the data folder " + file.string() + " is a file, not a folder"},
+        {"a file, windowed", file, true, "kesto: the data folder " + file.string() + " is a file, not a folder"},
+        {"beneath a file", file / "sub", false, "kesto: cannot create the data folder " + (file / "sub").string()},
+        {"not writable", "/proc", false, "kesto: cannot write in the data folder /proc"},
+    };
+    for (const Case& c : cases) {
+        Game game(work, Args(c.window ? std::vector<std::string>{"--frames", "30"}
+                                      : std::vector<std::string>{"--headless", "--frames", "30"},
+                             c.dir),
+                  c.window);
+        EXPECT_EQ(game.Wait(), 3) << c.name;
+        const std::string out = game.Output();
+        EXPECT_EQ(out.rfind(c.line, 0), 0u) << c.name << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.name << ": " << out;
+    }
+}
+
+// One game plays on; a second on its folder is refused; SIGTERM ends the first as a quit
+// does, with the warning it logged before the signal in its log file.
+TEST(MainTest, ASecondGameIsRefusedAndSigtermEndsTheFirstCleanly) {
+    Testing::TempDir work, data;
+    Game first(work, Args({"--headless", "--screenshot", "ignored.png"}, data.Path()));
+    const fs::path save = data.Path() / "save.json";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(save) && !first.Output().empty(); })) << first.Output();
+
+    Game second(work, Args({"--headless", "--frames", "30"}, data.Path()));
+    EXPECT_EQ(second.Wait(), 3);
+    EXPECT_EQ(second.Output(), "kesto: another game is already running on the data folder " + data.Str() +
+                                   " (process " + std::to_string(first.Pid()) +
+                                   "); close it first, or choose another folder with --data-dir\n");
+
+    const std::string saved = ReadFile(save);
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(first.Output(), "[warning] --screenshot needs a window; ignored headless\n[info] Stopped by SIGTERM\n");
+    EXPECT_TRUE(nlohmann::json::parse(ReadFile(save)).contains("player_data"));
+    EXPECT_EQ(ReadFile(save), saved);
+    EXPECT_FALSE(fs::exists(data.Path() / "save.json.tmp"));
+
+    // The folder is free again once the game has gone.
+    Game third(work, Args({"--headless", "--frames", "10"}, data.Path()));
+    EXPECT_EQ(third.Wait(), 0) << third.Output();
+}
+
+TEST(MainTest, SigintEndsAWindowedGameToo) {
+    Testing::TempDir work, data;
+    Game game(work, Args({"--window", "270x480"}, data.Path()), true);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(data.Path() / "save.json"); })) << game.Output();
+    game.Signal(SIGINT);
+    EXPECT_EQ(game.Wait(), 0);
+    const std::string out = game.Output();   // a machine without sound adds its device's complaints
+    const std::string last = "[info] Stopped by SIGINT\n";
+    EXPECT_TRUE(out.size() >= last.size() && out.compare(out.size() - last.size(), last.size(), last) == 0) << out;
+    EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+}
+
+// A start prints nothing a player need not read; --verbose adds the developers' lines.
+TEST(MainTest, AStartIsQuietUnlessVerbose) {
+    Testing::TempDir work, data;
+    Game quiet(work, Args({"--headless", "--frames", "120"}, data.Path()));
+    EXPECT_EQ(quiet.Wait(), 0);
+    EXPECT_EQ(quiet.Output(), "");
+
+    Game verbose(work, Args({"--headless", "--frames", "120", "--verbose"}, data.Path()));
+    EXPECT_EQ(verbose.Wait(), 0);
+    EXPECT_NE(verbose.Output().find("[debug] GameDirector Started!\n"), std::string::npos) << verbose.Output();
+}
+
+TEST(MainTest, WindowSizeMustBeWidthByHeight) {
+    Testing::TempDir work, data;
+    for (const char* bad : {"540", "x960", "540x", "0x960", "540x-1", "63x960", "540x16385", "540x960x2", "axb"}) {
+        Game game(work, Args({"--headless", "--window", bad}, data.Path()));
+        EXPECT_EQ(game.Wait(), 1) << bad;
+        EXPECT_EQ(game.Output(), "kesto: --window needs a size such as 540x960 (64 to 16384 pixels a side)\n") << bad;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/platform/LocalNotifications.h"
+#include "support/SceneHarness.h"
+
+using namespace Engine;
+
+namespace {
+
+// A stand-in notifier that writes its arguments, one a line.
+std::string FakeNotifier(const Testing::TempDir& dir) {
+    const auto script = dir.Path() / "notifier";
+    const auto out = (dir.Path() / "shown").string();
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << out << ".tmp\"\nmv \"" << out << ".tmp\" \""
+                          << out << "\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script.string();
+}
+
+std::vector<std::string> WaitForLines(const std::filesystem::path& file) {
+    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(LocalNotificationsTest, ScheduledUntilItsTimeThenDeliveredAndShownOnceThenCancelled) {
+    Testing::SceneHarness h;
+    Testing::TempDir dir;
+    h.Runtime().GetClock().Set({2026, 3, 1, 9, 0, 0});
+    auto& n = LocalNotifications::Of(h.Runtime());
+    n.SetNotifier(FakeNotifier(dir));
+    n.RegisterChannel({"ch", "Default Channel", "Generic notifications", 3});
+    const int id = n.Schedule({"ch", "-Title", "Body; $(rm -rf x)", h.Runtime().GetClock().UnixSeconds() + 60});
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(n.Status(id), NotificationStatus::Scheduled);
+    h.Step(3);
+    EXPECT_TRUE(n.ShownThisRun().empty());
+
+    h.Runtime().GetClock().Advance(60);
+    EXPECT_EQ(n.Status(id), NotificationStatus::Delivered);
+    h.StepSeconds(1.1);
+    EXPECT_EQ(n.ShownThisRun(), std::vector<int>{id});
+    EXPECT_EQ(WaitForLines(dir.Path() / "shown"), (std::vector<std::string>{"--", "-Title", "Body; $(rm -rf x)"}));
+    h.StepSeconds(2.1);
+    EXPECT_EQ(n.ShownThisRun().size(), 1u);   // once
+
+    n.Cancel(id);
+    EXPECT_EQ(n.Status(id), NotificationStatus::Unknown);
+    EXPECT_TRUE(n.Entries().empty());
+    n.Cancel(12345);   // unknown: nothing
+}
+
+TEST(LocalNotificationsTest, TheScheduleOutlivesTheRunAndWhatFellDueMeanwhileIsDeliveredNotShown) {
+    Testing::SceneHarness h;
+    h.Runtime().GetClock().Set({2026, 3, 1, 9, 0, 0});
+    const std::int64_t start = h.Runtime().GetClock().UnixSeconds();
+    int first = 0, second = 0;
+    {
+        LocalNotifications n(h.Runtime());
+        n.SetNotifier("");
+        n.RegisterChannel({"ch", "Default Channel", "Generic notifications", 3});
+        first = n.Schedule({"ch", "A", "a", start + 100});
+        second = n.Schedule({"ch", "B", "b", start + 100000});
+    }
+    h.Runtime().GetClock().Advance(200);
+    LocalNotifications again(h.Runtime());
+    ASSERT_EQ(again.Entries().size(), 2u);
+    EXPECT_EQ(again.Entries()[0].notification.title, "A");
+    EXPECT_EQ(again.Entries()[1].notification.fireTime, start + 100000);
+    ASSERT_EQ(again.Channels().size(), 1u);
+    EXPECT_EQ(again.Channels()[0].description, "Generic notifications");
+    EXPECT_EQ(again.Status(first), NotificationStatus::Delivered);
+    EXPECT_EQ(again.Status(second), NotificationStatus::Scheduled);
+    EXPECT_TRUE(again.Entries()[0].shown);
+    EXPECT_GT(again.Schedule({"ch", "C", "c", start}), second);   // ids are never reused
+    h.Step(2);
+    EXPECT_TRUE(again.ShownThisRun().empty());
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/WebOpener.h"
+#include "support/SceneHarness.h"
+
+using namespace Engine;
+
+namespace {
+
+// A stand-in opener that writes how many arguments it got, then each on its own line.
+std::filesystem::path FakeOpener(const Testing::TempDir& dir) {
+    const auto script = dir.Path() / "opener";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << (dir.Path() / "args.tmp").string()
+                          << "\"\nmv \"" << (dir.Path() / "args.tmp").string() << "\" \""
+                          << (dir.Path() / "args").string() << "\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+std::vector<std::string> WaitForLines(const std::filesystem::path& file) {
+    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(WebOpenerTest, OnlyHttpsAddressesWithAHostAndNoSpacesAreAllowed) {
+    struct Case {
+        const char* address;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy", true},
+        {"HTTPS://example.org", true},
+        {"https://example.org/a?b=c&d=$(e);f", true},
+        {"http://example.org", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://exa mple.org", false},
+        {"https://example.org\n--help", false},
+        {"--https://example.org", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebOpener::IsAllowed(c.address), c.allowed) << c.address;
+}
+
+TEST(WebOpenerTest, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
+    Testing::SceneHarness h;
+    Testing::TempDir dir;
+    auto& opener = WebOpener::Of(h.Runtime());
+    opener.SetProgram(FakeOpener(dir).string());
+    // Shell syntax that a shell would run: here it is only text of the address.
+    const std::string address = "https://example.org/terms?x=1;touch${IFS}" + (dir.Path() / "ran").string() + "&y=`id`";
+    ASSERT_TRUE(opener.Open(address));
+    const auto lines = WaitForLines(dir.Path() / "args");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], address);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ran"));
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{address});
+}
+
+TEST(WebOpenerTest, ARefusedAddressOrAMissingOpenerIsAWarningAndFalse) {
+    Testing::SceneHarness h;
+    Engine::LogCapture log;
+    auto& opener = WebOpener::Of(h.Runtime());
+    opener.SetProgram("/nonexistent/opener");
+    EXPECT_FALSE(opener.Open("http://example.org"));
+    EXPECT_FALSE(opener.Open("https://example.org"));
+    EXPECT_TRUE(opener.Opened().empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2);
+}
