@@ -26,20 +26,29 @@ glm::mat4 At(glm::vec3 p) { return glm::translate(glm::mat4(1.f), p); }
 glm::mat4 AlongZ(glm::vec3 p) { return glm::rotate(At(p), glm::half_pi<float>(), glm::vec3(1, 0, 0)); }
 }  // namespace
 
+namespace {
+// Appends part with every vertex reading palette texel `slot`.
+void AppendPainted(Engine::Mesh& into, const Engine::Mesh& part, const glm::mat4& at, int slot) {
+    const size_t first = into.vertices.size();
+    into.Append(part, at);
+    const glm::vec2 uv{(static_cast<float>(slot) + 0.5f) / static_cast<float>(kGunPaletteSize), 0.5f};
+    for (size_t i = first; i < into.vertices.size(); ++i) into.vertices[i].uv = uv;
+}
+}  // namespace
+
 TuftingGunMeshes TuftingGun() {
     TuftingGunMeshes g;
-    g.body = std::make_shared<Engine::Mesh>("TuftingGunBody");
-    g.body->Append(*Engine::Primitives::RoundedBox({0.62f, 0.7f, 1.9f}, 0.22f, 3), At({0.f, 0.f, -1.45f}));
-    g.body->Append(*Engine::Primitives::Cylinder(0.3f, 0.75f, 20), AlongZ({0.f, 0.45f, -2.05f}));
-    g.body->Append(*Engine::Primitives::RoundedBox({0.42f, 1.25f, 0.5f}, 0.16f, 3),
-                   glm::rotate(At({0.f, -0.8f, -2.05f}), glm::radians(-18.f), glm::vec3(1, 0, 0)));
-    g.accent = std::make_shared<Engine::Mesh>("TuftingGunAccent");
-    g.accent->Append(*Engine::Primitives::RoundedBox({0.64f, 0.12f, 1.5f}, 0.05f, 2), At({0.f, 0.2f, -1.5f}));
-    g.accent->Append(*Engine::Primitives::RoundedBox({0.14f, 0.36f, 0.14f}, 0.05f, 2), At({0.f, -0.48f, -1.55f}));
-    g.accent->Append(*Engine::Primitives::Cylinder(0.16f, 0.32f, 16), AlongZ({0.f, 0.f, -0.42f}));
-    g.spool = std::make_shared<Engine::Mesh>("TuftingGunSpool");
-    g.spool->Append(*Engine::Primitives::Cylinder(0.2f, 0.55f, 18), At({0.f, 0.68f, -1.2f}));
-    g.spool->Append(*Engine::Primitives::Sphere(0.24f, 16, 10), At({0.f, 0.95f, -1.2f}));
+    g.body = std::make_shared<Engine::Mesh>("TuftingGun");
+    Engine::Mesh& b = *g.body;
+    AppendPainted(b, *Engine::Primitives::RoundedBox({0.62f, 0.7f, 1.9f}, 0.22f, 3), At({0.f, 0.f, -1.45f}), 0);
+    AppendPainted(b, *Engine::Primitives::Cylinder(0.3f, 0.75f, 20), AlongZ({0.f, 0.45f, -2.05f}), 0);
+    AppendPainted(b, *Engine::Primitives::RoundedBox({0.42f, 1.25f, 0.5f}, 0.16f, 3),
+                  glm::rotate(At({0.f, -0.8f, -2.05f}), glm::radians(-18.f), glm::vec3(1, 0, 0)), 0);
+    AppendPainted(b, *Engine::Primitives::RoundedBox({0.64f, 0.12f, 1.5f}, 0.05f, 2), At({0.f, 0.2f, -1.5f}), 1);
+    AppendPainted(b, *Engine::Primitives::RoundedBox({0.14f, 0.36f, 0.14f}, 0.05f, 2), At({0.f, -0.48f, -1.55f}), 1);
+    AppendPainted(b, *Engine::Primitives::Cylinder(0.16f, 0.32f, 16), AlongZ({0.f, 0.f, -0.42f}), 1);
+    AppendPainted(b, *Engine::Primitives::Cylinder(0.2f, 0.55f, 18), At({0.f, 0.68f, -1.2f}), 2);
+    AppendPainted(b, *Engine::Primitives::Sphere(0.24f, 16, 10), At({0.f, 0.95f, -1.2f}), 2);
     g.needle = std::make_shared<Engine::Mesh>("TuftingGunNeedle");
     g.needle->Append(*Engine::Primitives::Cylinder(0.035f, 0.3f, 10), AlongZ({0.f, 0.f, -0.15f}));
     g.needle->Append(*Engine::Primitives::Cylinder(0.07f, 0.12f, 12), AlongZ({0.f, 0.f, -0.3f}));

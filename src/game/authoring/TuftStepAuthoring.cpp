@@ -58,20 +58,23 @@ constexpr glm::vec3 kGunRaised{0.f, 0.f, -0.6f};
 constexpr glm::vec3 kGunDropped{0.f, 0.f, -0.05f};
 constexpr glm::vec3 kGunTilt{-30.f, -58.f, 0.f};
 
-Tools::TuftingGun* BuildGun(Engine::SceneManager& s, SceneObject* parent, int index, const Models::TuftingGunMeshes& meshes) {
+Tools::TuftingGun* BuildGun(Engine::SceneManager& s, SceneObject* parent, int index, const Models::TuftingGunMeshes& meshes,
+                            const Engine::MaterialPtr& steel) {
     const GunSkin& skin = kGunSkins[index];
     SceneObject* gun = s.CreateObject("Gun" + std::to_string(index), parent);
     gun->transform.SetLocalPosition(kGunRaised);
     SceneObject* pose = s.CreateObject("Pose", gun);
     pose->transform.SetLocalEulerAngles(kGunTilt);
     const std::string name = "Gun" + std::to_string(index);
-    pose->AddComponent<Engine::MeshRenderer>(meshes.body, Pictures::Solid((name + "Body").c_str(), "lit", skin.body));
-    SceneObject* accent = s.CreateObject("Accent", pose);
-    accent->AddComponent<Engine::MeshRenderer>(meshes.accent, Pictures::Solid((name + "Accent").c_str(), "lit", skin.accent));
-    SceneObject* spool = s.CreateObject("Spool", pose);
-    spool->AddComponent<Engine::MeshRenderer>(meshes.spool, Pictures::Solid((name + "Spool").c_str(), "lit", skin.spool));
+    auto palette = std::make_shared<Engine::Texture>(name + "Palette", Models::kGunPaletteSize, 1);
+    palette->linearFilter = false;   // each part reads its own texel only
+    const glm::vec4 colors[Models::kGunPaletteSize] = {skin.body, skin.accent, skin.spool};
+    for (int i = 0; i < Models::kGunPaletteSize; ++i) palette->SetPixel(i, 0, glm::u8vec4(glm::round(colors[i] * 255.f)));
+    auto material = Pictures::Solid(name.c_str(), "lit", Rgb(255, 255, 255));
+    material->SetTexture("_BaseMap", palette);
+    pose->AddComponent<Engine::MeshRenderer>(meshes.body, material);
     SceneObject* needle = s.CreateObject("Needle", pose);
-    needle->AddComponent<Engine::MeshRenderer>(meshes.needle, Pictures::Solid("GunNeedle", "lit", Rgb(206, 212, 220)));
+    needle->AddComponent<Engine::MeshRenderer>(meshes.needle, steel);
 
     // Punching: the needle darts in and out and the body jolts a little, ten times a second.
     auto* anim = gun->AddComponent<Engine::AnimationController>();
@@ -115,7 +118,8 @@ Tools::TuftGunTracer* BuildTuftGun(const LevelParts& parts, SceneObject* step) {
     SceneObject* shaker = s.CreateObject("Shaker", tool);
     const Models::TuftingGunMeshes meshes = Models::TuftingGun();
     std::vector<Tools::TuftingGun*> guns;
-    for (int i = 0; i < static_cast<int>(std::size(kGunSkins)); ++i) guns.push_back(BuildGun(s, shaker, i, meshes));
+    const Engine::MaterialPtr steel = Pictures::Solid("GunNeedle", "lit", Rgb(206, 212, 220));
+    for (int i = 0; i < static_cast<int>(std::size(kGunSkins)); ++i) guns.push_back(BuildGun(s, shaker, i, meshes, steel));
 
     auto* feedback = tool->AddComponent<Engine::FeedbackSet>();
     Engine::FeedbackEntry shake;

@@ -20,6 +20,7 @@
 #include "game/ui/hud/CameraMan.h"
 #include "game/ui/hud/GuiManager.h"
 #include "support/SceneHarness.h"
+#include "support/UiTap.h"
 
 namespace Testing {
 
@@ -114,11 +115,6 @@ public:
     Kesto::CameraMan* Cameras() { return Kesto::CameraMan::Instance(); }
     Engine::ObjectPool& Pool() { return *GeneralPool::Instance()->Pool(); }
 
-    // Where a player sees a UI element: the middle of its rectangle in screen pixels.
-    static glm::vec2 ScreenCenter(const Engine::SceneObject& o) {
-        auto corners = o.GetComponent<Engine::LayoutRect>()->WorldCorners();
-        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    }
     // The button that shows its finger hint, or null.
     Kesto::UI::YarnButton* Highlighted() {
         for (auto* b : selector->YarnButtons())
@@ -128,11 +124,7 @@ public:
     // Waits for the highlighted button and taps it like a finger would.
     bool TapHighlighted() {
         if (!h.StepUntil([&] { return Highlighted() != nullptr; }, 120)) return false;
-        const glm::vec2 at = ScreenCenter(Highlighted()->Object());
-        h.Press(at);
-        h.Step();
-        h.Release();
-        h.Step();
+        Tap(h, Highlighted()->Object());
         return true;
     }
     // Holds a finger on the frame until the predicate holds (or maxFrames).

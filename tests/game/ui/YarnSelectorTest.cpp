@@ -49,7 +49,7 @@ TEST(YarnSelectorTest, TheRowScrollsToItsEndForTheLastColoursAndBackForTheFirst)
         EXPECT_EQ(row->AnchoredPosition().y, 0.f);
         // The button to tap is on screen.
         ASSERT_TRUE(t.h.StepUntil([&] { return t.Highlighted() != nullptr; }, 60));
-        const glm::vec2 c = TuftLevel::ScreenCenter(t.Highlighted()->Object());
+        const glm::vec2 c = Testing::ScreenCenter(t.Highlighted()->Object());
         EXPECT_GT(c.x, 0.f);
         EXPECT_LT(c.x, 1080.f);
         ASSERT_TRUE(t.TapHighlighted());
@@ -65,7 +65,7 @@ TEST(YarnSelectorTest, OnlyTheHighlightedButtonTapsAndTheSameColourAgainSlidesNo
     for (auto* b : t.selector->YarnButtons()) EXPECT_EQ(b->IsInteractable(), b->Index() == 1);
     // A tap on another colour does nothing.
     auto* other = t.selector->YarnButtons()[0];
-    t.h.Press(TuftLevel::ScreenCenter(other->Object()));
+    t.h.Press(Testing::ScreenCenter(other->Object()));
     t.h.Step();
     t.h.Release();
     t.h.Step(30);
@@ -123,7 +123,7 @@ TEST(YarnSelectorTest, TheYarnLineTakesThePickedColourAtTheUpdateAfterTheTap) {
     // Heard right after the button's own handler: the pick is on its way, not yet applied.
     glm::vec4 atTap{-1.f};
     auto seen = t.Highlighted()->button->OnClick().Listen([&] { atTap = line.GetColor("_BaseColor"); });
-    t.h.Press(TuftLevel::ScreenCenter(t.Highlighted()->Object()));
+    t.h.Press(Testing::ScreenCenter(t.Highlighted()->Object()));
     t.h.Step();
     t.h.Release();
     t.h.Step();
