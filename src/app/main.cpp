@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/ContentReader.h"
 #include "engine/audio/SoundBackend.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/save/SaveStore.h"
 #include "game/Game.h"
 #include "game/core/Autoplayer.h"
+#include "game/core/ContentCheck.h"
 #include "game/authoring/ShowcaseScene.h"
 
 namespace {
@@ -32,9 +34,11 @@ const char* kUsage =
     "  --data-dir DIR      keep the save file and other data in DIR\n"
     "  --window WxH        open the window at W x H pixels (default: the screen's height in 9:16)\n"
     "  --verbose           also print the developers' debug lines\n"
+    "  --check-content     read every content file as the game would, list each problem, exit 1 if any\n"
     "  --help              show this text\n"
-    "exit codes: 0 after play, 1 bad command line, 2 no display or unreadable content,\n"
-    "3 the data folder cannot be used (or another game is using it)\n";
+    "exit codes: 0 after play, 1 bad command line (or --check-content found problems),\n"
+    "2 no display or unreadable content, 3 the data folder or the save file cannot be used\n"
+    "(or another game is using it)\n";
 
 struct Options {
     bool headless = false;
@@ -47,6 +51,7 @@ struct Options {
     std::string dataDir;
     int windowWidth = 0, windowHeight = 0;   // 0: fit the screen
     bool verbose = false;
+    bool checkContent = false;
 };
 
 bool ParseNumber(const char* text, long& out) {
@@ -89,6 +94,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.fixedStep = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
         } else if (a == "--window") {
             if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight)) {
                 std::fprintf(stderr, "kesto: --window needs a size such as 540x960 (64 to 16384 pixels a side)\n");
@@ -115,6 +122,18 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
+// Every problem on a line of its own, then one line of totals; 0 when clean, 1 otherwise.
+int CheckContent() {
+    const auto root = Engine::ContentReader::DefaultRoot();
+    const Kesto::ContentCheck::Report report = Kesto::ContentCheck::Run(root);
+    for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
+    std::printf("content %s: %d levels, %d files read, %s\n", root.string().c_str(), report.levels, report.filesRead,
+                report.Clean() ? "no problems"
+                : report.problems.size() == 1 ? "1 problem"
+                                              : (std::to_string(report.problems.size()) + " problems").c_str());
+    return report.Clean() ? 0 : 1;
+}
+
 // A stop signal ends the loop like any quit; the line says why the game went away.
 bool Stopped() {
     const int signal = Engine::StopSignals::Received();
@@ -129,6 +148,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (int rc = Parse(argc, argv, opt); rc != 0) return rc < 0 ? 0 : rc;
     if (opt.verbose) Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
+    if (opt.checkContent) return CheckContent();
     if (!opt.dataDir.empty()) Engine::SaveStore::SetFolderOverride(opt.dataDir);
     Engine::StopSignals::Install();
 
@@ -143,6 +163,15 @@ int main(int argc, char** argv) {
     }
 
     Engine::Runtime runtime;
+    // A record that exists but cannot be opened is the player's progress, not damage: stop
+    // rather than start a new profile over it.
+    if (const auto& store = runtime.Service<Engine::SaveStore>(); !store.OpenProblem().empty()) {
+        const std::string line = "the save file " + store.FilePath().string() + " cannot be opened (" +
+                                 store.OpenProblem() + "); nothing was changed. Check its owner and permissions, then start again.";
+        std::fprintf(stderr, "kesto: %s\n", line.c_str());
+        if (!opt.headless) Engine::WindowPlatform::ShowError("Kesto cannot start", line);
+        return 3;
+    }
     Engine::InputScript script;
     if (!opt.input.empty()) {
         std::string error;

@@ -34,6 +34,7 @@ void Game::BootOrThrow(Engine::Runtime& runtime, const GameOptions& options) {
     RegisterComponents(loader.Registry());
     if (!options.contentRoot.empty()) loader.SetContent(std::make_shared<Engine::ContentReader>(options.contentRoot));
     GameContent::Of(runtime).Load(loader.Content());
+    for (const auto& name : GameContent::PoolTemplates()) loader.TemplateNow(GameContent::PoolTemplateAddress(name));
     if (options.audible) Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::OpenAlSoundBackend>());
     RegisterScenes(runtime.Scenes(), options.firstScene.empty() ? std::string("OrderScene") : options.firstScene);
     runtime.Scenes().LoadNow(kIntroScene);

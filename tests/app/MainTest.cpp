@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/SceneHarness.h"
+#include "support/ShippedContent.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +46,13 @@ public:
             ::dup2(fd, STDOUT_FILENO);
             ::unsetenv("KESTO_DATA_DIR");
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (window) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            if (window) {
+                ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+                // As for the window tests: the GL driver leaks inside itself under LeakSanitizer.
+                const char* asan = std::getenv("ASAN_OPTIONS");
+                const std::string options = (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+                ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+            }
             std::vector<char*> argv{const_cast<char*>(KESTO_BINARY)};
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -178,6 +186,54 @@ TEST(MainTest, WindowSizeMustBeWidthByHeight) {
         Game game(work, Args({"--headless", "--window", bad}, data.Path()));
         EXPECT_EQ(game.Wait(), 1) << bad;
         EXPECT_EQ(game.Output(), "kesto: --window needs a size such as 540x960 (64 to 16384 pixels a side)\n") << bad;
+    }
+}
+
+// The test suite's check of the shipped content, through the command a maintainer runs.
+TEST(MainTest, CheckContentReadsEveryFileAndExitsOneOnAProblem) {
+    Testing::TempDir work, damaged;
+    Game clean(work, {"--check-content"});
+    EXPECT_EQ(clean.Wait(), 0) << clean.Output();
+    const std::string out = clean.Output();
+    EXPECT_NE(out.find(": 12 levels, "), std::string::npos) << out;
+    EXPECT_NE(out.find(" files read, no problems\n"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+
+    Testing::CopyShippedContent(damaged.Path());
+    const fs::path cut = damaged.Path() / "Levels/L01/Cutout_Paths.json";
+    Testing::WriteText(cut, Testing::FileText(cut).substr(0, 40));
+    ::setenv("KESTO_CONTENT_DIR", damaged.Str().c_str(), 1);
+    Game bad(work, {"--check-content"});
+    ::unsetenv("KESTO_CONTENT_DIR");
+    EXPECT_EQ(bad.Wait(), 1);
+    EXPECT_EQ(bad.Output().rfind(cut.generic_string() + ": not valid JSON (", 0), 0u) << bad.Output();
+    EXPECT_NE(bad.Output().find(" files read, 1 problem\n"), std::string::npos) << bad.Output();
+}
+
+// A save file that exists but cannot be opened is the player's record: the game stops and
+// leaves it as it is instead of starting a new profile over it.
+TEST(MainTest, ASaveThatCannotBeOpenedStopsTheGameAndStaysUntouched) {
+    struct Case { const char* name; std::function<void(const fs::path&)> make; const char* problem; };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a folder, not a file"},
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }, "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        Testing::TempDir work, data;
+        const fs::path save = data.Path() / "save.json";
+        c.make(save);
+        Game game(work, Args({"--headless", "--frames", "30"}, data.Path()));
+        EXPECT_EQ(game.Wait(), 3) << c.name;
+        EXPECT_NE(game.Output().find("kesto: the save file " + save.string() + " cannot be opened (" + c.problem +
+                                     "); nothing was changed. Check its owner and permissions, then start again.\n"),
+                  std::string::npos)
+            << c.name << ": " << game.Output();
+        std::vector<std::string> files;
+        for (auto& e : fs::directory_iterator(data.Path())) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files.back(), "save.json") << c.name;
+        EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.rfind("save.json", 0) == 0; }), 1)
+            << c.name;
     }
 }
 

@@ -33,6 +33,9 @@ public:
 
     // The parsed, type-checked template at address (shared, never changed once loaded).
     Task<ObjectTemplatePtr> LoadTemplate(std::string address);
+    // The same, read now: for templates the game needs before play (read at boot, so a
+    // damaged one stops the start, not a later tap). Throws ContentError.
+    ObjectTemplatePtr TemplateNow(const std::string& address) { return ReadNow(address); }
     // Loads the template and creates its objects under parent (nullptr: a scene root).
     // parent must outlive the load.
     Task<SceneObject*> Instantiate(std::string address, SceneObject* parent = nullptr);

@@ -9,6 +9,9 @@
 
 #include <stb_image.h>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/RegularFile.h"
+
 namespace Engine {
 
 namespace fs = std::filesystem;
@@ -21,13 +24,48 @@ std::string Describe(const std::string& file, const std::string& field, const st
     return s + ": " + problem;
 }
 
-// Whole file as bytes; the caller has already resolved the path.
+// Whole file as bytes; the caller has already resolved the path. Only regular files are
+// read: a folder or a FIFO named by content is an error, not a hang or an exception.
 std::vector<unsigned char> ReadBytes(const fs::path& path, const std::string& shown) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(shown, "", "file not found or unreadable");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ContentError(shown, "", "read failed");
-    return bytes;
+    RegularFile::Result r = RegularFile::Read(path);
+    if (r.status == RegularFile::Status::Missing) throw ContentError(shown, "", "file not found");
+    if (!r.Ok()) throw ContentError(shown, "", "cannot be read: " + r.problem);
+    return std::vector<unsigned char>(r.bytes.begin(), r.bytes.end());
+}
+
+std::uint32_t BigU32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+// The picture decoder trusts chunk lengths and sizes; check the chunk structure first so a
+// damaged file fails here with a reason (and never asks for gigabytes).
+constexpr std::uint32_t kMaxPictureSide = 8192;
+
+void CheckPng(const std::vector<unsigned char>& b, const std::string& shown) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) throw ContentError(shown, "", "not a PNG picture (no PNG signature)");
+    size_t pos = 8;
+    bool first = true, haveData = false, haveEnd = false;
+    while (!haveEnd) {
+        if (b.size() - pos < 12) throw ContentError(shown, "", "PNG truncated (chunk at byte " + std::to_string(pos) + ")");
+        const std::uint32_t length = BigU32(&b[pos]);
+        const std::string type(reinterpret_cast<const char*>(&b[pos + 4]), 4);
+        const std::string field = "chunk " + type + " at byte " + std::to_string(pos);
+        if (length > 0x7FFFFFFFu) throw ContentError(shown, field, "chunk length " + std::to_string(length) + " is over 2^31 - 1");
+        if (length > b.size() - pos - 12) throw ContentError(shown, field, "chunk runs past the end of the file");
+        if (first) {
+            if (type != "IHDR" || length != 13) throw ContentError(shown, field, "a PNG starts with a 13-byte IHDR chunk");
+            const std::uint32_t w = BigU32(&b[pos + 8]), h = BigU32(&b[pos + 12]);
+            if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide)
+                throw ContentError(shown, "IHDR", "size " + std::to_string(w) + " x " + std::to_string(h) + " is outside 1.." +
+                                                      std::to_string(kMaxPictureSide));
+            first = false;
+        }
+        haveData = haveData || type == "IDAT";
+        haveEnd = type == "IEND";
+        pos += 12 + size_t(length);
+    }
+    if (!haveData) throw ContentError(shown, "", "PNG has no image data (IDAT)");
 }
 
 // "a/b/name.mat.json" -> "name"; "a/b/pic.png" -> "pic".
@@ -93,8 +131,8 @@ nlohmann::json ContentReader::ReadJson(const std::string& relative) const {
     fs::path path = Resolve(relative);
     auto bytes = ReadBytes(path, shown);
     try {
-        return nlohmann::json::parse(bytes.begin(), bytes.end());
-    } catch (const nlohmann::json::parse_error& e) {
+        return JsonText::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const JsonText::Error& e) {
         throw ContentError(shown, "", std::string("not valid JSON (") + e.what() + ")");
     }
 }
@@ -104,9 +142,13 @@ TexturePtr ContentReader::ReadTexture(const std::string& relative) {
     const std::string shown = (root_ / relative).generic_string();
     auto bytes = ReadBytes(Resolve(relative), shown);
     if (bytes.size() > size_t(std::numeric_limits<int>::max())) throw ContentError(shown, "", "picture too large");
+    CheckPng(bytes, shown);
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-    if (!data) throw ContentError(shown, "", std::string("not a readable PNG picture (") + stbi_failure_reason() + ")");
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        throw ContentError(shown, "", std::string("not a readable PNG picture (") + (reason ? reason : "the decoder gave no reason") + ")");
+    }
     auto tex = std::make_shared<Texture>(StemOf(relative), w, h);
     auto& px = tex->MutablePixels();
     const size_t row = size_t(w) * 4;

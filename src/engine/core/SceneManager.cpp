@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/Log.h"
 
@@ -16,7 +17,7 @@ void SceneManager::Load(const std::string& name) { pending_ = name; }
 
 void SceneManager::LoadNow(const std::string& name) {
     pending_.clear();
-    PerformLoad(name);
+    PerformLoad(name, true);
 }
 
 SceneObject* SceneManager::CreateObject(std::string name, SceneObject* parent) {
@@ -211,11 +212,11 @@ void SceneManager::RunEndOfFrame() {
     if (!pending_.empty()) {
         std::string name;
         name.swap(pending_);
-        PerformLoad(name);
+        PerformLoad(name, false);
     }
 }
 
-void SceneManager::PerformLoad(const std::string& name) {
+void SceneManager::PerformLoad(const std::string& name, bool rethrow) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
         Log::Error("Scene \"" + name + "\" is not registered");
@@ -235,10 +236,33 @@ void SceneManager::PerformLoad(const std::string& name) {
     current_ = name;
     ++loadCount_;
     SceneBuilder builder = it->second;  // the builder may register scenes
+    std::exception_ptr failure;
     {
         auto scope = Build();
-        builder(*this);
+        try {
+            builder(*this);
+        } catch (...) {
+            failure = std::current_exception();
+            // Switched off and marked before the scope ends, so none of the half-built objects wakes up.
+            roots_.ForEach([](SceneObject* o) {
+                o->SetActive(false);
+                o->Destroy();
+            });
+        }
     }
+    if (!failure) return;
+    // LoadNow's caller (start-up, a test) gets the error; a load at the end of a frame has no
+    // caller to give it to, so it is logged and the handler decides.
+    if (rethrow) std::rethrow_exception(failure);
+    std::string what = "unknown error";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error("Scene \"" + name + "\" could not be built: " + what);
+    if (loadFailed_) loadFailed_(name, what);
 }
 
 void SceneManager::Clear() {

@@ -33,6 +33,11 @@ public:
     void LoadNow(const std::string& name);
     const std::string& CurrentName() const { return current_; }
     const std::string& PendingLoad() const { return pending_; }
+    // A builder that throws leaves the scene empty (what it built is destroyed unwoken).
+    // LoadNow passes the error on to its caller; a Load at the end of a frame logs it and
+    // calls this handler, which decides where to go from there.
+    using LoadFailedHandler = std::function<void(const std::string& scene, const std::string& error)>;
+    void SetLoadFailedHandler(LoadFailedHandler handler) { loadFailed_ = std::move(handler); }
     int LoadCount() const { return loadCount_; }
 
     // A new root object of the current scene, or a child of parent. While a build is
@@ -87,11 +92,12 @@ private:
     void QueueDestroy(SceneObject* o);
     std::unique_ptr<SceneObject> Detach(SceneObject* o);
     void Attach(std::unique_ptr<SceneObject> o, SceneObject* parent);
-    void PerformLoad(const std::string& name);
+    void PerformLoad(const std::string& name, bool rethrow);
     static void Compact(std::vector<Component*>& list, size_t& holes, int Component::*slot);
 
     Runtime& runtime_;
     std::map<std::string, SceneBuilder> builders_;
+    LoadFailedHandler loadFailed_;
     std::string current_;
     std::string pending_;
     int loadCount_ = 0;

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace Engine {
 
@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_folderOverride;
+
+// Far beyond any real record: a bigger file is damage, not progress.
+constexpr size_t kMaxSaveBytes = size_t(16) << 20;
 
 const char* EnvValue(const char* name) {
     const char* v = std::getenv(name);
@@ -100,27 +103,34 @@ bool SaveStore::Delete(const std::string& key) {
 
 void SaveStore::Reload() {
     data_ = nlohmann::json::object();
+    readText_.clear();
+    openProblem_.clear();
     const fs::path file = FilePath();
     std::error_code ec;
     // A temporary file is what an interrupted write leaves behind; the real file still holds the last save.
     fs::remove(file.string() + ".tmp", ec);
-    if (!fs::exists(file, ec)) return;
 
+    RegularFile::Result read = RegularFile::Read(file, kMaxSaveBytes);
+    if (read.status == RegularFile::Status::Missing) return;
+    if (read.status == RegularFile::Status::Unreadable || read.status == RegularFile::Status::NotRegular) {
+        // Nothing says the record is bad: overwriting it with a new profile would lose it.
+        openProblem_ = read.problem;
+        Log::Error("Save file " + file.string() + " cannot be opened (" + read.problem + "); it is left untouched");
+        return;
+    }
     std::string problem;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = ErrnoText("cannot open it");
+    if (read.status == RegularFile::Status::TooLarge) {
+        problem = "it is " + read.problem;
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
         try {
-            nlohmann::json parsed = nlohmann::json::parse(text.str());
+            nlohmann::json parsed = JsonText::Parse(read.bytes);
             if (parsed.is_object()) {
                 data_ = std::move(parsed);
+                readText_ = std::move(read.bytes);
                 return;
             }
             problem = "it does not hold a JSON object";
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const JsonText::Error& e) {
             problem = e.what();
         }
     }
@@ -136,10 +146,27 @@ void SaveStore::Reload() {
                  aside.filename().string() + " and starting from defaults");
 }
 
+std::string SaveStore::KeepCopyAside() {
+    const fs::path aside = CorruptName(FilePath());
+    int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error(ErrnoText("Could not keep a copy of the save file as " + aside.string()));
+        return {};
+    }
+    const bool ok = WriteAll(fd, readText_) && ::fsync(fd) == 0;
+    const std::string problem = ok ? std::string() : ErrnoText("write");
+    ::close(fd);
+    if (!ok) {
+        ::unlink(aside.c_str());
+        Log::Error("Could not keep a copy of the save file as " + aside.string() + ": " + problem);
+        return {};
+    }
+    return aside.filename().string();
+}
+
 bool SaveStore::Write() {
     const fs::path file = FilePath();
     const std::string tmp = file.string() + ".tmp";
-    const std::string text = data_.dump(2) + "\n";
     auto fail = [&](const std::string& problem, bool removeTmp) {
         if (removeTmp) ::unlink(tmp.c_str());
         Log::Error("Could not write " + file.string() + ": " + problem);
@@ -147,6 +174,9 @@ bool SaveStore::Write() {
         failing_ = true;
         return false;
     };
+    if (!openProblem_.empty()) return fail("the existing file cannot be opened (" + openProblem_ + ")", false);
+    // One line: indentation would grow with every level of nesting.
+    const std::string text = JsonText::Dump(data_) + "\n";
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(ErrnoText("open " + tmp), false);

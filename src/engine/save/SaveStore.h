@@ -24,8 +24,11 @@ class Runtime;
 // change stays in memory (the session goes on, the next write retries) and an error
 // is logged.
 //
-// A file that cannot be read or parsed is moved aside as "save.json.corrupt-<unix
-// time>" and the store starts from defaults, with a warning in the log.
+// A file that cannot be parsed (or nests deeper than JsonText allows) is moved aside as
+// "save.json.corrupt-<unix time>" and the store starts from defaults, with a warning in
+// the log. A file that exists but cannot be opened (no permission, not a regular file) is
+// not damaged: the store then writes nothing at all and OpenProblem() says why, so the
+// game can stop instead of starting a new profile over the player's record.
 class SaveStore {
 public:
     explicit SaveStore(std::filesystem::path folder);
@@ -52,6 +55,12 @@ public:
     // Reads the file again (another process or a test wrote it).
     void Reload();
 
+    // Empty, or why the existing file could not be opened ("Permission denied"); while
+    // it is set every write is refused.
+    const std::string& OpenProblem() const { return openProblem_; }
+    // Writes the file as it was when last read to a free "save.json.corrupt-<time>" name
+    // (for a record the game had to repair); returns that name, or empty when it failed.
+    std::string KeepCopyAside();
     // Called when writes start failing (disk full, folder gone), with the reason: once,
     // and not again until a write has succeeded. The change stays in memory and the next
     // write carries it; the file on disk stays the last one written whole.
@@ -68,6 +77,8 @@ private:
 
     std::filesystem::path folder_;
     nlohmann::json data_ = nlohmann::json::object();
+    std::string readText_;      // the file as last read, for KeepCopyAside
+    std::string openProblem_;
     std::function<bool()> beforeReplace_;
     std::function<void(const std::string&)> onFailure_;
     bool failing_ = false;

@@ -8,6 +8,9 @@
 #include "game/core/IntroSceneManager.h"
 #include "game/authoring/MainGameScene.h"
 #include "game/authoring/PlaceholderScenes.h"
+#include "game/authoring/ResultScene.h"
+#include "game/level/LevelManager.h"
+#include "game/ui/Notice.h"
 
 namespace Kesto {
 
@@ -29,10 +32,21 @@ void BuildIntroScene(Engine::SceneManager& scenes, const std::string& nextScene)
 }
 
 void RegisterScenes(Engine::SceneManager& scenes, const std::string& introNextScene) {
+    // A scene that cannot be built (its content is damaged) sends the player back to the hub
+    // with a word; when the hub itself cannot be built there is nowhere to go.
+    scenes.SetLoadFailedHandler([&scenes](const std::string& name, const std::string&) {
+        if (name == "OrderScene" || name == kIntroScene) {
+            scenes.GetRuntime().RequestQuit();
+            return;
+        }
+        UI::Notice::Show(scenes.GetRuntime(), name == kMainGameScene ? LevelManager::kUnreadableLevelText
+                                                                     : "Something could not be loaded. Back to the shop!");
+        scenes.Load("OrderScene");
+    });
     scenes.Register(kIntroScene, [introNextScene](Engine::SceneManager& s) { BuildIntroScene(s, introNextScene); });
     scenes.Register(kMainGameScene, BuildMainGameScene);
     if (!scenes.IsRegistered("OrderScene")) scenes.Register("OrderScene", BuildPlaceholderOrderScene);
-    if (!scenes.IsRegistered("ResultScene")) scenes.Register("ResultScene", BuildPlaceholderResultScene);
+    scenes.Register(kResultScene, BuildResultScene);
 }
 
 }  // namespace Kesto

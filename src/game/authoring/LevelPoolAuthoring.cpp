@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/authoring/MainGameAuthoring.h"
+#include "game/core/GameContent.h"
 #include "game/tools/GeneralPool.h"
 
 namespace Kesto::MainGameAuthoring {
@@ -18,10 +19,9 @@ GeneralPool* BuildGeneralPool(Engine::SceneManager& s) {
     pool->SetPoolName("GeneralPool");
     auto& loader = Engine::AssetLoader::Of(s.GetRuntime());
     for (const char* entry : entries) {
-        const std::string file = std::string("Templates/") + entry + ".json";
-        auto templ = std::make_shared<const Engine::ObjectTemplate>(
-            Engine::ObjectTemplate::Parse(loader.Content().ReadJson(file), file));
-        pool->AddEntry(entry, templ, loader.Registry(), &loader.Content());
+        // Read at boot already (GameContent::PoolTemplates): no file is read at the tap.
+        pool->AddEntry(entry, loader.TemplateNow(GameContent::PoolTemplateAddress(entry)), loader.Registry(),
+                       &loader.Content());
     }
     auto* general = poolObject->AddComponent<GeneralPool>();
     general->pool = pool;

@@ -98,27 +98,4 @@ void BuildPlaceholderOrderScene(Engine::SceneManager& s) {
     Engine::Log::Debug("OrderScene: the hub is a placeholder");
 }
 
-void BuildPlaceholderResultScene(Engine::SceneManager& s) {
-    auto build = s.Build();
-    s.GetRuntime().Service<Engine::RenderRegistry>().clearColor = Rgb(214, 236, 226);
-    PlayerData data = PlayerData::Load();
-    Engine::TexturePtr rug = NextRugPicture(data.Level);
-    // Records the level as done and moves on to the next customer, as the result scene does.
-    if (GameDirector* director = GameDirector::Instance()) {
-        data.LevelComplete(director->TotalLevels());
-        PlayerData next = PlayerData::Load();
-        next.NextCustomer(PlayerData::TOTAL_CUSTOMERS);
-    }
-    SceneObject* canvas = Canvas(s);
-    Label(s, canvas, "Title", "Well done!", {0.f, 640.f}, 130.f, Rgb(40, 110, 80));
-    Picture(s, canvas, rug, {0.f, 40.f});
-    Engine::UiButton* next = Button(s, canvas, "Continue", {0.f, -560.f});
-    Engine::Runtime* rt = &s.GetRuntime();
-    next->OnClick().AddListener([rt] {
-        SoundAndHapticManager::OnButtonTapped();
-        rt->Scenes().Load("OrderScene");
-    });
-    Engine::Log::Debug("ResultScene: the result scene is a placeholder");
-}
-
 }  // namespace Kesto

@@ -7,6 +7,5 @@ namespace Kesto {
 // round: the hub shows the next rug and a start button; the result shows the finished rug,
 // records the level as done (as the result scene will) and leads back to the hub.
 void BuildPlaceholderOrderScene(Engine::SceneManager& scenes);
-void BuildPlaceholderResultScene(Engine::SceneManager& scenes);
 
 }  // namespace Kesto

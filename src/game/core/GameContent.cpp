@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "engine/core/PlainFormat.h"
+#include "game/tools/GeneralPool.h"
+
 namespace Kesto {
 
 using Engine::ContentError;
@@ -64,6 +67,8 @@ RewardItem ReadReward(ContentReader& reader, const JsonField& f, bool typed) {
         r.ConditionType(*cond);
         r.Condition(f["condition"].Int());
         r.ConditionDescriptionFormat(f.String("conditionDescriptionFormat", ""));
+        if (std::string problem = Engine::PlainFormat::Check(r.ConditionDescriptionFormat(), 1); !problem.empty())
+            f["conditionDescriptionFormat"].Fail(problem);
     }
     r.amountToGive = f.Int("amountToGive", 0);
     if (r.amountToGive < 0) f["amountToGive"].Fail("must not be negative");
@@ -79,11 +84,8 @@ std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& re
     if (!doc.is_object()) root.Fail("expected an object");
     auto out = std::make_shared<LevelDetailMasterData>();
     out->assetPathFormat = root.String("assetPathFormat", LevelDetailMasterData::kDefaultAssetPathFormat);
-    try {
-        (void)out->AssetPath("L", "N");
-    } catch (const std::exception& e) {
-        root["assetPathFormat"].Fail(std::string("not a usable format: ") + e.what());
-    }
+    if (std::string problem = Engine::PlainFormat::Check(out->assetPathFormat, 2); !problem.empty())
+        root["assetPathFormat"].Fail("not a usable format: " + problem);
     out->rugBackgroundMaterial = MaterialOf(reader, root["rugBackgroundMaterial"], {});
     out->rugOutlineMaterial = MaterialOf(reader, root["rugOutlineMaterial"], {});
     out->colorToRead = MaterialOf(reader, root["colorToRead"], {});
@@ -176,6 +178,11 @@ void GameContent::ReadTools(ContentReader& reader, Config::PenLikeDraggableConfi
     gun.pixelMaterial = MaterialOf(reader, g["pixelMaterial"], {});
     gun.colorParamName = g.String("colorParamName", "_BaseColor");
     gun.stopAnimIfStable = g.Bool("stopAnimIfStable", true);
+}
+
+const std::vector<std::string>& GameContent::PoolTemplates() {
+    static const std::vector<std::string> names{GeneralPool::YarnPixel, GeneralPool::YarnPixelCollider};
+    return names;
 }
 
 void GameContent::Load(ContentReader& reader) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ContentReader.h"
 #include "engine/core/Runtime.h"
@@ -33,6 +34,11 @@ public:
     std::shared_ptr<MasterData::SeAndBgmMasterData> sounds;
     std::shared_ptr<Config::PenLikeDraggableConfig> penLikeDraggable;
     std::shared_ptr<Config::TuftGunConfig> tuftGun;
+
+    // The object templates of the level scene's pool ("YarnPixel", ...), under Templates/.
+    // The boot reads them (AssetLoader::TemplateNow) so that a damaged one stops the start.
+    static const std::vector<std::string>& PoolTemplates();
+    static std::string PoolTemplateAddress(const std::string& name) { return "Templates/" + name; }
 
     // The single catalogues, for tools and tests.
     static std::shared_ptr<MasterData::LevelDetailMasterData> ReadLevels(Engine::ContentReader& reader,

@@ -1,6 +1,6 @@
 #include "game/core/MasterData.h"
 
-#include <fmt/format.h>
+#include "engine/core/PlainFormat.h"
 
 namespace Kesto::MasterData {
 
@@ -15,7 +15,7 @@ void LevelDetailMasterData::Initialize() {
 }
 
 std::string LevelDetailMasterData::AssetPath(const std::string& folder, const std::string& assetName) const {
-    return fmt::format(fmt::runtime(assetPathFormat), folder, assetName);
+    return Engine::PlainFormat::Apply(assetPathFormat, {folder, assetName});
 }
 
 std::vector<RewardItem> RewardItemMasterData::OfType(Item::Types type) const {

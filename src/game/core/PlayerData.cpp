@@ -26,6 +26,48 @@ std::int32_t IntMember(const nlohmann::json& j, const char* key) {
     return v < INT32_MIN || v > INT32_MAX ? 0 : static_cast<std::int32_t>(v);
 }
 
+bool IsInt32(const nlohmann::json& v) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(INT32_MAX);
+    const auto i = v.get<std::int64_t>();
+    return i >= INT32_MIN && i <= INT32_MAX;
+}
+
+// Members present with a value from_json cannot take (it reads them as empty): "Level",
+// "Inventories[2].InUse". A null counts as missing, not as wrong.
+std::vector<std::string> WrongTypeMembers(const nlohmann::json& j) {
+    std::vector<std::string> wrong;
+    auto check = [&](const nlohmann::json& obj, const char* key, auto isRight, const std::string& prefix) {
+        auto it = obj.find(key);
+        if (it != obj.end() && !it->is_null() && !isRight(*it)) wrong.push_back(prefix + key);
+    };
+    auto isString = [](const nlohmann::json& v) { return v.is_string(); };
+    auto isBool = [](const nlohmann::json& v) { return v.is_boolean(); };
+    check(j, "Guid", isString, "");
+    for (const char* key : {"Level", "MaxLevelUnlocked", "Balance", "LastLoginDay", "TotalLoginDays", "CustomerIndex"})
+        check(j, key, IsInt32, "");
+    auto inv = j.find("Inventories");
+    if (inv == j.end() || inv->is_null()) return wrong;
+    if (!inv->is_array()) {
+        wrong.push_back("Inventories");
+        return wrong;
+    }
+    for (size_t i = 0; i < inv->size(); ++i) {
+        const nlohmann::json& e = (*inv)[i];
+        const std::string prefix = "Inventories[" + std::to_string(i) + "]";
+        if (!e.is_object()) {
+            wrong.push_back(prefix);
+            continue;
+        }
+        check(e, "Index", IsInt32, prefix + ".");
+        check(e, "Type", isString, prefix + ".");
+        check(e, "Condition", isString, prefix + ".");
+        check(e, "InUse", isBool, prefix + ".");
+        check(e, "CreatedAt", isString, prefix + ".");
+    }
+    return wrong;
+}
+
 }  // namespace
 
 void to_json(nlohmann::json& j, const PlayerData& v) {
@@ -73,8 +115,22 @@ std::string PlayerData::NewUuid() {
 PlayerData PlayerData::Load() {
     auto& store = Store();
     if (auto j = store.LoadJson(kPLAYER_DATA)) {
-        if (j->is_object()) return j->get<PlayerData>();
-        Engine::Log::Warning("player record is not a record; starting a new one");
+        if (j->is_object()) {
+            PlayerData data = j->get<PlayerData>();
+            const auto wrong = WrongTypeMembers(*j);
+            if (wrong.empty()) return data;
+            // Keep the file as it was before the repaired record replaces it.
+            const std::string aside = store.KeepCopyAside();
+            std::string list;
+            for (const auto& m : wrong) list += (list.empty() ? "" : ", ") + m;
+            Engine::Log::Warning("Save file: the player record had members of the wrong type, reset to empty values: " +
+                                 list + (aside.empty() ? "" : "; the file as it was is kept as " + aside));
+            store.Save(kPLAYER_DATA, data);
+            return data;
+        }
+        const std::string aside = store.KeepCopyAside();
+        Engine::Log::Warning("Save file: the player record is not a record; starting a new one" +
+                             (aside.empty() ? std::string() : "; the file as it was is kept as " + aside));
     }
     PlayerData fresh;
     fresh.Guid = NewUuid();
@@ -102,15 +158,23 @@ bool PlayerData::Owns(std::int32_t index, const std::string& type) const {
 }
 
 void PlayerData::LevelComplete(int totalLevels) {
-    // In 64 bits: a stored counter at the top of its range must not wrap to negative.
-    Level = static_cast<std::int32_t>((std::int64_t(Level) + 1) % totalLevels);
-    MaxLevelUnlocked = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(MaxLevelUnlocked) + 1, totalLevels));
+    AdvanceLevel(totalLevels);
     Save(true);
 }
 
 void PlayerData::NextCustomer(int totalCustomers) {
-    CustomerIndex = static_cast<std::int32_t>((std::int64_t(CustomerIndex) + 1) % totalCustomers);
+    AdvanceCustomer(totalCustomers);
     Save(true);
+}
+
+void PlayerData::AdvanceLevel(int totalLevels) {
+    // In 64 bits: a stored counter at the top of its range must not wrap to negative.
+    Level = static_cast<std::int32_t>((std::int64_t(Level) + 1) % totalLevels);
+    MaxLevelUnlocked = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(MaxLevelUnlocked) + 1, totalLevels));
+}
+
+void PlayerData::AdvanceCustomer(int totalCustomers) {
+    CustomerIndex = static_cast<std::int32_t>((std::int64_t(CustomerIndex) + 1) % totalCustomers);
 }
 
 std::vector<std::string> PlayerData::Repair(int totalLevels, const MasterData::RewardItemMasterData& rewards) {

@@ -9,6 +9,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/tools/ContentComponents.h"
 #include "game/ui/hud/CameraMan.h"
+#include "game/ui/Notice.h"
 #include "game/ui/hud/GuiManager.h"
 
 namespace Kesto {
@@ -47,9 +48,18 @@ Engine::Task<> LevelManager::Initialize() {
         Engine::Log::Error(fmt::format("LevelManager: first step {0} of {1} steps", firstStepIndex, steps.size()));
         co_return;
     }
-    for (size_t i = 0; i < steps.size(); ++i) {
-        steps[i]->Object().SetActive(false);
-        if (static_cast<int>(i) >= firstStepIndex) co_await steps[i]->Initialize();
+    std::string unreadable;
+    try {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            steps[i]->Object().SetActive(false);
+            if (static_cast<int>(i) >= firstStepIndex) co_await steps[i]->Initialize();
+        }
+    } catch (const Engine::ContentError& e) {
+        unreadable = e.what();
+    }
+    if (!unreadable.empty()) {
+        LeaveUnreadableLevel(unreadable);
+        co_return;
     }
     stepIndex = firstStepIndex;
     Steps::StepBase* first = steps[static_cast<size_t>(stepIndex)];
@@ -57,6 +67,14 @@ Engine::Task<> LevelManager::Initialize() {
     first->AutoRun();
     SendStepProgressLog();
     nextStep_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); });
+}
+
+void LevelManager::LeaveUnreadableLevel(const std::string& error) {
+    Engine::Log::Error("Level " + levelDetail.FolderName() + " cannot be played, its content cannot be read: " + error);
+    UI::Notice::Show(GetRuntime(), kUnreadableLevelText);
+    // Nothing was saved: the record still names this level, as it did before the tap.
+    CleanUp();
+    Scenes().Load(hubScene);
 }
 
 void LevelManager::OnNextStep(Engine::Message& message) {

@@ -23,6 +23,7 @@ public:
     UI::WorldSpaceUi* worldSpaceUi = nullptr;
     Engine::Projector* projector = nullptr;
     std::string nextScene = "ResultScene";
+    std::string hubScene = "OrderScene";   // where a level that cannot be read goes back to
     float changeSceneDelayInSec = 2.f;
     int firstStepIndex = 1;
 
@@ -43,6 +44,10 @@ public:
     void CleanUp();
     void ShowProjection();
     void ShowPerfectOutline();
+    // A level whose content cannot be read: logs the error (file and field), tells the
+    // player, and goes back to the hub with the record unchanged.
+    void LeaveUnreadableLevel(const std::string& error);
+    static constexpr const char* kUnreadableLevelText = "This rug's pattern could not be loaded. Back to the shop!";
     // Loads "<folder>/<assetName>" of the current level and instantiates it into the scene.
     Engine::Task<Engine::SceneObject*> LoadLevelAsset(std::string assetName);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -211,4 +214,48 @@ TEST_F(ContentReaderTest, MaterialFilesReadPropertiesAndNamePictureErrors) {
         EXPECT_NE(std::string(e.what()).find("none.png"), std::string::npos) << e.what();
     }
     EXPECT_THROW(reader.FindMaterial("Nowhere", {"Levels/L01"}), ContentError);
+}
+
+// Each damaged file is one ContentError naming the file (and the field where there is one):
+// never another exception, a hang or a crash.
+TEST_F(ContentReaderTest, DamagedFilesAreContentErrorsNamingTheFile) {
+    WriteFile(root / "huge.json", "1e400");
+    WriteFile(root / "negative.json", "{\"a\": [-1e400]}");
+    WriteFile(root / "deep.json", std::string(200000, '[') + std::string(200000, ']'));
+    ASSERT_EQ(::mkfifo((root / "fifo.json").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((root / "fifo.png").c_str(), 0644), 0);
+    fs::create_directories(root / "Levels/L01");
+    // Signature, then an IHDR whose length has the top bit set: 41 bytes in all.
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x80, 0, 0, 0, 'I', 'H', 'D', 'R'};
+    png.resize(41, 0);
+    WriteBytes(root / "long_chunk.png", png);
+    std::vector<std::uint8_t> wide = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0, 1, 0, 0, 0, 1, 0, 0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    WriteBytes(root / "wide.png", wide);
+    ContentReader reader(root);
+    struct Case { std::function<void()> read; std::string file; std::string problem; };
+    const Case cases[] = {
+        {[&] { reader.ReadJson("huge.json"); }, "huge.json", "not valid JSON"},
+        {[&] { reader.ReadJson("negative.json"); }, "negative.json", "not valid JSON"},
+        {[&] { reader.ReadJson("deep.json"); }, "deep.json", "nested deeper than 64 levels"},
+        {[&] { reader.ReadJson("fifo.json"); }, "fifo.json", "is not a regular file"},
+        {[&] { reader.ReadTexture("fifo.png"); }, "fifo.png", "is not a regular file"},
+        {[&] { reader.ReadTexture("Levels"); }, "Levels", "is a folder"},
+        {[&] { reader.ReadTexture("."); }, ".", "is a folder"},
+        {[&] { reader.ReadMaterial("Levels/L01"); }, "Levels/L01", "is a folder"},
+        {[&] { reader.ReadClip("Levels"); }, "Levels", "is a folder"},
+        {[&] { reader.ReadTexture("long_chunk.png"); }, "long_chunk.png", "over 2^31 - 1"},
+        {[&] { reader.ReadTexture("wide.png"); }, "wide.png", "size 65536 x 65536 is outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            c.read();
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.File(), (root / c.file).generic_string());
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_FALSE(reader.Exists("fifo.json"));
 }

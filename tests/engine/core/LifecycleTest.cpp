@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Singleton.h"
 #include "support/SceneHarness.h"
@@ -347,6 +348,32 @@ TEST_F(LifecycleTest, SingletonsAcrossSceneLoads) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, ABuilderThatThrowsLeavesAnEmptySceneWakesNothingAndCallsTheHandler) {
+    h.Scenes().Register("Broken", [](SceneManager& s) {
+        auto* a = s.CreateObject("a");
+        a->AddComponent<Probe>("a");
+        a->CreateChild("b")->AddComponent<Probe>("b");
+        throw std::runtime_error("Levels/L01/x.json: field: bad");
+    });
+    h.Build("A", [](SceneManager& s) { s.CreateObject("old")->AddComponent<Probe>("old"); });
+    std::vector<std::string> failed;
+    h.Scenes().SetLoadFailedHandler([&](const std::string& scene, const std::string& error) {
+        failed.push_back(scene + ": " + error);
+    });
+    log.clear();
+    LogCapture lines;
+    h.Scenes().Load("Broken");
+    h.Step();   // no exception leaves the frame
+    EXPECT_EQ(failed, (Lines{"Broken: Levels/L01/x.json: field: bad"}));
+    EXPECT_TRUE(lines.Contains(LogLevel::Error, "Scene \"Broken\" could not be built: Levels/L01/x.json: field: bad"));
+    EXPECT_EQ(log, (Lines{"old:start", "old:update", "old:disable", "old:destroy"}));   // "a" and "b" never woke
+    h.Step();
+    EXPECT_EQ(h.Scenes().Find("a"), nullptr);
+    // LoadNow hands the error to its caller instead.
+    EXPECT_THROW(h.Scenes().LoadNow("Broken"), std::runtime_error);
+    EXPECT_EQ(failed.size(), 1u);
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -211,9 +212,12 @@ TEST(SaveStoreTest, AFailingDiskIsReportedOnceKeepsTheLastGoodFileAndTheNextSave
 }
 
 TEST(SaveStoreTest, AnUnreadableFileIsMovedAsideAndDefaultsLoad) {
-    const char* contents[] = {"{\"gold\": 100", "", "not json at all", "[1, 2, 3]", "\"just text\""};
-    for (const char* text : contents) {
-        SCOPED_TRACE(text);
+    // Valid JSON nested too deep to copy or print safely counts as unreadable too.
+    const std::string deep = "{\"player_data\": " + std::string(130000, '[') + std::string(130000, ']') + "}";
+    const std::string contents[] = {"{\"gold\": 100", "", "not json at all", "[1, 2, 3]", "\"just text\"",
+                                    "{\"gold\": 1e400}", deep};
+    for (const std::string& text : contents) {
+        SCOPED_TRACE(text.substr(0, 40));
         Testing::TempDir dir;
         WriteFile(dir.Path() / "save.json", text);
         LogCapture log;
@@ -276,3 +280,52 @@ TEST(SaveStoreTest, TheRuntimeServiceCreatesAndUsesTheDataFolder) {
 }
 
 }  // namespace
+
+TEST(SaveStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndNeverWritten) {
+    struct Case { const char* name; std::function<void(const fs::path&)> make; const char* problem; };
+    const Case cases[] = {
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }, "Too many levels of symbolic links"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::TempDir dir;
+        const fs::path file = dir.Path() / "save.json";
+        c.make(file);
+        LogCapture log;
+        SaveStore store(dir.Path());
+        EXPECT_EQ(store.OpenProblem(), c.problem);
+        EXPECT_TRUE(log.ContainsPart("cannot be opened (" + std::string(c.problem) + "); it is left untouched"));
+        EXPECT_FALSE(store.Save("gold", 1));
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<fs::path>{"save.json"});   // nothing moved, nothing new
+    }
+}
+
+TEST(SaveStoreTest, WritesStayCompactAcrossRoundTrips) {
+    Testing::TempDir dir;
+    nlohmann::json nested = 1;
+    for (int i = 0; i < 60; ++i) nested = nlohmann::json::array({nested});
+    {
+        SaveStore store(dir.Path());
+        ASSERT_TRUE(store.SaveJson("deep", nested));
+    }
+    const auto first = fs::file_size(dir.Path() / "save.json");
+    EXPECT_LT(first, 200u);
+    for (int round = 0; round < 3; ++round) {
+        SaveStore store(dir.Path());
+        ASSERT_EQ(store.LoadJson("deep"), nested);
+        ASSERT_TRUE(store.SaveJson("deep", *store.LoadJson("deep")));
+    }
+    EXPECT_EQ(fs::file_size(dir.Path() / "save.json"), first);
+}
+
+TEST(SaveStoreTest, ACopyAsideKeepsTheFileAsItWasRead) {
+    Testing::TempDir dir;
+    WriteFile(dir.Path() / "save.json", "{\"gold\": \"lots\"}");
+    SaveStore store(dir.Path());
+    ASSERT_TRUE(store.Save("gold", 0));
+    const std::string aside = store.KeepCopyAside();
+    EXPECT_EQ(aside.rfind("save.json.corrupt-", 0), 0u) << aside;
+    EXPECT_EQ(ReadFile(dir.Path() / aside), "{\"gold\": \"lots\"}");
+    EXPECT_NE(store.KeepCopyAside(), aside);   // a second copy gets a name of its own
+}

@@ -218,6 +218,35 @@ TEST_F(PlayerDataTest, MigrationGrantsEarnedItemsOnceAndEquipsTheFirstOwned) {
     EXPECT_TRUE(twice.Inventories[2].InUse);
 }
 
+TEST_F(PlayerDataTest, MembersOfTheWrongTypeAreResetLoggedAndTheFileKeptAside) {
+    const json stored = {{"Guid", 12},
+                         {"Level", 3},
+                         {"MaxLevelUnlocked", "4"},
+                         {"Balance", 5000000000LL},
+                         {"TotalLoginDays", nullptr},
+                         {"CustomerIndex", 1.5},
+                         {"Inventories", {{{"Index", 0}, {"Type", "GUN"}, {"InUse", 1}}, "x"}}};
+    ASSERT_TRUE(store.SaveJson(PlayerData::kPLAYER_DATA, stored));
+    store.Reload();
+    Engine::LogCapture log;
+    PlayerData d = PlayerData::Load();
+    EXPECT_EQ(d.Level, 3);
+    EXPECT_EQ(d.MaxLevelUnlocked, 0);
+    EXPECT_TRUE(log.ContainsPart("reset to empty values: Guid, MaxLevelUnlocked, Balance, CustomerIndex, "
+                                 "Inventories[0].InUse, Inventories[1]; the file as it was is kept as save.json.corrupt-"))
+        << (log.Lines().empty() ? "" : log.Lines().back().text);
+    std::vector<std::filesystem::path> aside;
+    for (auto& e : std::filesystem::directory_iterator(store.Folder()))
+        if (e.path().filename().string().rfind("save.json.corrupt-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0]);
+    EXPECT_EQ(json::parse(in)[PlayerData::kPLAYER_DATA], stored);
+    // Repaired once: the next load is quiet and keeps nothing more aside.
+    log.Clear();
+    PlayerData::Load();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+}
+
 TEST_F(PlayerDataTest, AnOutOfRangeRecordIsRepairedAtBootWithOneWarningAndOneWrite) {
     MasterData::RewardItemMasterData rewards;
     using C = RewardItem::ConditionTypes;

@@ -1,8 +1,9 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/async/Scheduler.h"
 #include "engine/audio/SoundManager.h"
@@ -13,6 +14,8 @@
 #include "game/core/Events.h"
 #include "game/core/PlayerData.h"
 #include "game/level/LevelFixture.h"
+#include "game/ui/Notice.h"
+#include "support/ShippedContent.h"
 
 using namespace Kesto;
 
@@ -211,3 +214,69 @@ TEST(LevelTutorialTest, NeedTutorialOnlyOnTheVeryFirstLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHubWithTheRecordUnchanged) {
+    struct Case { const char* name; std::function<std::string(const std::string&)> damage; const char* problem; };
+    const Case cases[] = {
+        {"truncated", [](const std::string& t) { return t.substr(0, t.size() / 2); }, "not valid JSON"},
+        {"a number out of range", [](const std::string&) { return std::string("1e400"); }, "not valid JSON"},
+        {"nested too deep", [](const std::string&) { return std::string(5000, '[') + std::string(5000, ']'); },
+         "nested deeper"},
+        {"a picture path naming a folder",
+         [](const std::string& t) {
+             nlohmann::json j = nlohmann::json::parse(t);
+             j["components"] = {{{"type", "UiImage"}, {"texture", "Levels/"}}};
+             return j.dump();
+         },
+         "is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::TempDir content;
+        Testing::CopyShippedContent(content.Path());
+        const fs::path damaged = content.Path() / "Levels/L01/Draw_Paths.json";
+        Testing::WriteText(damaged, c.damage(Testing::FileText(damaged)));
+
+        Testing::SceneHarness h;
+        Kesto::Game::BootOrThrow(h.Runtime(), {content.Path(), "MainGame"});
+        ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "MainGame"; }, 30));
+        const std::string before = Testing::FileText(h.DataDir().Path() / "save.json");
+        Engine::LogCapture log;
+        ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene"; }, 600));
+
+        const auto* notice = UI::Notice::Find(h.Runtime());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->IsShowing());
+        EXPECT_EQ(notice->Text(), LevelManager::kUnreadableLevelText);
+        EXPECT_TRUE(log.ContainsPart("Level L01 cannot be played, its content cannot be read: "));
+        EXPECT_TRUE(log.ContainsPart("Levels/L01/Draw_Paths.json: "));
+        EXPECT_TRUE(log.ContainsPart(c.problem));
+        EXPECT_FALSE(log.ContainsPart("Unhandled error in a task"));
+        EXPECT_EQ(Testing::FileText(h.DataDir().Path() / "save.json"), before);
+        // The notice goes by itself and play goes on in the hub.
+        h.StepSeconds(notice->seconds + 0.1);
+        EXPECT_FALSE(notice->IsShowing());
+        EXPECT_EQ(h.Scenes().CurrentName(), "OrderScene");
+    }
+}
+
+TEST(LevelManagerContentTest, ADamagedPoolTemplateStopsTheBootNotTheTap) {
+    for (const char* name : {"YarnPixel", "YarnPixel_COL"}) {
+        SCOPED_TRACE(name);
+        Testing::TempDir content;
+        Testing::CopyShippedContent(content.Path());
+        const fs::path damaged = content.Path() / "Templates" / (std::string(name) + ".json");
+        const std::string text = Testing::FileText(damaged);
+        Testing::WriteText(damaged, text.substr(0, text.size() / 2));
+        Testing::SceneHarness h;
+        Engine::LogCapture log;
+        EXPECT_FALSE(Kesto::Game::Boot(h.Runtime(), {content.Path(), "MainGame"}));
+        EXPECT_TRUE(log.ContainsPart(damaged.generic_string() + ": not valid JSON"));
+    }
+}
