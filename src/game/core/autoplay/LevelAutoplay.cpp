@@ -1,5 +1,7 @@
 #include "game/core/autoplay/LevelAutoplay.h"
 
+#include "game/core/autoplay/TuftAutoplay.h"
+
 namespace Kesto {
 
 namespace {
@@ -9,6 +11,7 @@ constexpr float kHoldX = 0.5f, kHoldY = 0.45f;
 
 LevelAutoplay::LevelAutoplay() {
     // Step parts go here in the order the level runs its steps.
+    steps_.push_back(std::make_unique<TuftAutoplay>());
 }
 
 void LevelAutoplay::Begin() {
