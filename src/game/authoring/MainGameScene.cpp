@@ -22,6 +22,9 @@ namespace A = MainGameAuthoring;
 constexpr void (*kStepBuilders[])(const A::LevelParts&) = {
     A::BuildDrawStep,
     A::BuildTuftStep,
+    A::BuildBrushStep,
+    A::BuildCutoutStep,
+    A::BuildShaveStep,
 };
 
 void BuildRoom(Engine::SceneManager& s) {
