@@ -247,7 +247,10 @@ TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHub
         Testing::SceneHarness h;
         Kesto::Game::BootOrThrow(h.Runtime(), {content.Path(), "MainGame"});
         ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "MainGame"; }, 30));
-        const std::string before = Testing::FileText(h.DataDir().Path() / "save.json");
+        auto record = [&] {
+            return nlohmann::json::parse(Testing::FileText(h.DataDir().Path() / "save.json")).at("player_data");
+        };
+        const nlohmann::json before = record();
         Engine::LogCapture log;
         ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene"; }, 600));
 
@@ -259,7 +262,7 @@ TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHub
         EXPECT_TRUE(log.ContainsPart("Levels/L01/Draw_Paths.json: "));
         EXPECT_TRUE(log.ContainsPart(c.problem));
         EXPECT_FALSE(log.ContainsPart("Unhandled error in a task"));
-        EXPECT_EQ(Testing::FileText(h.DataDir().Path() / "save.json"), before);
+        EXPECT_EQ(record(), before);   // the hub may add its badge list beside it
         // The notice goes by itself and play goes on in the hub.
         h.StepSeconds(notice->seconds + 0.1);
         EXPECT_FALSE(notice->IsShowing());
