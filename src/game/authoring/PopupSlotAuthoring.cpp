@@ -7,6 +7,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/authoring/Pictures.h"
 #include "game/authoring/PopupAuthoring.h"
+#include "game/authoring/SceneWidgets.h"
 #include "game/ui/popups/GalleryCell.h"
 #include "game/ui/popups/ShopSlot.h"
 
@@ -40,24 +41,24 @@ SlotParts BuildSlotFrame(Engine::SceneManager& s, SceneObject* parent, const std
     SceneObject* root = s.CreateObject(name, parent);
     root->AddComponent<Engine::LayoutRect>()->Place({0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, kCell);
 
-    SceneObject* card = UiChild(s, root, "Button", {0.5f, 0.5f}, {0.f, 0.f}, kCell);
+    SceneObject* card = Widgets::UiObject(s, root, "Button", {0.5f, 0.5f}, {0.f, 0.f}, kCell);
     Image(card, Pictures::RoundedRect(135, 165, 14.f, {255, 255, 255, 255}), Rgb(255, 255, 255), true);
     auto* button = card->AddComponent<Engine::UiButton>();
-    SceneObject* picture = UiChild(s, card, "Thumbnail", {0.5f, 1.f}, {0.f, -120.f}, {210.f, 210.f});
+    SceneObject* picture = Widgets::UiObject(s, card, "Thumbnail", {0.5f, 1.f}, {0.f, -120.f}, {210.f, 210.f});
     auto* thumbnail = Image(picture, nullptr, Rgb(255, 255, 255));
 
-    SceneObject* soon = UiChild(s, root, "ComingSoon", {0.5f, 0.5f}, {0.f, 0.f}, kCell);
+    SceneObject* soon = Widgets::UiObject(s, root, "ComingSoon", {0.5f, 0.5f}, {0.f, 0.f}, kCell);
     Image(soon, Pictures::RoundedRect(135, 165, 14.f, {255, 255, 255, 255}), Rgb(226, 210, 190), true);
-    Label(s, soon, "Text", "Soon", {0.f, 0.f}, kCell, 44.f, Rgb(160, 130, 110));
+    PanelText(s, soon, "Text", "Soon", {0.f, 0.f}, kCell, 44.f, Rgb(160, 130, 110));
     soon->SetActive(false);
     return {root, card, thumbnail, button, soon};
 }
 
 // A padlock over the picture, for what is not had yet.
 SceneObject* Lock(Engine::SceneManager& s, SceneObject* card) {
-    SceneObject* lock = UiChild(s, card, "Lock", {0.5f, 1.f}, {0.f, -120.f}, {210.f, 210.f});
+    SceneObject* lock = Widgets::UiObject(s, card, "Lock", {0.5f, 1.f}, {0.f, -120.f}, {210.f, 210.f});
     Image(lock, Pictures::RoundedRect(105, 105, 16.f, {255, 255, 255, 255}), Rgb(60, 50, 60, 150));
-    SceneObject* padlock = UiChild(s, lock, "Padlock", {0.5f, 0.5f}, {0.f, 0.f}, {120.f, 120.f});
+    SceneObject* padlock = Widgets::UiObject(s, lock, "Padlock", {0.5f, 0.5f}, {0.f, 0.f}, {120.f, 120.f});
     Image(padlock, Pictures::Padlock(120, {255, 255, 255, 255}), Rgb(255, 255, 255));
     return lock;
 }
@@ -65,7 +66,7 @@ SceneObject* Lock(Engine::SceneManager& s, SceneObject* card) {
 // A pill across the bottom of the card, with its text.
 Engine::TextLabel* Pill(Engine::SceneManager& s, SceneObject* card, const std::string& name, glm::vec4 back,
                         glm::vec4 text) {
-    SceneObject* pill = UiChild(s, card, name, {0.5f, 0.f}, {0.f, 52.f}, {240.f, 72.f});
+    SceneObject* pill = Widgets::UiObject(s, card, name, {0.5f, 0.f}, {0.f, 52.f}, {240.f, 72.f});
     Image(pill, Pictures::RoundedRect(120, 36, 17.f, {255, 255, 255, 255}), back);
     auto* label = pill->AddComponent<Engine::TextLabel>();
     label->SetFontSize(40.f);
@@ -92,7 +93,7 @@ SceneObject* BuildShopSlot(Engine::SceneManager& s, SceneObject* parent, Item::T
     slot->lockIcon = Lock(s, parts.card);
     // The price beside a coin, or how the item is earned.
     slot->priceLabel = Pill(s, parts.card, "Price", Rgb(70, 52, 62), Rgb(255, 255, 255));
-    slot->coinIcon = UiChild(s, &slot->priceLabel->Object(), "Coin", {0.f, 0.5f}, {36.f, 0.f}, {52.f, 52.f});
+    slot->coinIcon = Widgets::UiObject(s, &slot->priceLabel->Object(), "Coin", {0.f, 0.5f}, {36.f, 0.f}, {52.f, 52.f});
     Image(slot->coinIcon, Pictures::Coin(52), Rgb(255, 255, 255));
     slot->inUseRibbon = Ribbon(s, parts.card);
     return parts.root;
