@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -14,13 +15,15 @@ namespace {
 // Fills a texture from a signed distance (texels, negative inside), anti-aliased over one texel.
 Engine::TexturePtr FromDistance(const char* name, int w, int h, const std::function<float(float, float)>& sdf,
                                 glm::u8vec4 color) {
-    auto t = std::make_shared<Engine::Texture>(name, w, h, glm::u8vec4(color.r, color.g, color.b, 0));
+    // Built in a buffer and handed over: one write per texel.
+    std::vector<std::uint8_t> px;
+    px.reserve(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float cover = std::clamp(0.5f - sdf(x + 0.5f, y + 0.5f), 0.f, 1.f);
-            t->SetPixel(x, y, {color.r, color.g, color.b, static_cast<std::uint8_t>(color.a * cover)});
+            px.insert(px.end(), {color.r, color.g, color.b, static_cast<std::uint8_t>(color.a * cover)});
         }
-    return t;
+    return std::make_shared<Engine::Texture>(name, w, h, std::move(px));
 }
 
 float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
@@ -30,12 +33,18 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }
 
 void Over(Engine::Texture& dst, const Engine::Texture& src) {
-    for (int y = 0; y < dst.Height(); ++y)
-        for (int x = 0; x < dst.Width(); ++x) {
-            glm::vec4 s = glm::vec4(src.GetPixel(x, y)) / 255.f, d = glm::vec4(dst.GetPixel(x, y)) / 255.f;
+    const int w = std::min(dst.Width(), src.Width()), h = std::min(dst.Height(), src.Height());
+    const std::uint8_t* sp = src.Pixels().data();
+    std::uint8_t* dp = dst.MutablePixels().data();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* st = sp + (static_cast<size_t>(y) * src.Width() + x) * 4;
+            std::uint8_t* dt = dp + (static_cast<size_t>(y) * dst.Width() + x) * 4;
+            glm::vec4 s = glm::vec4(st[0], st[1], st[2], st[3]) / 255.f, d = glm::vec4(dt[0], dt[1], dt[2], dt[3]) / 255.f;
             float a = s.a + d.a * (1.f - s.a);
             glm::vec3 c = a > 0.f ? (glm::vec3(s) * s.a + glm::vec3(d) * d.a * (1.f - s.a)) / a : glm::vec3(0.f);
-            dst.SetPixel(x, y, glm::u8vec4(glm::round(glm::vec4(c, a) * 255.f)));
+            const glm::u8vec4 out(glm::round(glm::vec4(c, a) * 255.f));
+            dt[0] = out.r; dt[1] = out.g; dt[2] = out.b; dt[3] = out.a;
         }
 }
 }  // namespace
