@@ -188,10 +188,16 @@ void TuftGunTracer::OnPunch() {
             pixel.SetLocalEulerAngles(FoldedYarnEuler(pixel.LocalEulerAngles()));
             if (material)
                 if (auto* yarn = pixel.Object().GetComponent<YarnPixel>()) yarn->Material(*material);
+            Punched();
         }
         prev = p;
     }
     previousPosition = here;
+}
+
+void TuftGunTracer::Punched() {
+    const MasterData::SoundSetting* punch = SoundAndHapticManager::Setting("tuftPunchSfx");
+    if (punch && punch->clip) SoundAndHapticManager::PlayAccent(*punch);
 }
 
 void TuftGunTracer::OnAllPathsTraced() {
@@ -289,6 +295,7 @@ void TuftGunTracer::RevealPixels() {
     GetTransform().SetPosition(pixel->GetTransform().Position());
     DropModel();
     pixel->Object().SetActive(true);
+    Punched();
     if (CameraMan* cameras = CameraMan::Instance()) {
         cameras->Activate("focus_vcam");
         cameras->TargetToFollow(model);
@@ -315,6 +322,7 @@ Engine::Task<> TuftGunTracer::GoReveal() {
         const int count = static_cast<int>(holder->pixles.size());
         YarnPixel* current = holder->pixles[static_cast<size_t>(index)];
         current->Object().SetActive(true);
+        Punched();
         if (index + 1 < count - 1) {
             YarnPixel* next = holder->pixles[static_cast<size_t>(index + 1)];
             const Engine::Transform& c = current->GetTransform();
