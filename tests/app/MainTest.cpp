@@ -143,8 +143,13 @@ TEST(MainTest, ASecondGameIsRefusedAndSigtermEndsTheFirstCleanly) {
                                    " (process " + std::to_string(first.Pid()) +
                                    "); close it first, or choose another folder with --data-dir\n");
 
-    // The hub writes a little after the start (the login bonus opens by itself): wait until
-    // the file has settled, so what SIGTERM must keep is the last write.
+    // The hub writes a little after the start: the login bonus opens by itself after the
+    // greeting and claims the day. Wait for that claim (a slow build takes its time to get
+    // there), then until the file has settled, so what SIGTERM must keep is the last write.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto j = nlohmann::json::parse(ReadFile(save), nullptr, false);
+        return j.is_object() && j.contains("player_data") && j["player_data"].value("TotalLoginDays", 0) == 1;
+    }));
     std::string saved = ReadFile(save);
     ASSERT_TRUE(WaitFor([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -31,14 +31,7 @@ void GalleryCell::OnPlayerDataUpdated() {
         ToggleConditionDisplay(item->Condition() >= data.MaxLevelUnlocked);
         return;
     }
-    const std::string typeName = fmt::format("{0}", item->Type());
-    const std::string conditionName = fmt::format("{0}", item->ConditionType());
-    const Inventory* owned = nullptr;
-    for (const Inventory& entry : data.Inventories)
-        if (entry.Index == Index() && entry.Type == typeName && entry.Condition == conditionName) {
-            owned = &entry;
-            break;
-        }
+    const Inventory* owned = OwnedEntry(data);
     ToggleConditionDisplay(!owned);
     SetInUse(owned && owned->InUse);
     IsInteractable(owned != nullptr);

@@ -4,6 +4,6 @@
 
 namespace Kesto::UI {
 
-void GalleryGridView::UpdateSlots() { UpdateSlotsOf<GalleryCell>(entries_); }
+void GalleryGridView::UpdateSlots() { UpdateSlotsOf<GalleryCell>(); }
 
 }  // namespace Kesto::UI

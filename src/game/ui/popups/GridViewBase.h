@@ -27,6 +27,12 @@ public:
     Engine::LayoutRect* contentsHolder = nullptr;   // taken from gridLayoutGroup at Initialize
     std::vector<Engine::Transform*> slots;          // in layout order
     int validSlotsCount = 0;                        // slots showing an entry; the rest are placeholders
+    Item::Types type = Item::Types::GOLD;           // the item type it lists
+
+    Item::Types Type() const { return type; }
+    // The entries, set by the popup before Initialize.
+    const std::vector<RewardItem>& Entries() const { return entries_; }
+    void Entries(std::vector<RewardItem> entries) { entries_ = std::move(entries); }
 
     // Spawns (slotsCount / columns + 1 + extraRowsToShow) rows of slots under the grid layout.
     void Initialize(int slotsCount);
@@ -38,7 +44,8 @@ public:
 protected:
     // UpdateSlots for a concrete slot type.
     template <class Slot>
-    void UpdateSlotsOf(const std::vector<RewardItem>& entries) {
+    void UpdateSlotsOf() {
+        const std::vector<RewardItem>& entries = entries_;
         for (size_t i = 0; i < slots.size(); ++i) {
             Slot* slot = slots[i]->Object().template GetComponent<Slot>();
             if (!slot) continue;
@@ -46,6 +53,9 @@ protected:
             slot->Initialize(static_cast<int>(i), valid ? &entries[i] : nullptr);
         }
     }
+
+private:
+    std::vector<RewardItem> entries_;
 };
 
 }  // namespace Kesto::UI

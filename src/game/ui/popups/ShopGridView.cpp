@@ -4,6 +4,6 @@
 
 namespace Kesto::UI {
 
-void ShopGridView::UpdateSlots() { UpdateSlotsOf<ShopSlot>(entries_); }
+void ShopGridView::UpdateSlots() { UpdateSlotsOf<ShopSlot>(); }
 
 }  // namespace Kesto::UI

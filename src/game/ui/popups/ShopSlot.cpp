@@ -30,14 +30,7 @@ void ShopSlot::OnPlayerDataUpdated() {
                                    : FormatCondition(item->ConditionDescriptionFormat(), item->Condition()));
 
     const PlayerData data = PlayerData::Load();
-    const std::string typeName = fmt::format("{0}", item->Type());
-    const std::string conditionName = fmt::format("{0}", item->ConditionType());
-    const Inventory* owned = nullptr;
-    for (const Inventory& entry : data.Inventories)
-        if (entry.Index == Index() && entry.Type == typeName && entry.Condition == conditionName) {
-            owned = &entry;
-            break;
-        }
+    const Inventory* owned = OwnedEntry(data);
     ToggleConditionDisplay(!owned, isGold);
     if (owned) {
         SetInUse(owned->InUse);

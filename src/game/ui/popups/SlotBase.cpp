@@ -50,6 +50,15 @@ void SlotBase::OnDespawned() {
     if (GeneralPool* pool = GeneralPool::Instance()) Object().SetParent(&pool->Object(), false);
 }
 
+const Inventory* SlotBase::OwnedEntry(const PlayerData& data) const {
+    if (!item_) return nullptr;
+    const std::string typeName = fmt::format("{0}", item_->Type());
+    const std::string conditionName = fmt::format("{0}", item_->ConditionType());
+    for (const Inventory& entry : data.Inventories)
+        if (entry.Index == index_ && entry.Type == typeName && entry.Condition == conditionName) return &entry;
+    return nullptr;
+}
+
 std::string SlotBase::FormatCondition(const std::string& format, int value) {
     try {
         return fmt::format(fmt::runtime(format), value);

@@ -8,6 +8,7 @@
 #include "engine/pool/PoolListener.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Items.h"
+#include "game/core/PlayerData.h"
 
 namespace Engine {
 class UiButton;
@@ -39,6 +40,8 @@ public:
     void OnSpawned() override;
     void OnDespawned() override;
 
+    // The inventory entry of the item shown (same index, type and condition type), or nullptr.
+    const Inventory* OwnedEntry(const PlayerData& data) const;
     // A caption format with "{0}" filled with value; a malformed format shows as authored.
     static std::string FormatCondition(const std::string& format, int value);
 
