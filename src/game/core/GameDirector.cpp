@@ -19,13 +19,14 @@ void GameDirector::OnStart() {
     Engine::Log::Debug("GameDirector Started!");
     GetRuntime().GetInputSettings().multiTouchEnabled = false;
     // The store says so once per run of failed writes, and logs each of them.
-    GetRuntime().Service<Engine::SaveStore>().SetFailureHandler(
-        [&runtime = GetRuntime()](const std::string&) { UI::Notice::Show(runtime, kSaveFailedText); });
+    GetRuntime().Service<Engine::SaveStore>().SetFailureHandler([&runtime = GetRuntime()](const std::string&) {
+        if (!runtime.ShuttingDown()) UI::Notice::Show(runtime, kSaveFailedText);
+    });
     Initialize();
 }
 
 void GameDirector::OnDestroy() {
-    if (IsInstance()) GetRuntime().Service<Engine::SaveStore>().SetFailureHandler(nullptr);
+    if (auto* store = GetRuntime().FindService<Engine::SaveStore>(); store && IsInstance()) store->SetFailureHandler(nullptr);
     PersistentSingleton::OnDestroy();
 }
 
