@@ -143,7 +143,16 @@ TEST(MainTest, ASecondGameIsRefusedAndSigtermEndsTheFirstCleanly) {
                                    " (process " + std::to_string(first.Pid()) +
                                    "); close it first, or choose another folder with --data-dir\n");
 
-    const std::string saved = ReadFile(save);
+    // The hub writes a little after the start (the login bonus opens by itself): wait until
+    // the file has settled, so what SIGTERM must keep is the last write.
+    std::string saved = ReadFile(save);
+    ASSERT_TRUE(WaitFor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string now = ReadFile(save);
+        const bool settled = now == saved;
+        saved = now;
+        return settled;
+    }));
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(), 0);
     EXPECT_EQ(first.Output(), "[warning] --screenshot needs a window; ignored headless\n[info] Stopped by SIGTERM\n");

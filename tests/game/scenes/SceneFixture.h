@@ -29,10 +29,21 @@ public:
             for (nlohmann::json item : items) {
                 item["thumbnail"] = "Rewards/item.png";
                 item["conditionDescriptionFormat"] = "Lv - {0}";
-                item["amountToGive"] = 0;
+                if (!item.contains("amountToGive")) item["amountToGive"] = 0;
                 j["rewards"].push_back(item);
             }
         });
+    }
+    // Tools earned by level, two tables bought with gold, the seven login days.
+    static std::vector<nlohmann::json> HubRewards() {
+        auto r = [](const char* type, const char* cond, int c, int amount = 0) {
+            return nlohmann::json{{"type", type}, {"conditionType", cond}, {"condition", c}, {"amountToGive", amount}};
+        };
+        return {r("GUN", "LEVEL", 0),      r("GUN", "LEVEL", 2),        r("SCISSORS", "LEVEL", 0),
+                r("SHAVER", "LEVEL", 1),   r("TABLE", "GOLD", 100),     r("TABLE", "GOLD", 200),
+                r("GOLD", "RETENTION", 0, 50), r("GOLD", "RETENTION", 1, 60), r("GOLD", "RETENTION", 2, 70),
+                r("GOLD", "RETENTION", 3, 80), r("GOLD", "RETENTION", 4, 90), r("GOLD", "RETENTION", 5, 100),
+                r("GOLD", "RETENTION", 6, 110)};
     }
     // Writes the record the boot will find.
     void Record(int level, int maxLevelUnlocked, int customer, std::vector<Kesto::Inventory> items = {}) {

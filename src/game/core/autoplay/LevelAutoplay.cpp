@@ -1,5 +1,10 @@
 #include "game/core/autoplay/LevelAutoplay.h"
 
+#include "game/core/autoplay/CutoutAutoplay.h"
+#include "game/core/autoplay/HoldAutoplay.h"
+#include "game/core/autoplay/RubAutoplay.h"
+#include "game/core/autoplay/TuftAutoplay.h"
+
 namespace Kesto {
 
 namespace {
@@ -9,6 +14,13 @@ constexpr float kHoldX = 0.5f, kHoldY = 0.45f;
 
 LevelAutoplay::LevelAutoplay() {
     // Step parts go here in the order the level runs its steps.
+    steps_.push_back(std::make_unique<HoldAutoplay>("draw", "Marker"));
+    // The selector first: while it points at a yarn, that tap is the moment, not the gun.
+    steps_.push_back(std::make_unique<TuftAutoplay>());
+    steps_.push_back(std::make_unique<HoldAutoplay>("tuft", "TuftGun"));
+    steps_.push_back(std::make_unique<RubAutoplay>("brush", "GlueBrush", "GlueLayer"));
+    steps_.push_back(std::make_unique<CutoutAutoplay>());
+    steps_.push_back(std::make_unique<RubAutoplay>("shave", "Shaver", "ColorToRead"));
 }
 
 void LevelAutoplay::Begin() {
