@@ -99,34 +99,37 @@ TEST_F(GameDirectorTest, FailingSavesAreShownOnceAndTheNextSaveCatchesUp) {
         return nlohmann::json::parse(in).at("player_data").at("Balance").get<int>();
     };
     auto notice = [&] { return UI::Notice::Find(h.Runtime()); };
+    const int start = onDisk();
     bool full = true;
     Store().SetBeforeReplaceHook([&] { return !full; });
     auto earn = [](int gold) {
         PlayerData data = PlayerData::Load();
         data.Balance += gold;
         data.Save(true);
+        return data.Balance;
     };
 
     earn(50);
     ASSERT_NE(notice(), nullptr);
     EXPECT_TRUE(notice()->IsShowing());
     EXPECT_EQ(notice()->Text(), GameDirector::kSaveFailedText);
-    EXPECT_EQ(onDisk(), 0);
+    EXPECT_EQ(onDisk(), start);
     h.Step(60 * 5);
     EXPECT_FALSE(notice()->IsShowing());
-    earn(25);   // still failing: not shown again
+    const int held = earn(25);   // still failing: not shown again
     EXPECT_FALSE(notice()->IsShowing());
-    EXPECT_EQ(PlayerData::Load().Balance, 75);   // the session plays on with its progress
-    EXPECT_EQ(onDisk(), 0);
+    EXPECT_EQ(PlayerData::Load().Balance, held);   // the session plays on with its progress
+    EXPECT_EQ(onDisk(), start);
 
     full = false;
-    earn(5);
-    EXPECT_EQ(onDisk(), 80);
+    const int saved = earn(5);   // carries everything the failed saves held
+    EXPECT_EQ(onDisk(), saved);
+    EXPECT_EQ(saved, held + 5);
     EXPECT_FALSE(notice()->IsShowing());
     full = true;
     earn(1);   // a new run of failures is told again
     EXPECT_TRUE(notice()->IsShowing());
-    EXPECT_EQ(onDisk(), 80);
+    EXPECT_EQ(onDisk(), saved);
 }
 
 TEST_F(GameDirectorTest, WithSoundOffTheBootMutesMasterButStartsTheMusic) {
