@@ -33,7 +33,13 @@ asan-test: bootstrap
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
-content: build
+# Regenerates content/ from the designs and the scores. Rendering the music needs packages
+# that nothing else does, so they are installed here and the build looks for them again.
+content: bootstrap
+	@bash scripts/bootstrap.sh content
+	@$(MAKE) $(BUILD)/CMakeCache.txt
+	@cmake $(BUILD) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/contentgen generate content
 
 clean:

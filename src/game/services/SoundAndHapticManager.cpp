@@ -30,6 +30,19 @@ void SoundAndHapticManager::Resume(const MasterData::SoundSetting& setting) { So
 void SoundAndHapticManager::Stop(const MasterData::SoundSetting& setting) { Sound().Stop(setting.playOptions.id); }
 void SoundAndHapticManager::Free(const MasterData::SoundSetting& setting) { Sound().Free(setting.playOptions.id); }
 
+void SoundAndHapticManager::PlayMusic(const MasterData::SoundSetting& setting) {
+    if (!setting.clip) return;
+    auto& sound = Sound();
+    const std::string& id = setting.playOptions.id;
+    if (!id.empty() && sound.ClipOf(id) == setting.clip) return;
+    if (!id.empty()) sound.FadeOut(id, 1.f);
+    sound.Play(setting.clip, setting.playOptions);
+}
+
+void SoundAndHapticManager::PlayAccent(const MasterData::SoundSetting& setting) {
+    Sound().PlayVaried(setting.clip, setting.playOptions, setting.variation);
+}
+
 void SoundAndHapticManager::Vibrate(const std::string& preset) {
     if (SaveAndLoad::ShouldVibrate()) Engine::Haptics::Of(CurrentRuntime()).Play(preset);
 }
