@@ -213,11 +213,11 @@ void WriteSoundTable(const std::string& root) {
         {"shaverSfx", {{"clip", clip("shaver_hum.wav")}, {"volume", 0.45}, {"loop", true}, {"id", "shaver"}, {"ducksMusic", true}}},
         {"markerPenSfx", {{"clip", clip("marker_scribble.wav")}, {"volume", 0.5}, {"loop", true}, {"id", "marker_pen"}, {"ducksMusic", true}}},
         {"tuftingSfx", {{"clip", clip("tufting_buzz.wav")}, {"volume", 0.3}, {"loop", true}, {"id", "tufting"}, {"ducksMusic", true}}},
-        {"tuftPunchSfx", {{"clip", clip("tuft_punch.wav")}, {"volume", 0.55}, {"ducksMusic", true},
-                          {"variation", {{"semitones", 1.5}, {"volume", 0.3}}}}},
+        {"tuftPunchSfx", {{"clip", clip("tuft_punch.wav")}, {"volume", 0.3},
+                          {"variation", {{"semitones", 2.0}, {"volume", 0.4}}}}},
         {"brushSfx", {{"clip", clip("brush_swish.wav")}, {"volume", 0.5}, {"loop", true}, {"id", "brush"}, {"ducksMusic", true}}},
         {"cutoutSfx", {{"clip", clip("scissors_glide.wav")}, {"volume", 0.35}, {"loop", true}, {"id", "cutout"}, {"ducksMusic", true}}},
-        {"cutSnipSfx", {{"clip", clip("cut_snip.wav")}, {"volume", 0.7}, {"ducksMusic", true},
+        {"cutSnipSfx", {{"clip", clip("cut_snip.wav")}, {"volume", 0.7},
                         {"variation", {{"semitones", 1.0}, {"volume", 0.2}}}}}};
     WriteJson(t, (fs::path(root) / "Catalogue" / "sounds.json").string());
 }

@@ -161,15 +161,17 @@ Buffer TuftingBuzz() {
 }
 
 Buffer TuftPunch() {
-    // One stitch: the needle's click, the yarn forced through the cloth, a low thump of the frame.
-    Buffer b(Frames(0.14), 0.0);
+    // One stitch: the needle's click, the yarn forced through the cloth, a low thump of the
+    // frame. Short: the gun stitches dozens of times a second and each one must stay distinct.
+    Buffer b(Frames(0.06), 0.0);
     Buffer click = Band(b.size(), 4000, 14000, 21), thock = Band(b.size(), 700, 2200, 22);
     double phase = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = double(i) / kRate;
         phase += kTau * (70.0 + 110.0 * std::exp(-t * 60.0)) / kRate;
-        b[i] = click[i] * std::exp(-t * 700.0) * 1.6 + thock[i] * std::exp(-t * 110.0) * 1.1 +
-               std::sin(phase) * std::exp(-t * 38.0) * 0.9;
+        const double end = std::min(1.0, (0.06 - t) / 0.01);   // no click where it stops
+        b[i] = (click[i] * std::exp(-t * 700.0) * 1.6 + thock[i] * std::exp(-t * 150.0) * 1.1 +
+                std::sin(phase) * std::exp(-t * 70.0) * 0.9) * end;
     }
     return b;
 }

@@ -11,15 +11,22 @@ namespace Kesto {
 
 namespace {
 Engine::SoundManager& Sound() { return Engine::SoundManager::Of(CurrentRuntime()); }
+}  // namespace
 
-// The director's sound table; before the director exists (tools tested on their own),
-// the one read at boot.
-const MasterData::SeAndBgmMasterData* Table() {
+const MasterData::SeAndBgmMasterData* SoundAndHapticManager::Table() {
     if (GameDirector* d = GameDirector::Instance(); d && d->SeAndBgm()) return d->SeAndBgm().get();
     auto& content = GameContent::Of(CurrentRuntime());
     return content.sounds.get();
 }
-}  // namespace
+
+const MasterData::SoundSetting* SoundAndHapticManager::Setting(const std::string& field) {
+    const MasterData::SeAndBgmMasterData* table = Table();
+    if (!table) return nullptr;
+    for (const auto* fields : {&MasterData::SeAndBgmMasterData::Fields(), &MasterData::SeAndBgmMasterData::OptionalFields()})
+        for (const auto& f : *fields)
+            if (field == f.name) return &(table->*(f.member));
+    return nullptr;
+}
 
 void SoundAndHapticManager::Play(const MasterData::SoundSetting& setting) {
     Sound().Play(setting.clip, setting.playOptions);

@@ -19,6 +19,10 @@ public:
     static void PlayMusic(const MasterData::SoundSetting& setting);
     // A one-shot accent with the setting's random variation of pitch and level.
     static void PlayAccent(const MasterData::SoundSetting& setting);
+    // The sound table (the director's, or the one read at boot before there is a director)
+    // and one of its settings by field name ("markerPenSfx", "levelBgm"); null if none.
+    static const MasterData::SeAndBgmMasterData* Table();
+    static const MasterData::SoundSetting* Setting(const std::string& field);
     // Plays the preset ("RigidImpact", "Warning", "Failure") when vibration is allowed.
     static void Vibrate(const std::string& preset);
     // The click of the sound table's buttonSfx and the "RigidImpact" tick.

@@ -188,10 +188,16 @@ void TuftGunTracer::OnPunch() {
             pixel.SetLocalEulerAngles(FoldedYarnEuler(pixel.LocalEulerAngles()));
             if (material)
                 if (auto* yarn = pixel.Object().GetComponent<YarnPixel>()) yarn->Material(*material);
+            Punched();
         }
         prev = p;
     }
     previousPosition = here;
+}
+
+void TuftGunTracer::Punched() {
+    const MasterData::SoundSetting* punch = SoundAndHapticManager::Setting("tuftPunchSfx");
+    if (punch && punch->clip) SoundAndHapticManager::PlayAccent(*punch);
 }
 
 void TuftGunTracer::OnAllPathsTraced() {
@@ -289,6 +295,7 @@ void TuftGunTracer::RevealPixels() {
     GetTransform().SetPosition(pixel->GetTransform().Position());
     DropModel();
     pixel->Object().SetActive(true);
+    Punched();
     if (CameraMan* cameras = CameraMan::Instance()) {
         cameras->Activate("focus_vcam");
         cameras->TargetToFollow(model);
@@ -312,6 +319,7 @@ Engine::Task<> TuftGunTracer::GoReveal() {
         Engine::TweenMove(GetTransform(), current->GetTransform().Position(), kRevealStepTime).SetOwner(*this);
         co_await Engine::Seconds(kRevealStepTime);
         current->Object().SetActive(true);
+        Punched();
         if (pixelIndex + 1 < count - 1) {
             YarnPixel* next = holder->pixles[static_cast<size_t>(pixelIndex + 1)];
             const Engine::Transform& c = current->GetTransform();
