@@ -56,6 +56,8 @@ public:
 
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
+    // True while the destructor tears the scenes and services down.
+    bool ShuttingDown() const { return shuttingDown_; }
 
 private:
     struct Hook {

@@ -3,12 +3,14 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Publisher.h"
+#include "engine/save/SaveStore.h"
 #include "game/core/IntroSceneManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RuntimeAccess.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
+#include "game/ui/Notice.h"
 
 namespace Kesto {
 
@@ -16,7 +18,16 @@ void GameDirector::OnStart() {
     if (!IsInstance()) return;   // a second copy from a reloaded intro is going away
     Engine::Log::Debug("GameDirector Started!");
     GetRuntime().GetInputSettings().multiTouchEnabled = false;
+    // The store says so once per run of failed writes, and logs each of them.
+    GetRuntime().Service<Engine::SaveStore>().SetFailureHandler([&runtime = GetRuntime()](const std::string&) {
+        if (!runtime.ShuttingDown()) UI::Notice::Show(runtime, kSaveFailedText);
+    });
     Initialize();
+}
+
+void GameDirector::OnDestroy() {
+    if (auto* store = GetRuntime().FindService<Engine::SaveStore>(); store && IsInstance()) store->SetFailureHandler(nullptr);
+    PersistentSingleton::OnDestroy();
 }
 
 void GameDirector::Initialize() {

@@ -14,6 +14,9 @@ class IntroSceneManager;
 // its first frame and shows every interstitial advert.
 class GameDirector : public Engine::PersistentSingleton<GameDirector> {
 public:
+    // Shown once when saves start failing (disk full); the next save tries again.
+    static constexpr const char* kSaveFailedText = "Your progress could not be saved. The game will try again.";
+
     // Authored in the intro scene.
     std::shared_ptr<MasterData::LevelDetailMasterData> levelDetailMasterData;
     std::shared_ptr<MasterData::RewardItemMasterData> rewardItemMasterData;
@@ -38,6 +41,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Kesto

@@ -186,7 +186,9 @@ TEST_F(SoundManagerTest, VariedAccentsNeverRepeatAndStayInTheirSpread) {
         EXPECT_LE(seen[i].first, std::pow(2.f, 2.f / 12.f) + 1e-5f);
         EXPECT_GE(seen[i].second, 0.8f * 0.7f - 1e-5f);
         EXPECT_LE(seen[i].second, 0.8f + 1e-5f);
-        if (i > 0) EXPECT_NE(seen[i], seen[i - 1]);
+        if (i > 0) {
+            EXPECT_NE(seen[i], seen[i - 1]);
+        }
         lowPitch = std::min(lowPitch, seen[i].first);
         highPitch = std::max(highPitch, seen[i].first);
     }

@@ -42,8 +42,12 @@ TEST(SoundContent, EveryClipMeetsItsTargets) {
         } else {
             EXPECT_LE(r.seconds, 5.0);
             EXPECT_NEAR(r.peakDb, -1.0, 0.25);
-            if (loops) EXPECT_GE(r.seconds, 1.0);   // a loop long enough not to buzz
-            if (r.seconds > 3.0) EXPECT_TRUE(ogg) << "long clips are Ogg Vorbis";
+            if (loops) {
+                EXPECT_GE(r.seconds, 1.0);   // a loop long enough not to buzz
+            }
+            if (r.seconds > 3.0) {
+                EXPECT_TRUE(ogg) << "long clips are Ogg Vorbis";
+            }
         }
         // The mastering report says what the file holds.
         const nlohmann::json* reported = nullptr;
@@ -52,7 +56,9 @@ TEST(SoundContent, EveryClipMeetsItsTargets) {
         ASSERT_NE(reported, nullptr);
         EXPECT_NEAR((*reported)["seconds"].get<double>(), r.seconds, 0.01);
         EXPECT_NEAR((*reported)["peakDb"].get<double>(), r.peakDb, 0.01);
-        if (!(*reported)["lufs"].is_null()) EXPECT_NEAR((*reported)["lufs"].get<double>(), r.lufs, 0.01);
+        if (!(*reported)["lufs"].is_null()) {
+            EXPECT_NEAR((*reported)["lufs"].get<double>(), r.lufs, 0.01);
+        }
     }
     EXPECT_GE(music, 3);   // hub, level, result
 }

@@ -15,6 +15,7 @@
 #include "game/core/IntroSceneManager.h"
 #include "game/core/PlayerData.h"
 #include "game/services/SaveAndLoad.h"
+#include "game/ui/Notice.h"
 #include "support/SceneHarness.h"
 
 using namespace Kesto;
@@ -85,6 +86,50 @@ TEST_F(GameDirectorTest, HeadlessBootRunsInOrderAndLoadsTheHub) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     h.Step(120);
     EXPECT_TRUE(Sound().IsPlaying("main_bgm"));   // the music loops
+}
+
+// A disk that stops taking saves: the player is told once, the record on disk stays the
+// last good one, and the next save that works writes everything.
+TEST_F(GameDirectorTest, FailingSavesAreShownOnceAndTheNextSaveCatchesUp) {
+    Boot();
+    h.Step(2);
+    ASSERT_EQ(h.Scenes().CurrentName(), "OrderScene");
+    auto onDisk = [&] {
+        std::ifstream in(h.DataDir().Path() / "save.json");
+        return nlohmann::json::parse(in).at("player_data").at("Balance").get<int>();
+    };
+    auto notice = [&] { return UI::Notice::Find(h.Runtime()); };
+    const int start = onDisk();
+    bool full = true;
+    Store().SetBeforeReplaceHook([&] { return !full; });
+    auto earn = [](int gold) {
+        PlayerData data = PlayerData::Load();
+        data.Balance += gold;
+        data.Save(true);
+        return data.Balance;
+    };
+
+    earn(50);
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_TRUE(notice()->IsShowing());
+    EXPECT_EQ(notice()->Text(), GameDirector::kSaveFailedText);
+    EXPECT_EQ(onDisk(), start);
+    h.Step(60 * 5);
+    EXPECT_FALSE(notice()->IsShowing());
+    const int held = earn(25);   // still failing: not shown again
+    EXPECT_FALSE(notice()->IsShowing());
+    EXPECT_EQ(PlayerData::Load().Balance, held);   // the session plays on with its progress
+    EXPECT_EQ(onDisk(), start);
+
+    full = false;
+    const int saved = earn(5);   // carries everything the failed saves held
+    EXPECT_EQ(onDisk(), saved);
+    EXPECT_EQ(saved, held + 5);
+    EXPECT_FALSE(notice()->IsShowing());
+    full = true;
+    earn(1);   // a new run of failures is told again
+    EXPECT_TRUE(notice()->IsShowing());
+    EXPECT_EQ(onDisk(), saved);
 }
 
 TEST_F(GameDirectorTest, WithSoundOffTheBootMutesMasterButStartsTheMusic) {

@@ -158,7 +158,9 @@ TEST(ShaveStepTest, RubbingTheShaverShavesTheRugAndTintsTheFluffWithItsColour) {
     for (int y = 0; y < shaved.Height(); y += 3)
         for (int x = 0; x < shaved.Width(); x += 3) {
             const float u = (x + 0.5f) / shaved.Width(), v = (y + 0.5f) / shaved.Height();
-            if (shaved.GetPixel(x, y).a > 0) ASSERT_GT(picture.Sample(u, v).a, 0) << x << ", " << y;
+            if (shaved.GetPixel(x, y).a > 0) {
+                ASSERT_GT(picture.Sample(u, v).a, 0) << x << ", " << y;
+            }
         }
     const glm::vec4 tint = shave.step->particles.front()->Tint();
     EXPECT_GT(tint.a, 0.5f);   // a colour of the rug, not of the empty picture round it

@@ -50,8 +50,9 @@ TEST(SimpleDraggableTest, DraggingMeansMovingMoreThanTheThresholdInThatFrame) {
         tool.Body().SetPosition(tool.Body().Position() + glm::vec3(0.f, c.move, 0.f));
         h.Step();
         EXPECT_EQ(tool.brush->IsDragging(), c.dragging);
-        if (c.move > 0.f)  // trails behind: forward points back down the way it came
+        if (c.move > 0.f) {   // trails behind: forward points back down the way it came
             EXPECT_GT(glm::dot(tool.brush->model->Forward(), glm::vec3(0.f, -1.f, 0.f)), 0.999f);
+        }
         EXPECT_GT(glm::dot(tool.brush->model->Up(), glm::vec3(0.f, 0.f, -1.f)), 0.999f);
     }
 }

@@ -118,7 +118,9 @@ TEST(TuftGunRevealTest, LiftingStopsTheRunAndTouchingAnywhereGoesOnWithTheNextPi
     EXPECT_FALSE(r.t.gun->IsPunching());
     const std::string sound = GameDirector::Instance()->SeAndBgm()->TuftingSfx().playOptions.id;
     auto& sounds = Engine::SoundManager::Of(r.t.h.Runtime());
-    if (!sound.empty()) EXPECT_FALSE(sounds.IsPlaying(sound));
+    if (!sound.empty()) {
+        EXPECT_FALSE(sounds.IsPlaying(sound));
+    }
     r.t.h.StepSeconds(1.0);
     EXPECT_EQ(Shown(r.Holder(0)), stopped);
     // Over the selector's panel counts too: the break ends on any touch.

@@ -44,7 +44,9 @@ TEST(YarnSelectorTest, TheRowScrollsToItsEndForTheLastColoursAndBackForTheFirst)
     const Expect expects[] = {{0, end}, {1, {0.f, 0.f}}, {2, end}, {3, end}};   // 3 after 5 stays
     for (const Expect& e : expects) {
         SCOPED_TRACE(e.path);
-        if (e.path > 0) ASSERT_TRUE(TuftUntilNextColour(t, e.path));
+        if (e.path > 0) {
+            ASSERT_TRUE(TuftUntilNextColour(t, e.path));
+        }
         EXPECT_NEAR(row->AnchoredPosition().x, e.at.x, 0.01f);
         EXPECT_EQ(row->AnchoredPosition().y, 0.f);
         // The button to tap is on screen.
