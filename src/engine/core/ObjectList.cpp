@@ -9,8 +9,7 @@ ObjectList::ObjectList() = default;
 ObjectList::~ObjectList() { Clear(); }
 
 void ObjectList::Clear() {
-    // Later objects go first, as a vector of owners would free them.
-    while (!items_.empty()) items_.pop_back();
+    items_.clear();
     holes_ = 0;
 }
 

@@ -65,13 +65,18 @@ SceneObject* SceneObject::Find(const std::string& nameOrPath) const {
         });
         return next ? next->Find(nameOrPath.substr(slash + 1)) : nullptr;
     }
+    return FindByName(nameOrPath);
+}
+
+SceneObject* SceneObject::FindByName(const std::string& name) const {
+    // The name has no '/': the search below never looks for one again.
     SceneObject* found = nullptr;
     children_.ForEach([&](SceneObject* c) {
-        if (!found && c->name_ == nameOrPath) found = c;
+        if (!found && c->name_ == name) found = c;
     });
     if (found) return found;
     children_.ForEach([&](SceneObject* c) {
-        if (!found) found = c->Find(nameOrPath);
+        if (!found) found = c->FindByName(name);
     });
     return found;
 }

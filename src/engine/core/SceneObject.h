@@ -75,6 +75,7 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     void Propagate(bool parentActive);
     void DestroyNow();  // children first, then own components
+    SceneObject* FindByName(const std::string& name) const;   // depth first, a plain name
     template <class T> void Collect(std::vector<T*>& out, bool activeOnly, bool first) const;
 
     SceneManager& scenes_;
