@@ -226,7 +226,7 @@ void BM_TuftWholeLevelWorstFrame(benchmark::State& state) {
 BENCHMARK(BM_TuftWholeLevelWorstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // In a window (offscreen GL): the renderer's CPU half for one frame of tufting with 10k pieces
-// on the cloth, and what it hands to GL.
+// on the cloth in the level's yarns, and what it hands to GL.
 void BM_TuftWindowBuildFrame(benchmark::State& state) {
     Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
     const char* display = std::getenv("DISPLAY");
@@ -245,7 +245,7 @@ void BM_TuftWindowBuildFrame(benchmark::State& state) {
         return;
     }
     Tufting play(runtime, [&] { window->Frame(); });
-    play.Boot(0);
+    play.Boot(static_cast<int>(state.range(1)));
     play.UntilPunching();
     play.Prefill(static_cast<int>(state.range(0)));
     play.Play();
@@ -262,7 +262,13 @@ void BM_TuftWindowBuildFrame(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(renderer.Stats().instances);
     state.counters["colours"] = play.Colors();
 }
-BENCHMARK(BM_TuftWindowBuildFrame)->Arg(10000)->ArgName("pieces")->Iterations(200)->Unit(benchmark::kMicrosecond);
+// The first level (one yarn) and the ninth (six yarns): one draw more per yarn.
+BENCHMARK(BM_TuftWindowBuildFrame)
+    ->Args({10000, 0})
+    ->Args({10000, 8})
+    ->ArgNames({"pieces", "level"})
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
