@@ -6,6 +6,7 @@
 
 #include "Design.h"
 #include "Raster.h"
+#include "game/authoring/ToolSkins.h"
 
 namespace ContentGen {
 
@@ -130,22 +131,21 @@ void WriteRewards(const std::string& root) {
         Picture(Gun(guns[i][0], guns[i][1], guns[i][2]), at(name));
         if (i < 4) rewards.push_back(Reward("GUN", "LEVEL", gunLevels[i], "Rewards/" + name, "Lv - {0}"));
     }
-    rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/gun_4.png", "Day {0}"));
+    // Login-day captions name the day as the player counts it (condition 4 is the fifth day).
+    rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/gun_4.png", "Day 5"));
 
-    const char* scissors[3][2] = {{"#e63950", "#c9d1d9"}, {"#2ec4b6", "#e0e6ea"}, {"#9b5de5", "#ffe08a"}};
-    const int scissorLevels[3] = {0, 3, 7};
-    for (int i = 0; i < 3; ++i) {
-        std::string name = fmt::format("scissors_{}.png", i);
-        Picture(Scissors(scissors[i][0], scissors[i][1]), at(name));
-        rewards.push_back(Reward("SCISSORS", "LEVEL", scissorLevels[i], "Rewards/" + name, "Lv - {0}"));
+    // Scissors and shavers: the level scene has one model per skin, in this order.
+    int index = 0;
+    for (const auto& skin : Kesto::ToolSkins::kScissors) {
+        std::string name = fmt::format("scissors_{}.png", index++);
+        Picture(Scissors(skin.handle, skin.blade), at(name));
+        rewards.push_back(Reward("SCISSORS", "LEVEL", skin.level, "Rewards/" + name, "Lv - {0}"));
     }
-
-    const char* shavers[3][2] = {{"#3a86ff", "#8ecae6"}, {"#ff006e", "#ffafcc"}, {"#2b2d42", "#ffd166"}};
-    const int shaverLevels[3] = {0, 4, 9};
-    for (int i = 0; i < 3; ++i) {
-        std::string name = fmt::format("shaver_{}.png", i);
-        Picture(Shaver(shavers[i][0], shavers[i][1]), at(name));
-        rewards.push_back(Reward("SHAVER", "LEVEL", shaverLevels[i], "Rewards/" + name, "Lv - {0}"));
+    index = 0;
+    for (const auto& skin : Kesto::ToolSkins::kShavers) {
+        std::string name = fmt::format("shaver_{}.png", index++);
+        Picture(Shaver(skin.body, skin.head), at(name));
+        rewards.push_back(Reward("SHAVER", "LEVEL", skin.level, "Rewards/" + name, "Lv - {0}"));
     }
 
     // Tables: eight for gold (every price within the login gold), the plain one owned from
@@ -160,7 +160,7 @@ void WriteRewards(const std::string& root) {
     for (int i = 0; i < 8; ++i)
         rewards.push_back(Reward("TABLE", "GOLD", prices[i], fmt::format("Rewards/table_{}.png", i), "{0}"));
     rewards.push_back(Reward("TABLE", "LEVEL", 0, "Rewards/table_8.png", "Lv - {0}"));
-    rewards.push_back(Reward("TABLE", "RETENTION", 2, "Rewards/table_9.png", "Day {0}"));
+    rewards.push_back(Reward("TABLE", "RETENTION", 2, "Rewards/table_9.png", "Day 3"));
 
     // The seven login days: gold on most days, a table on day 3 and a gun on day 5.
     Picture(Coin(), at("gold.png"));
@@ -226,6 +226,11 @@ void WriteTools(const std::string& root) {
     WriteJson({{"penLikeDraggable", pen}, {"tuftGun", gun}}, (fs::path(root) / "Catalogue" / "tools.json").string());
 }
 
+void WriteSettings(const std::string& root) {
+    WriteJson({{"privacyPolicyUrl", "https://kesto.example/privacy"}, {"termsOfUseUrl", "https://kesto.example/terms"}},
+              (fs::path(root) / "Catalogue" / "settings.json").string());
+}
+
 void WriteSharedMaterials(const std::string& root) {
     // The pool entries of the yarn pixel, plain and with a collider for the grid generator.
     fs::path templates = fs::path(root) / "Templates";
@@ -242,9 +247,10 @@ void WriteSharedMaterials(const std::string& root) {
               (dir / "RugBackground.mat.json").string());
     WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({0.05f, 0.05f, 0.06f, 1})}}}},
               (dir / "RugOutline.mat.json").string());
-    WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+    // The read surface doubles as the shaved pile: the picture, smooth, where the shaver passed.
+    WriteJson({{"shader", "masked"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
               (dir / "ColorToRead.mat.json").string());
-    WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+    WriteJson({{"shader", "lit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
               (dir / "PerfectCutout.mat.json").string());
 }
 

@@ -13,6 +13,8 @@ void WriteRewards(const std::string& contentRoot);
 void WriteLevelCatalogue(const std::vector<Level>& levels, const std::string& contentRoot);
 void WriteSoundTable(const std::string& contentRoot);
 void WriteTools(const std::string& contentRoot);
+// The build's settings: the web pages of the settings popup.
+void WriteSettings(const std::string& contentRoot);
 void WriteSharedMaterials(const std::string& contentRoot);
 
 }  // namespace ContentGen

@@ -46,6 +46,7 @@ void GenerateAll(const std::string& designsDir, const std::string& contentRoot) 
     WriteRewards(contentRoot);
     WriteSoundTable(contentRoot);
     WriteTools(contentRoot);
+    WriteSettings(contentRoot);
     WriteSharedMaterials(contentRoot);
     WriteSounds(contentRoot);
     fs::create_directories(fs::path(contentRoot) / "Preview");

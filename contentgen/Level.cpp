@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "game/authoring/MainGameScene.h"
+
 namespace ContentGen {
 
 double Round4(float v) {
@@ -328,8 +330,8 @@ Path BuildCut(const Level& lv) {
     auto pts = ResampleClosed(loop, Layout::kCutSpacing, 16);
     Path p;
     p.name = "Cutout_Paths";
-    p.start = Snap({pts[0].x, pts[0].y - Layout::kCutApproach, Layout::kCutZ});
-    for (auto q : pts) p.waypoints.push_back(Snap({q.x, q.y, Layout::kCutZ}));
+    p.start = Snap({pts[0].x, pts[0].y - Layout::kCutApproach, Kesto::MainGameLayout::kCutDepth});
+    for (auto q : pts) p.waypoints.push_back(Snap({q.x, q.y, Kesto::MainGameLayout::kCutDepth}));
     p.waypoints.push_back(p.waypoints.front());
     p.duration = DurationFor(PolylineLength(p.start, p.waypoints), Layout::kCutSpeed);
     return p;

@@ -28,7 +28,6 @@ struct Layout {
     static constexpr float kCutSpacing = 0.3f;
     static constexpr float kCutOffset = 0.15f;      // cut line outside the silhouette
     static constexpr float kCutApproach = 1.0f;     // scissors start this far off the rug
-    static constexpr float kCutZ = -0.1f;           // cut line in front of the turned rug
     static constexpr float kHolderColumn = 0.33f;   // holder grid: columns along x
     static constexpr float kHolderRow = 0.18f;      // rows along the cloth's local z, below the row step
 };

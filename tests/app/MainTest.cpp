@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,7 +46,13 @@ public:
             ::dup2(fd, STDOUT_FILENO);
             ::unsetenv("KESTO_DATA_DIR");
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (window) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            if (window) {
+                ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+                // As for the window tests: the GL driver leaks inside itself under LeakSanitizer.
+                const char* asan = std::getenv("ASAN_OPTIONS");
+                const std::string options = (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+                ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+            }
             std::vector<char*> argv{const_cast<char*>(KESTO_BINARY)};
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -136,7 +143,16 @@ TEST(MainTest, ASecondGameIsRefusedAndSigtermEndsTheFirstCleanly) {
                                    " (process " + std::to_string(first.Pid()) +
                                    "); close it first, or choose another folder with --data-dir\n");
 
-    const std::string saved = ReadFile(save);
+    // The hub writes a little after the start (the login bonus opens by itself): wait until
+    // the file has settled, so what SIGTERM must keep is the last write.
+    std::string saved = ReadFile(save);
+    ASSERT_TRUE(WaitFor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string now = ReadFile(save);
+        const bool settled = now == saved;
+        saved = now;
+        return settled;
+    }));
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(), 0);
     EXPECT_EQ(first.Output(), "[warning] --screenshot needs a window; ignored headless\n[info] Stopped by SIGTERM\n");

@@ -5,7 +5,14 @@
 
 namespace Engine {
 
-AssetLoader::AssetLoader(Runtime& runtime) : runtime_(runtime), registry_(ComponentRegistry::Of(runtime)) {}
+AssetLoader::AssetLoader(Runtime& runtime) : runtime_(runtime), registry_(ComponentRegistry::Of(runtime)) {
+    // Between frames nothing holds on to a picture's pixels: a safe point to give some back.
+    trimHook_ = runtime.AddHook(FramePhase::EndOfFrame, [this] {
+        if (content_) content_->TrimPictures();
+    });
+}
+
+AssetLoader::~AssetLoader() { runtime_.RemoveHook(trimHook_); }
 
 AssetLoader& AssetLoader::Of(Runtime& runtime) { return runtime.Service<AssetLoader>(); }
 

@@ -17,9 +17,13 @@ class SceneObject;
 // asynchronously: results arrive no earlier than the routines phase of the next frame and
 // stay cached for the run. Addresses that would leave the content folder, missing files and
 // malformed templates fail the task with a ContentError naming the file and the field.
+// At the end of every frame it keeps the reader's decoded pictures within their budget.
 class AssetLoader {
 public:
     explicit AssetLoader(Runtime& runtime);
+    ~AssetLoader();
+    AssetLoader(const AssetLoader&) = delete;
+    AssetLoader& operator=(const AssetLoader&) = delete;
     static AssetLoader& Of(Runtime& runtime);
 
     // The reader content comes through; defaults to ContentReader::DefaultRoot().
@@ -52,6 +56,7 @@ private:
     ComponentRegistry& registry_;
     std::shared_ptr<ContentReader> content_;
     std::map<std::string, ObjectTemplatePtr> templates_;
+    int trimHook_ = 0;
 };
 
 }  // namespace Engine

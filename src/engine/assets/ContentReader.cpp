@@ -1,5 +1,6 @@
 #include "engine/assets/ContentReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include <stb_image.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/RegularFile.h"
 
@@ -137,26 +139,83 @@ nlohmann::json ContentReader::ReadJson(const std::string& relative) const {
     }
 }
 
+namespace {
+
+// Decodes the picture at path into rgba, bottom row first, each byte written once. The
+// picture must still have the size its header had when the catalogue was read.
+bool DecodePicture(const fs::path& path, const std::string& shown, int w, int h, std::vector<std::uint8_t>& rgba) {
+    try {
+        auto bytes = ReadBytes(path, shown);
+        if (bytes.size() > size_t(std::numeric_limits<int>::max())) throw ContentError(shown, "", "picture too large");
+        CheckPng(bytes, shown);
+        int fw = 0, fh = 0, n = 0;
+        stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &fw, &fh, &n, 4);
+        if (!data) {
+            const char* reason = stbi_failure_reason();
+            throw ContentError(shown, "", std::string("not a readable PNG picture (") + (reason ? reason : "the decoder gave no reason") + ")");
+        }
+        if (fw != w || fh != h) {
+            stbi_image_free(data);
+            throw ContentError(shown, "", "the picture changed size since the content was read");
+        }
+        const size_t row = size_t(w) * 4;
+        rgba.reserve(row * size_t(h));
+        // The file stores the top row first; our row 0 is the bottom one.
+        for (int y = h - 1; y >= 0; --y) rgba.insert(rgba.end(), data + size_t(y) * row, data + size_t(y + 1) * row);
+        stbi_image_free(data);
+        return true;
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
 TexturePtr ContentReader::ReadTexture(const std::string& relative) {
     if (auto it = textures_.find(relative); it != textures_.end()) return it->second;
     const std::string shown = (root_ / relative).generic_string();
-    auto bytes = ReadBytes(Resolve(relative), shown);
+    fs::path path = Resolve(relative);
+    auto bytes = ReadBytes(path, shown);
     if (bytes.size() > size_t(std::numeric_limits<int>::max())) throw ContentError(shown, "", "picture too large");
+    // The chunks and the header now; the pixels are decoded when something first needs them.
     CheckPng(bytes, shown);
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
-    if (!data) {
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0) {
         const char* reason = stbi_failure_reason();
-        throw ContentError(shown, "", std::string("not a readable PNG picture (") + (reason ? reason : "the decoder gave no reason") + ")");
+        throw ContentError(shown, "", std::string("not a readable PNG picture (") + (reason ? reason : "no usable header") + ")");
     }
-    auto tex = std::make_shared<Texture>(StemOf(relative), w, h);
-    auto& px = tex->MutablePixels();
-    const size_t row = size_t(w) * 4;
-    // The file stores the top row first; our row 0 is the bottom one.
-    for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * row], data + size_t(h - 1 - y) * row, row);
-    stbi_image_free(data);
+    auto tex = Texture::Deferred(StemOf(relative), w, h, [path, shown, w, h](std::vector<std::uint8_t>& rgba) {
+        return DecodePicture(path, shown, w, h, rgba);
+    });
     textures_[relative] = tex;
     return tex;
+}
+
+void ContentReader::TrimPictures() {
+    if (Texture::DecodeCount() == trimmedAt_) return;
+    trimmedAt_ = Texture::DecodeCount();
+    std::vector<Texture*> resident;
+    size_t bytes = 0;
+    for (auto& [path, tex] : textures_) {
+        if (!tex->IsDeferred() || !tex->Resident()) continue;
+        resident.push_back(tex.get());
+        bytes += size_t(tex->Width()) * tex->Height() * 4;   // not Pixels(): that would count as a use
+    }
+    if (bytes <= pictureBudget_) return;
+    std::sort(resident.begin(), resident.end(), [](Texture* a, Texture* b) { return a->LastUse() < b->LastUse(); });
+    for (Texture* t : resident) {
+        if (bytes <= pictureBudget_) break;
+        const size_t size = size_t(t->Width()) * t->Height() * 4;
+        if (t->Release()) bytes -= size;
+    }
+}
+
+size_t ContentReader::ResidentPictureBytes() const {
+    size_t bytes = 0;
+    for (auto& [path, tex] : textures_)
+        if (tex->Resident()) bytes += size_t(tex->Width()) * tex->Height() * 4;
+    return bytes;
 }
 
 AudioClipPtr ContentReader::ReadClip(const std::string& relative) {

@@ -44,7 +44,9 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 // Reads the game's content folder: JSON documents, PNG pictures, material files and
 // WAV clips, addressed by paths relative to the content root ("Levels/L01/target.png").
 // A path that would leave the root (.., absolute, a symbolic link out of it) is refused.
-// Pictures, materials and clips are cached for the run.
+// Pictures, materials and clips are cached for the run. A picture's header is checked when
+// it is read; its pixels are decoded when first used, and TrimPictures gives back the least
+// recently used ones beyond a budget (they decode again on their next use).
 class ContentReader {
 public:
     explicit ContentReader(std::filesystem::path root);
@@ -55,7 +57,7 @@ public:
     bool Exists(const std::string& relative) const;
 
     nlohmann::json ReadJson(const std::string& relative) const;
-    TexturePtr ReadTexture(const std::string& relative);        // PNG
+    TexturePtr ReadTexture(const std::string& relative);        // PNG, decoded on first use
     AudioClipPtr ReadClip(const std::string& relative);         // WAV (PCM 8/16-bit)
     // A material file: {"shader": "...", "floats": {...}, "colors": {"_BaseColor": [r,g,b,a]},
     //  "textures": {"_BaseMap": "Levels/L01/target.png"}, "transparent": false, "renderQueue": 0}
@@ -64,6 +66,15 @@ public:
     // A material by name: the first "<name>.mat.json" under the listed folders, then "Materials/".
     MaterialPtr FindMaterial(const std::string& name, const std::vector<std::string>& folders = {});
 
+    // Keeps the decoded pictures within the budget (bytes of RGBA), least recently used out
+    // first; pictures someone changed stay. Call it where no pixel reference is held (the
+    // asset loader does, at the end of every frame).
+    void TrimPictures();
+    void SetPictureBudget(size_t bytes) { pictureBudget_ = bytes; trimmedAt_ = ~0ull; }
+    size_t PictureBudget() const { return pictureBudget_; }
+    // Bytes of pixels held by the pictures this reader read.
+    size_t ResidentPictureBytes() const;
+
     // The folder holding the shipped content: $KESTO_CONTENT_DIR, else next to the executable
     // ("../content" or "content"), else the source tree's content folder.
     static std::filesystem::path DefaultRoot();
@@ -71,6 +82,8 @@ public:
 private:
     std::filesystem::path root_;
     std::map<std::string, TexturePtr> textures_;
+    size_t pictureBudget_ = 16u << 20;   // four levels' pictures
+    std::uint64_t trimmedAt_ = ~0ull;    // decode count at the last trim
     std::map<std::string, AudioClipPtr> clips_;
     std::map<std::string, MaterialPtr> materials_;
 };

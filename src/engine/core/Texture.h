@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,22 @@ struct DirtyRect {
     void Include(int ax0, int ay0, int ax1, int ay1);
 };
 
+// Appends width * height * 4 bytes of RGBA (row 0 at the bottom) to an empty vector for a
+// deferred picture; false when it cannot (the picture then stays transparent).
+using PictureDecoder = std::function<bool(std::vector<std::uint8_t>& rgba)>;
+
 // A CPU-side RGBA8 picture. Row 0 is the bottom row (v = 0), so u,v map to x,y directly.
 // Usable headless; the GL backend uploads the dirty region once per frame.
+// A deferred picture knows its size at once and decodes its pixels the first time they are
+// needed; while nobody has changed them it can give the memory back (Release) and decode
+// again on the next use.
 class Texture {
 public:
     Texture() = default;
     Texture(std::string name, int width, int height, glm::u8vec4 fill = {0, 0, 0, 0});
+    // Takes the pixels as they are (width * height * 4 bytes; any other size gives a transparent picture).
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    static std::shared_ptr<Texture> Deferred(std::string name, int width, int height, PictureDecoder decode);
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -28,9 +39,23 @@ public:
     int Height() const { return height_; }
     bool Empty() const { return width_ == 0 || height_ == 0; }
 
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& Pixels() const {
+        Use();
+        return pixels_;
+    }
     // Writable access marks the whole picture dirty.
     std::vector<std::uint8_t>& MutablePixels();
+
+    bool IsDeferred() const { return decode_ != nullptr; }
+    // The pixels are in memory (always, unless deferred and not decoded or released).
+    bool Resident() const { return resident_; }
+    // Gives back a deferred picture's memory when nobody changed its pixels since they were
+    // decoded; false (and nothing done) otherwise.
+    bool Release();
+    // When the pixels were last asked for, on a clock shared by every texture.
+    std::uint64_t LastUse() const { return lastUse_; }
+    // Counts every decode of a deferred picture, for caches that want to know whether to look.
+    static std::uint64_t DecodeCount();
 
     glm::u8vec4 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, glm::u8vec4 rgba);   // marks that texel dirty
@@ -51,10 +76,21 @@ public:
     bool repeat = false;
 
 private:
+    void Use() const {
+        if (!resident_) Decode();
+        lastUse_ = ++useClock_;
+    }
+    void Decode() const;
+
     std::string name_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    PictureDecoder decode_;
+    mutable bool resident_ = true;
+    mutable std::uint64_t decodedVersion_ = 0;
+    mutable std::uint64_t lastUse_ = 0;
+    static inline std::uint64_t useClock_ = 0;
     DirtyRect dirty_;
     std::uint64_t version_ = 1;
 };

@@ -352,29 +352,41 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     const int pw = picture.Width(), ph = picture.Height();
     const std::uint8_t* pp = picture.Pixels().data();
     std::uint8_t* data = MutableData();
-    auto at = [&](int x, int y) { return pp + (size_t(std::clamp(y, 0, ph - 1)) * pw + std::clamp(x, 0, pw - 1)) * 4; };
+    // The horizontal taps are the same for every row: worked out once per column.
+    taps_.resize(size_t(x1 - x0 + 1));
+    for (int x = x0; x <= x1; ++x) {
+        const float sx = (x + 0.5f - left) / (2.f * halfSize.x) * pw - 0.5f;
+        const int ix = int(std::floor(sx));
+        taps_[size_t(x - x0)] = {std::clamp(ix, 0, pw - 1) * 4, std::clamp(ix + 1, 0, pw - 1) * 4, sx - ix};
+    }
     int changed = 0, by0 = h, by1 = -1;
+    const bool watched = !watchers_.empty();
     for (int y = y0; y <= y1; ++y) {
         const float sy = (y + 0.5f - bottom) / (2.f * halfSize.y) * ph - 0.5f;
         const int iy = int(std::floor(sy));
         const float fy = sy - iy;
+        const std::uint8_t* r0 = pp + size_t(std::clamp(iy, 0, ph - 1)) * pw * 4;
+        const std::uint8_t* r1 = pp + size_t(std::clamp(iy + 1, 0, ph - 1)) * pw * 4;
         const std::uint32_t row = std::uint32_t(y) * std::uint32_t(w);
-        const bool watched = !watchers_.empty();
         if (watched) SaveBefore(row + std::uint32_t(x0), std::uint32_t(x1 - x0 + 1));
         int n = 0;
         for (int x = x0; x <= x1; ++x) {
-            const float sx = (x + 0.5f - left) / (2.f * halfSize.x) * pw - 0.5f;
-            const int ix = int(std::floor(sx));
-            const float fx = sx - ix;
-            const std::uint8_t *p00 = at(ix, iy), *p10 = at(ix + 1, iy), *p01 = at(ix, iy + 1), *p11 = at(ix + 1, iy + 1);
+            const Tap& t = taps_[size_t(x - x0)];
+            const std::uint8_t *p00 = r0 + t.x0, *p10 = r0 + t.x1, *p01 = r1 + t.x0, *p11 = r1 + t.x1;
+            auto channel = [&](int i) {
+                const float lower = p00[i] + (p10[i] - p00[i]) * t.fx;
+                const float upper = p01[i] + (p11[i] - p01[i]) * t.fx;
+                return (lower + (upper - lower) * fy) * tint[i];
+            };
+            // Alpha first: where the picture is clear nothing changes, and most of a picture is.
             glm::vec4 c;
-            for (int i = 0; i < 4; ++i) {
-                const float lower = p00[i] + (p10[i] - p00[i]) * fx;
-                const float upper = p01[i] + (p11[i] - p01[i]) * fx;
-                c[i] = (lower + (upper - lower) * fy) * tint[i];
-            }
+            c.a = channel(3);
             float a = c.a * (1.f / 255.f) * opacity;
             if (!maskWeight_.empty()) a *= maskWeight_[row + x] * (1.f / 255.f);
+            if (a <= 0.f) continue;
+            c.r = channel(0);
+            c.g = channel(1);
+            c.b = channel(2);
             std::uint8_t* p = data + size_t(row + x) * 4;
             std::uint32_t before;
             std::memcpy(&before, p, 4);

@@ -127,6 +127,11 @@ private:
     DirtyRect paintedSinceClear_;
     std::vector<PaintWatcher*> watchers_;
     std::vector<std::uint8_t> before_;   // one row's old values while it is painted
+    struct Tap {
+        int x0, x1;   // byte offsets of the two picture texels in a row
+        float fx;     // weight of the second
+    };
+    std::vector<Tap> taps_;              // DrawTexture's columns
 };
 
 }  // namespace Engine

@@ -93,8 +93,8 @@ void Publisher::MissionComplete(const AnalyticsParams& params) {
     Analytics::Of(runtime_).Write("mission_complete", params);
 }
 
-void Publisher::ShowRateUs() {
-    requests_.push_back("rate_us");
+void Publisher::ShowRateUs(RateUsPrompt prompt) {
+    requests_.push_back(prompt == RateUsPrompt::Button ? "rate_us:button" : "rate_us");
     ++rateUs_;
     Log::Debug("publisher: rate-us prompt requested (none on the desktop)");
 }

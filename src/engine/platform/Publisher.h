@@ -53,9 +53,11 @@ public:
     void MissionStarted(int mission, const AnalyticsParams& params);
     void MissionComplete(const AnalyticsParams& params);
 
-    // The rate-us prompt (button variant) and the privacy-settings screen: the desktop has
-    // neither; requests are counted and logged.
-    void ShowRateUs();
+    // The rate-us prompt (asked for by the game on its own, or by a button the player
+    // tapped) and the privacy-settings screen: the desktop has neither; requests are
+    // counted and logged ("rate_us" or "rate_us:button", "privacy_settings").
+    enum class RateUsPrompt { Automatic, Button };
+    void ShowRateUs(RateUsPrompt prompt = RateUsPrompt::Automatic);
     int RateUsRequests() const { return rateUs_; }
     void ShowPrivacySettings(std::function<void()> onClosed = nullptr);
     int PrivacySettingsRequests() const { return privacy_; }

@@ -26,7 +26,7 @@ namespace Engine {
 struct Renderer::Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, map = -1, mapST = -1, lightDir = -1, lightColor = -1, ambient = -1,
-          cameraPos = -1, alphaCutoff = -1, cutout = -1, grassCut = -1, grassColor = -1, projection = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1;
+          cameraPos = -1, alphaCutoff = -1, cutout = -1, mask = -1, grassCut = -1, grassColor = -1, projection = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1;
     std::string shader;
 };
 
@@ -201,6 +201,7 @@ Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
     p->cameraPos = loc("u_cameraPos");
     p->alphaCutoff = loc("u_alphaCutoff");
     p->cutout = loc("u_cutout");
+    p->mask = loc("u_mask");
     p->grassCut = loc("u_grassCut");
     p->grassColor = loc("u_grassColor");
     p->projection = loc("u_projection");
@@ -213,6 +214,7 @@ Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
     if (p->map >= 0) glUniform1i(p->map, 0);
     if (p->cutout >= 0) glUniform1i(p->cutout, 1);
     if (p->projection >= 0) glUniform1i(p->projection, 2);
+    if (p->mask >= 0) glUniform1i(p->mask, 3);
     auto& ref = *p;
     programs_[shader] = std::move(p);
     return ref;
@@ -323,6 +325,7 @@ void Renderer::BindMaterial(Program& p, const Material& m) {
         glUniform1f(p.grassCut, m.GetFloat("_GrassCut", 0.f));
         glUniform4fv(p.grassColor, 1, glm::value_ptr(m.GetColor("_GrassColor", {0.92f, 0.89f, 0.82f, 1.f})));
     }
+    if (p.mask >= 0) BindTexture(3, m.GetTexture("_MaskMap"), white_);
     if (p.projection >= 0) {
         BindTexture(2, m.GetTexture("_ProjectionMap"), clear_);
         glUniform1f(p.weave, m.GetFloat("_Weave", 48.f));

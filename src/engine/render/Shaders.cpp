@@ -95,6 +95,18 @@ void main() {
 }
 )";
 
+// A lit picture shown only where the mask ("_MaskMap") has alpha: a layer revealed by painting.
+// Without a mask it shows whole.
+const char* kMaskedFragment = KESTO_FRAGMENT_HEADER R"(
+uniform sampler2D u_mask;
+void main() {
+    vec4 c = u_color * v_tint * MainSample();
+    c.a *= texture(u_mask, v_uv).a;
+    if (c.a <= 0.002) discard;
+    o_color = vec4(Lit(c.rgb, v_normal), c.a);
+}
+)";
+
 // Burlap: a woven cloth, the projection layer over it ("_ProjectionMap": the projector's
 // picture, opacity in its alpha), then the paint layer on top ("_BaseMap": marker ink).
 // Both layers cover the whole cloth with the same uv.
@@ -199,6 +211,7 @@ const Named kShaders[] = {
     {"line", {kMeshVertex, kUnlitFragment}},
     {"yarn", {kMeshVertex, kYarnFragment}},
     {"rug", {kMeshVertex, kRugFragment}},
+    {"masked", {kMeshVertex, kMaskedFragment}},
     {"burlap", {kMeshVertex, kBurlapFragment}},
     {"particle", {kParticleVertex, kParticleFragment}},
     {"ui", {kUiVertex, kUiFragment}},

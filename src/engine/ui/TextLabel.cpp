@@ -124,15 +124,28 @@ void TextLabel::Emit(UiDrawList& out, const UiEmitContext& ctx) {
     const float ppu = ctx.pixelsPerUnit;
     const bool snap = std::abs(m[0][1]) < 1e-6f && std::abs(m[1][0]) < 1e-6f && std::abs(m[0][0] - ppu) < 1e-4f &&
                       std::abs(m[1][1] - ppu) < 1e-4f;
-    for (const Glyph& g : glyphs_) {
-        if (!snap) {
-            UiEmitRect(out, m, g.min, g.max, g.uvMin, g.uvMax, font.Atlas(), color, ctx.clip);
-            continue;
+    auto emitGlyphs = [&](glm::vec2 offset, glm::vec4 c) {
+        for (const Glyph& g : glyphs_) {
+            const glm::vec2 min = g.min + offset, max = g.max + offset;
+            if (!snap) {
+                UiEmitRect(out, m, min, max, g.uvMin, g.uvMax, font.Atlas(), c, ctx.clip);
+                continue;
+            }
+            const glm::vec2 p0 = UiApply(m, min);
+            const glm::vec2 shift = glm::round(p0) - p0;
+            UiEmitRect(out, UiTranslate(shift) * m, min, max, g.uvMin, g.uvMax, font.Atlas(), c, ctx.clip);
         }
-        const glm::vec2 p0 = UiApply(m, g.min);
-        const glm::vec2 shift = glm::round(p0) - p0;
-        UiEmitRect(out, UiTranslate(shift) * m, g.min, g.max, g.uvMin, g.uvMax, font.Atlas(), color, ctx.clip);
+    };
+    if (outlineWidth_ > 0.f && outlineColor_.a > 0.f) {
+        // Eight copies round the text: it stays readable on any picture behind it, and
+        // fades with the text.
+        glm::vec4 oc = outlineColor_;
+        oc.a *= color.a;
+        const float w = outlineWidth_, d = outlineWidth_ * 0.7071f;
+        const glm::vec2 offsets[] = {{w, 0.f}, {-w, 0.f}, {0.f, w}, {0.f, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (glm::vec2 o : offsets) emitGlyphs(o + outlineShift_, oc);
     }
+    emitGlyphs({0.f, 0.f}, color);
 }
 
 }  // namespace Engine

@@ -32,6 +32,16 @@ public:
     bool Wrap() const { return wrap_; }
     void SetWrap(bool on) { wrap_ = on; }
 
+    // An outline of width canvas units round every glyph, drawn under the text, shifted by
+    // shift (a drop shadow with a downward shift). Width 0: none.
+    void SetOutline(glm::vec4 color, float width, glm::vec2 shift = {0.f, 0.f}) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+        outlineShift_ = shift;
+    }
+    glm::vec4 OutlineColor() const { return outlineColor_; }
+    float OutlineWidth() const { return outlineWidth_; }
+
     void Emit(UiDrawList& out, const UiEmitContext& ctx) override;
 
     // The glyph boxes of the last layout: canvas units from the rectangle's lower-left corner.
@@ -50,6 +60,9 @@ private:
     HAlign hAlign_ = HAlign::Center;
     VAlign vAlign_ = VAlign::Middle;
     bool wrap_ = false;
+    glm::vec4 outlineColor_{0.f, 0.f, 0.f, 0.f};
+    float outlineWidth_ = 0.f;
+    glm::vec2 outlineShift_{0.f, 0.f};
 
     // The cached layout and what it was made from.
     std::vector<Glyph> glyphs_;

@@ -21,7 +21,8 @@ void BuildCameras(Engine::SceneManager& s) {
     const Pose poses[] = {
         {"front_vcam", {0.f, -0.6f, -19.f}, {0.f, 0.f, 0.f}, 60.f, 0.8f},
         {"focus_vcam", {0.f, -0.4f, -19.f}, {0.f, 0.f, 0.f}, 50.f, 0.8f},
-        {"shaver_vcam", {0.f, -4.f, -15.f}, {-14.f, 0.f, 0.f}, 55.f, 1.0f},
+        // Square on to the rug in its shaving pose, lying back on the table.
+        {"shaver_vcam", {0.f, 6.4f, -12.3f}, {36.9f, 0.f, 0.f}, 60.f, 1.0f},
         {"result_vcam", {0.f, -0.3f, -15.5f}, {0.f, 0.f, 0.f}, 60.f, 1.2f},
     };
     for (const Pose& p : poses) {

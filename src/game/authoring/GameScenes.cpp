@@ -7,7 +7,8 @@
 #include "game/core/GameDirector.h"
 #include "game/core/IntroSceneManager.h"
 #include "game/authoring/MainGameScene.h"
-#include "game/authoring/PlaceholderScenes.h"
+#include "game/authoring/OrderScene.h"
+#include "game/authoring/ResultScene.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/Notice.h"
 
@@ -44,8 +45,8 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& introNextSc
     });
     scenes.Register(kIntroScene, [introNextScene](Engine::SceneManager& s) { BuildIntroScene(s, introNextScene); });
     scenes.Register(kMainGameScene, BuildMainGameScene);
-    if (!scenes.IsRegistered("OrderScene")) scenes.Register("OrderScene", BuildPlaceholderOrderScene);
-    if (!scenes.IsRegistered("ResultScene")) scenes.Register("ResultScene", BuildPlaceholderResultScene);
+    if (!scenes.IsRegistered(kOrderScene)) scenes.Register(kOrderScene, BuildOrderScene);
+    scenes.Register(kResultScene, BuildResultScene);
 }
 
 }  // namespace Kesto

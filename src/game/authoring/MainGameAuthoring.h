@@ -52,6 +52,9 @@ UI::Hud* BuildHud(Engine::SceneManager& scenes, int dotCount);
 
 // The steps, one builder each; each adds its step object under `parts.steps`.
 void BuildDrawStep(const LevelParts& parts);
+void BuildBrushStep(const LevelParts& parts);
+void BuildCutoutStep(const LevelParts& parts);
+void BuildShaveStep(const LevelParts& parts);
 
 // Screen-space helpers shared by the UI parts.
 Engine::SceneObject* UiObject(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name);

@@ -21,6 +21,9 @@ namespace A = MainGameAuthoring;
 // The level's steps in play order; each builder authors its step in a file of its own.
 constexpr void (*kStepBuilders[])(const A::LevelParts&) = {
     A::BuildDrawStep,
+    A::BuildBrushStep,
+    A::BuildCutoutStep,
+    A::BuildShaveStep,
 };
 
 void BuildRoom(Engine::SceneManager& s) {

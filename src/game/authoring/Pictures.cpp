@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -14,13 +15,15 @@ namespace {
 // Fills a texture from a signed distance (texels, negative inside), anti-aliased over one texel.
 Engine::TexturePtr FromDistance(const char* name, int w, int h, const std::function<float(float, float)>& sdf,
                                 glm::u8vec4 color) {
-    auto t = std::make_shared<Engine::Texture>(name, w, h, glm::u8vec4(color.r, color.g, color.b, 0));
+    // Built in a buffer and handed over: one write per texel.
+    std::vector<std::uint8_t> px;
+    px.reserve(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float cover = std::clamp(0.5f - sdf(x + 0.5f, y + 0.5f), 0.f, 1.f);
-            t->SetPixel(x, y, {color.r, color.g, color.b, static_cast<std::uint8_t>(color.a * cover)});
+            px.insert(px.end(), {color.r, color.g, color.b, static_cast<std::uint8_t>(color.a * cover)});
         }
-    return t;
+    return std::make_shared<Engine::Texture>(name, w, h, std::move(px));
 }
 
 float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
@@ -30,12 +33,18 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }
 
 void Over(Engine::Texture& dst, const Engine::Texture& src) {
-    for (int y = 0; y < dst.Height(); ++y)
-        for (int x = 0; x < dst.Width(); ++x) {
-            glm::vec4 s = glm::vec4(src.GetPixel(x, y)) / 255.f, d = glm::vec4(dst.GetPixel(x, y)) / 255.f;
+    const int w = std::min(dst.Width(), src.Width()), h = std::min(dst.Height(), src.Height());
+    const std::uint8_t* sp = src.Pixels().data();
+    std::uint8_t* dp = dst.MutablePixels().data();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* st = sp + (static_cast<size_t>(y) * src.Width() + x) * 4;
+            std::uint8_t* dt = dp + (static_cast<size_t>(y) * dst.Width() + x) * 4;
+            glm::vec4 s = glm::vec4(st[0], st[1], st[2], st[3]) / 255.f, d = glm::vec4(dt[0], dt[1], dt[2], dt[3]) / 255.f;
             float a = s.a + d.a * (1.f - s.a);
             glm::vec3 c = a > 0.f ? (glm::vec3(s) * s.a + glm::vec3(d) * d.a * (1.f - s.a)) / a : glm::vec3(0.f);
-            dst.SetPixel(x, y, glm::u8vec4(glm::round(glm::vec4(c, a) * 255.f)));
+            const glm::u8vec4 out(glm::round(glm::vec4(c, a) * 255.f));
+            dt[0] = out.r; dt[1] = out.g; dt[2] = out.b; dt[3] = out.a;
         }
 }
 }  // namespace
@@ -70,6 +79,18 @@ Engine::TexturePtr RoundedRect(int width, int height, float radius, glm::u8vec4 
                         fill);
 }
 
+Engine::TexturePtr RoundedOutline(int width, int height, float radius, float thickness, glm::u8vec4 color) {
+    const glm::vec2 half(width * 0.5f - 1.f - thickness * 0.5f, height * 0.5f - 1.f - thickness * 0.5f),
+        c(width * 0.5f, height * 0.5f);
+    return FromDistance("RoundedOutline", width, height,
+                        [=](float x, float y) {
+                            glm::vec2 q = glm::abs(glm::vec2(x, y) - c) - half + glm::vec2(radius);
+                            float d = glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+                            return std::fabs(d) - thickness * 0.5f;
+                        },
+                        color);
+}
+
 Engine::TexturePtr CheckDisc(int size, glm::u8vec4 disc, glm::u8vec4 mark) {
     Engine::TexturePtr t = Disc(size, disc);
     const float s = static_cast<float>(size), w = size * 0.07f;
@@ -99,6 +120,53 @@ Engine::TexturePtr Fingertip(int size, bool pressed) {
         {255, 200, 200, 255});
     Over(*t, *finger);
     Over(*t, *nail);
+    return t;
+}
+
+Engine::TexturePtr Cross(int size, float thickness, glm::u8vec4 color) {
+    const float s = static_cast<float>(size), w = thickness * 0.5f;
+    const glm::vec2 a(s * 0.3f, s * 0.3f), b(s * 0.7f, s * 0.7f), c(s * 0.3f, s * 0.7f), d(s * 0.7f, s * 0.3f);
+    return FromDistance("Cross", size, size,
+                        [=](float x, float y) {
+                            return std::min(SegmentDistance({x, y}, a, b), SegmentDistance({x, y}, c, d)) - w;
+                        },
+                        color);
+}
+
+Engine::TexturePtr Padlock(int size, glm::u8vec4 color) {
+    const float s = static_cast<float>(size);
+    auto t = std::make_shared<Engine::Texture>("Padlock", size, size, glm::u8vec4(color.r, color.g, color.b, 0));
+    // The shackle: the upper half of a ring above the body.
+    const glm::vec2 centre(s * 0.5f, s * 0.58f);
+    const float radius = s * 0.2f, band = s * 0.07f;
+    Engine::TexturePtr shackle = FromDistance(
+        "Shackle", size, size,
+        [=](float x, float y) {
+            const float ring = std::fabs(std::hypot(x - centre.x, y - centre.y) - radius) - band;
+            return y < centre.y ? std::max(ring, s * 0.02f) : ring;
+        },
+        color);
+    const glm::vec2 half(s * 0.3f, s * 0.22f), body(s * 0.5f, s * 0.34f);
+    const float corner = s * 0.07f;
+    Engine::TexturePtr box = FromDistance(
+        "Body", size, size,
+        [=](float x, float y) {
+            glm::vec2 q = glm::abs(glm::vec2(x, y) - body) - half + glm::vec2(corner);
+            return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - corner;
+        },
+        color);
+    Over(*t, *shackle);
+    Over(*t, *box);
+    return t;
+}
+
+Engine::TexturePtr Coin(int size) {
+    Engine::TexturePtr t = Disc(size, {236, 170, 40, 255});
+    const float c = size * 0.5f, r = size * 0.36f;
+    Engine::TexturePtr face = FromDistance(
+        "Face", size, size, [=](float x, float y) { return std::hypot(x - c, y - c) - r; }, {255, 214, 90, 255});
+    Over(*t, *face);
+    t->SetName("Coin");
     return t;
 }
 

@@ -11,11 +11,17 @@ Engine::TexturePtr Disc(int size, glm::u8vec4 color);
 Engine::TexturePtr Ring(int size, float thickness, glm::u8vec4 color);
 // A rounded rectangle, corner radius in texels.
 Engine::TexturePtr RoundedRect(int width, int height, float radius, glm::u8vec4 fill);
+// The rim of a rounded rectangle, thickness in texels.
+Engine::TexturePtr RoundedOutline(int width, int height, float radius, float thickness, glm::u8vec4 color);
 // A check mark in a disc (a finished step).
 Engine::TexturePtr CheckDisc(int size, glm::u8vec4 disc, glm::u8vec4 mark);
 // A fingertip pressing (pressed) or hovering (not) over a ripple.
 Engine::TexturePtr Fingertip(int size, bool pressed);
 
+// A diagonal cross (close buttons), a padlock and a gold coin.
+Engine::TexturePtr Cross(int size, float thickness, glm::u8vec4 color);
+Engine::TexturePtr Padlock(int size, glm::u8vec4 color);
+Engine::TexturePtr Coin(int size);
 glm::vec4 Rgb(int r, int g, int b, int a = 255);
 Engine::MaterialPtr Solid(const char* name, const char* shader, glm::vec4 color);
 

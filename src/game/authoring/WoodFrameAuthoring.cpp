@@ -71,15 +71,14 @@ Frame BuildWoodFrame(Engine::SceneManager& s) {
     wood->glueMask->SetTarget(glueTexture);
 
     // The rug on the frame's back, facing the camera once the frame has turned round.
-    const float back = L::kFrameDepth * 0.5f;
     auto rugQuad = Engine::Primitives::Quad(L::kRugSize, L::kRugSize);
-    struct Layer { const char* name; float z; float scale; Engine::MeshRenderer** slot; };
-    Layer layers[] = {{"RugBlackBg", back + 0.02f, 1.035f, &wood->rugBlackBg},
-                      {"RugColorBg", back + 0.04f, 1.f, &wood->rugColorBg},
-                      {"RugSurface", back + 0.06f, 1.f, &wood->rugSurface}};
+    struct Layer { const char* name; int layer; float scale; Engine::MeshRenderer** slot; };
+    Layer layers[] = {{"RugBlackBg", L::kRugBlackBgLayer, 1.035f, &wood->rugBlackBg},
+                      {"RugColorBg", L::kRugColorBgLayer, 1.f, &wood->rugColorBg},
+                      {"RugSurface", L::kRugSurfaceLayer, 1.f, &wood->rugSurface}};
     for (const Layer& layer : layers) {
         SceneObject* o = s.CreateObject(layer.name, root);
-        o->transform.SetLocalPosition({0.f, 0.f, layer.z});
+        o->transform.SetLocalPosition({0.f, 0.f, L::BackLayerZ(layer.layer)});
         o->transform.SetLocalEulerAngles({0.f, 180.f, 0.f});
         o->transform.SetLocalScale(glm::vec3(layer.scale, layer.scale, 1.f));
         *layer.slot = o->AddComponent<Engine::MeshRenderer>(rugQuad, nullptr);

@@ -40,4 +40,10 @@ public:
     bool StopAnimIfStable() const { return stopAnimIfStable; }
 };
 
+// The web pages the settings popup opens (https addresses).
+struct WebPages {
+    std::string privacyPolicyUrl;
+    std::string termsOfUseUrl;
+};
+
 }  // namespace Kesto::Config

@@ -79,6 +79,7 @@ public:
             Config::TuftGunConfig gun;
             GameContent::ReadTools(*content_, pen, gun);
         });
+        Read([&] { GameContent::ReadSettings(*content_); });
     }
 
     void Shared() {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/core/PlainFormat.h"
+#include "engine/platform/WebOpener.h"
 #include "game/tools/GeneralPool.h"
 
 namespace Kesto {
@@ -180,6 +181,20 @@ void GameContent::ReadTools(ContentReader& reader, Config::PenLikeDraggableConfi
     gun.stopAnimIfStable = g.Bool("stopAnimIfStable", true);
 }
 
+Config::WebPages GameContent::ReadSettings(ContentReader& reader, const std::string& file) {
+    const nlohmann::json doc = reader.ReadJson(file);
+    JsonField root(doc, Shown(reader, file));
+    if (!doc.is_object()) root.Fail("expected an object");
+    Config::WebPages pages;
+    for (auto [name, member] : {std::pair{"privacyPolicyUrl", &Config::WebPages::privacyPolicyUrl},
+                                std::pair{"termsOfUseUrl", &Config::WebPages::termsOfUseUrl}}) {
+        JsonField f = root[name];
+        pages.*member = f.String();
+        if (!Engine::WebOpener::IsAllowed(pages.*member)) f.Fail("expected an https address");
+    }
+    return pages;
+}
+
 const std::vector<std::string>& GameContent::PoolTemplates() {
     static const std::vector<std::string> names{GeneralPool::YarnPixel, GeneralPool::YarnPixelCollider};
     return names;
@@ -192,11 +207,13 @@ void GameContent::Load(ContentReader& reader) {
     auto pen = std::make_shared<Config::PenLikeDraggableConfig>();
     auto gun = std::make_shared<Config::TuftGunConfig>();
     ReadTools(reader, *pen, *gun);
+    Config::WebPages pages = ReadSettings(reader);
     levels = std::move(l);
     rewards = std::move(r);
     sounds = std::move(s);
     penLikeDraggable = std::move(pen);
     tuftGun = std::move(gun);
+    webPages = std::move(pages);
 }
 
 }  // namespace Kesto

@@ -12,7 +12,7 @@ namespace Kesto {
 
 // The authored catalogues, read once at boot from content/Catalogue/ (see
 // docs/content-format.md, "Catalogues"): the level catalogue, the reward catalogue,
-// the sound table and the tool configurations. A runtime service; the game director
+// the sound table, the tool configurations and the build's settings. A runtime service; the game director
 // holds the three master-data assets, the tools take their configuration from here.
 class GameContent {
 public:
@@ -20,6 +20,7 @@ public:
     static constexpr const char* kRewardsFile = "Catalogue/rewards.json";
     static constexpr const char* kSoundsFile = "Catalogue/sounds.json";
     static constexpr const char* kToolsFile = "Catalogue/tools.json";
+    static constexpr const char* kSettingsFile = "Catalogue/settings.json";
 
     explicit GameContent(Engine::Runtime&) {}
     static GameContent& Of(Engine::Runtime& runtime) { return runtime.Service<GameContent>(); }
@@ -34,6 +35,7 @@ public:
     std::shared_ptr<MasterData::SeAndBgmMasterData> sounds;
     std::shared_ptr<Config::PenLikeDraggableConfig> penLikeDraggable;
     std::shared_ptr<Config::TuftGunConfig> tuftGun;
+    Config::WebPages webPages;
 
     // The object templates of the level scene's pool ("YarnPixel", ...), under Templates/.
     // The boot reads them (AssetLoader::TemplateNow) so that a damaged one stops the start.
@@ -49,6 +51,8 @@ public:
                                                                       const std::string& file = kSoundsFile);
     static void ReadTools(Engine::ContentReader& reader, Config::PenLikeDraggableConfig& pen,
                           Config::TuftGunConfig& gun, const std::string& file = kToolsFile);
+    // The build's settings: the web pages (each must be an https address).
+    static Config::WebPages ReadSettings(Engine::ContentReader& reader, const std::string& file = kSettingsFile);
 };
 
 }  // namespace Kesto

@@ -158,15 +158,23 @@ bool PlayerData::Owns(std::int32_t index, const std::string& type) const {
 }
 
 void PlayerData::LevelComplete(int totalLevels) {
-    // In 64 bits: a stored counter at the top of its range must not wrap to negative.
-    Level = static_cast<std::int32_t>((std::int64_t(Level) + 1) % totalLevels);
-    MaxLevelUnlocked = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(MaxLevelUnlocked) + 1, totalLevels));
+    AdvanceLevel(totalLevels);
     Save(true);
 }
 
 void PlayerData::NextCustomer(int totalCustomers) {
-    CustomerIndex = static_cast<std::int32_t>((std::int64_t(CustomerIndex) + 1) % totalCustomers);
+    AdvanceCustomer(totalCustomers);
     Save(true);
+}
+
+void PlayerData::AdvanceLevel(int totalLevels) {
+    // In 64 bits: a stored counter at the top of its range must not wrap to negative.
+    Level = static_cast<std::int32_t>((std::int64_t(Level) + 1) % totalLevels);
+    MaxLevelUnlocked = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(MaxLevelUnlocked) + 1, totalLevels));
+}
+
+void PlayerData::AdvanceCustomer(int totalCustomers) {
+    CustomerIndex = static_cast<std::int32_t>((std::int64_t(CustomerIndex) + 1) % totalCustomers);
 }
 
 std::vector<std::string> PlayerData::Repair(int totalLevels, const MasterData::RewardItemMasterData& rewards) {

@@ -38,6 +38,9 @@ public:
     void AddToInventories(const Inventory& inventory);
     void LevelComplete(int totalLevels);      // wraps Level, caps MaxLevelUnlocked; saves with broadcast
     void NextCustomer(int totalCustomers);    // wraps CustomerIndex; saves with broadcast
+    // The same changes without saving, for a caller that writes several changes at once.
+    void AdvanceLevel(int totalLevels);
+    void AdvanceCustomer(int totalCustomers);
     // Writes the record; with broadcast, "on_playerdata_updated" goes out on the next update.
     void Save(bool shouldBroadcast);
     static bool IsNewLogin();

@@ -27,7 +27,9 @@ void WoodFrame::Initialize() {
     if (!level || !director) return;
     const MasterData::LevelDetail& detail = level->LevelDetail();
     Engine::TexturePtr picture = detail.AlbedoTexture();
-    if (rugSurface) rugSurface->SetMaterial(detail.RugMaterial());
+    // A copy of the level's rug material: the catalogue caches and shares it (the result scene
+    // and the next round show it too), so the cut-out look of this round stays on this frame.
+    if (rugSurface) rugSurface->SetMaterial(detail.RugMaterial() ? detail.RugMaterial()->Instantiate() : nullptr);
     ShouldCutOut(false);
     if (rugColorBg) rugColorBg->SetMaterial(PictureCopy(director->LevelDetailMasterData()->RugBackgroundMaterial(), picture));
     if (rugBlackBg) {
@@ -52,6 +54,7 @@ void WoodFrame::Hide() {
 
 void WoodFrame::CleanUp() {
     // The copies made by Initialize are owned here; dropping them frees them.
+    if (rugSurface) rugSurface->SetMaterial(nullptr);
     if (rugBlackBg) rugBlackBg->SetMaterial(nullptr);
     if (rugColorBg) rugColorBg->SetMaterial(nullptr);
     if (noYarnTexture) noYarnTexture->Clear();

@@ -2,15 +2,16 @@
 
 #include <fstream>
 #include <functional>
-
-#include <sys/stat.h>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <stb_image_write.h>
 
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/WavWriter.h"
+#include "engine/core/Log.h"
 #include "support/MutantRun.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"
@@ -144,6 +145,61 @@ TEST_F(ContentReaderTest, PngRowZeroIsTheBottomRow) {
     EXPECT_EQ(tex->GetPixel(1, 2), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(reader.ReadTexture("Pics/stripes.png"), tex);  // cached
     EXPECT_THROW(reader.ReadTexture("Pics/fake.png"), ContentError);
+}
+
+// Pictures are decoded on first use and given back beyond the budget, least recently used
+// first; a picture given back decodes to the same pixels on its next use, one that was
+// changed is kept, and one damaged after it was read logs its file and stays transparent.
+TEST_F(ContentReaderTest, PicturesDecodeWhenUsedAndLeaveBeyondTheBudget) {
+    fs::create_directories(root / "Levels");
+    auto write = [&](const std::string& name, unsigned char shade) {
+        std::vector<unsigned char> px(16 * 16 * 4, shade);
+        ASSERT_TRUE(stbi_write_png((root / ("Levels/" + name)).c_str(), 16, 16, 4, px.data(), 16 * 4));
+    };
+    for (int i = 0; i < 4; ++i) write("p" + std::to_string(i) + ".png", static_cast<unsigned char>(40 * i + 10));
+    ContentReader reader(root);
+    reader.SetPictureBudget(2 * 16 * 16 * 4);   // two pictures
+    std::vector<TexturePtr> pics;
+    for (int i = 0; i < 4; ++i) pics.push_back(reader.ReadTexture("Levels/p" + std::to_string(i) + ".png"));
+    EXPECT_EQ(reader.ResidentPictureBytes(), 0u);   // only the headers so far
+    for (const auto& p : pics) {
+        EXPECT_EQ(p->Width(), 16);
+        EXPECT_FALSE(p->Resident());
+    }
+    const std::uint64_t version = pics[0]->Version();
+    // Level after level, as a player goes through them: each level's pictures in turn.
+    struct Use {
+        int picture;
+        std::vector<bool> residentAfterTrim;
+    };
+    const std::vector<Use> uses = {
+        {0, {true, false, false, false}},
+        {1, {true, true, false, false}},
+        {2, {false, true, true, false}},
+        {3, {false, false, true, true}},
+        {0, {true, false, false, true}},   // decoded again, the same pixels
+    };
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.picture);
+        EXPECT_EQ(pics[u.picture]->GetPixel(3, 5), glm::u8vec4(static_cast<unsigned char>(40 * u.picture + 10)));
+        reader.TrimPictures();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(pics[i]->Resident(), u.residentAfterTrim[i]) << i;
+        EXPECT_LE(reader.ResidentPictureBytes(), reader.PictureBudget());
+    }
+    EXPECT_EQ(pics[0]->Version(), version);   // decoding is not a change: nothing uploads again
+    // A changed picture is the game's now: it stays, whatever the budget.
+    pics[1]->SetPixel(0, 0, {1, 2, 3, 4});
+    reader.SetPictureBudget(0);
+    reader.TrimPictures();
+    EXPECT_TRUE(pics[1]->Resident());
+    EXPECT_FALSE(pics[0]->Resident());
+    EXPECT_EQ(pics[1]->GetPixel(0, 0), glm::u8vec4(1, 2, 3, 4));
+    // Damaged after the catalogue was read: an error naming the file, a transparent picture.
+    WriteFile(root / "Levels/p2.png", "no longer a picture");
+    LogCapture log;
+    EXPECT_EQ(pics[2]->GetPixel(3, 5), glm::u8vec4(0));
+    EXPECT_EQ(pics[2]->Width(), 16);
+    EXPECT_TRUE(log.ContainsPart("p2.png"));
 }
 
 TEST_F(ContentReaderTest, WavDecodesPcmAndRejectsTheRest) {

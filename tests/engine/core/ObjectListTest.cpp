@@ -49,7 +49,9 @@ TEST(ObjectListTest, TakingChildrenOutKeepsTheOrderOfTheRest) {
             if (c.leaves(i, c.count)) {
                 kids[i]->SetParent(to);
                 moved.push_back(kids[i]->Name());
-                if (c.readBetween) EXPECT_EQ(to->Child(to->ChildCount() - 1), kids[i]);
+                if (c.readBetween) {
+                    EXPECT_EQ(to->Child(to->ChildCount() - 1), kids[i]);
+                }
             } else {
                 stay.push_back(kids[i]->Name());
             }

@@ -264,3 +264,25 @@ TEST(UiDrawListData, EmptyLayersAreDroppedAndQuadsCounted) {
 }
 
 }  // namespace
+
+TEST(TextLabel, AnOutlineDrawsEightCopiesUnderTheTextAndFadesWithIt) {
+    UiTesting::UiScene scene;
+    SceneObject* o = scene.Rect("Label", nullptr, {0, 0}, {0, 0}, {100, 100}, {800, 300});
+    auto* label = o->AddComponent<TextLabel>();
+    label->SetText("Great");
+    label->SetFontSize(60);
+    label->SetColor({1.f, 0.9f, 0.3f, 0.5f});
+    TextRun plain = Glyphs(scene);
+    const size_t n = plain.quads.size();
+    ASSERT_GT(n, 0u);
+    const glm::vec4 textColor = plain.quads[0]->color;   // the draw list is rebuilt next frame
+    label->SetOutline({0.2f, 0.1f, 0.f, 0.8f}, 4.f);
+    TextRun outlined = Glyphs(scene);
+    ASSERT_EQ(outlined.quads.size(), 9 * n);
+    // The outline comes first (under), in its colour at the text's alpha; the text last, as before.
+    EXPECT_FLOAT_EQ(outlined.quads[0]->color.a, 0.8f * 0.5f);
+    EXPECT_FLOAT_EQ(outlined.quads[0]->color.r, 0.2f);
+    EXPECT_EQ(outlined.quads[8 * n]->color, textColor);
+    EXPECT_NEAR(outlined.hi.x - plain.hi.x, 4.f, 0.5f);
+    EXPECT_NEAR(plain.lo.y - outlined.lo.y, 4.f, 0.5f);
+}

@@ -36,6 +36,12 @@ void WriteTestCatalogue(const fs::path& root, int levels) {
         Picture(root / (base + "outline.png"), 1);
         Picture(root / (base + "cutout.png"), 2);
         Write(root / (base + "Rug.mat.json"), {{"textures", {{"_BaseMap", base + "target.png"}}}});
+        // A short cut along the bottom of the rug, in front of it once the frame has turned.
+        Write(root / (base + "Cutout_Paths.json"),
+              {{"name", "Cutout_Paths"},
+               {"position", {0, -5.5, -0.6}},
+               {"components", {{{"type", "TweenPath"}, {"waypoints", {{0, -4.6, -0.6}, {1, -4.6, -0.6}}},
+                                {"duration", 0.5}, {"pathType", "Linear"}, {"autoPlay", false}}}}});
         levelList.push_back({{"folder", folder},
                              {"rugMaterial", "Rug"},
                              {"outlineTex", base + "outline.png"},
@@ -79,6 +85,8 @@ void WriteTestCatalogue(const fs::path& root, int levels) {
           {{"name", "YarnPixel"}, {"tag", "YarnPixel"}, {"components", {{{"type", "YarnPixel"}}}}});
     Write(root / "Templates/YarnPixel_COL.json",
           {{"name", "YarnPixel_COL"}, {"tag", "YarnPixel"}, {"components", {{{"type", "YarnPixel"}, {"collider", true}}}}});
+    Write(root / "Catalogue/settings.json",
+          {{"privacyPolicyUrl", "https://kesto.example/privacy"}, {"termsOfUseUrl", "https://kesto.example/terms"}});
     Write(root / "Catalogue/tools.json",
           {{"tuftGun", {{"paintInterval", 0.05}, {"pixelScale", {0.1, 0.1, 0.1}}, {"pixelMaterial", "YarnPixel"}}}});
 }

@@ -98,6 +98,9 @@ TEST(CatalogueTest, BadCataloguesNameTheFileAndTheField) {
         {"tools.json", [](json& j) { j["tuftGun"]["pixelScale"] = {0.1, 0, 0.1}; }, "tuftGun.pixelScale"},
         {"levels.json", [](json& j) { j["levels"][1]["folder"] = "../L02"; }, "levels[1].folder"},
         {"levels.json", [](json& j) { j["levels"][1]["folder"] = "L 02"; }, "levels[1].folder"},
+        {"settings.json", [](json& j) { j["privacyPolicyUrl"] = "http://kesto.example/privacy"; }, "privacyPolicyUrl"},
+        {"settings.json", [](json& j) { j["termsOfUseUrl"] = "https://kesto.example/terms of use"; }, "termsOfUseUrl"},
+        {"settings.json", [](json& j) { j.erase("termsOfUseUrl"); }, "termsOfUseUrl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + " " + c.field);

@@ -80,7 +80,7 @@ TEST_F(GameDirectorTest, HeadlessBootRunsInOrderAndLoadsTheHub) {
     EXPECT_EQ(h.Scenes().LoadCount(), 2);
 
     h.Step();
-    EXPECT_TRUE(log.Contains(LogLevel::Debug, "OrderScene: the hub is a placeholder"));
+    EXPECT_NE(h.Scenes().Find("OrderSceneManager"), nullptr);
     EXPECT_EQ(GameDirector::Instance(), d);   // it lives on in the hub
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     h.Step(120);

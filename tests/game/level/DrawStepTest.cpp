@@ -129,7 +129,7 @@ TEST(DrawStepOutlineTest, AnOutlineWithoutPathsEndsTheStepRightAfterTheFirstTouc
         ++frames;
     }
     EXPECT_EQ(frames, wrapUp);
-    EXPECT_EQ(CameraMan::Instance()->CurrentCamName(), "result_vcam");
+    EXPECT_EQ(level->StepIndex(), 1);  // the level has gone on to its next step
     EXPECT_EQ(step->pen->GetTransform().Position(), penAt);  // never moved
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/async/Scheduler.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
@@ -246,7 +247,10 @@ TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHub
         Testing::SceneHarness h;
         Kesto::Game::BootOrThrow(h.Runtime(), {content.Path(), "MainGame"});
         ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "MainGame"; }, 30));
-        const std::string before = Testing::FileText(h.DataDir().Path() / "save.json");
+        auto record = [&] {
+            return nlohmann::json::parse(Testing::FileText(h.DataDir().Path() / "save.json")).at("player_data");
+        };
+        const nlohmann::json before = record();
         Engine::LogCapture log;
         ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene"; }, 600));
 
@@ -258,7 +262,7 @@ TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHub
         EXPECT_TRUE(log.ContainsPart("Levels/L01/Draw_Paths.json: "));
         EXPECT_TRUE(log.ContainsPart(c.problem));
         EXPECT_FALSE(log.ContainsPart("Unhandled error in a task"));
-        EXPECT_EQ(Testing::FileText(h.DataDir().Path() / "save.json"), before);
+        EXPECT_EQ(record(), before);   // the hub may add its badge list beside it
         // The notice goes by itself and play goes on in the hub.
         h.StepSeconds(notice->seconds + 0.1);
         EXPECT_FALSE(notice->IsShowing());
@@ -279,4 +283,43 @@ TEST(LevelManagerContentTest, ADamagedPoolTemplateStopsTheBootNotTheTap) {
         EXPECT_FALSE(Kesto::Game::Boot(h.Runtime(), {content.Path(), "MainGame"}));
         EXPECT_TRUE(log.ContainsPart(damaged.generic_string() + ": not valid JSON"));
     }
+}
+
+// The level's pictures are read when the level is played, not at boot, and the ones of the
+// level played before give their memory back at the end of a frame, beyond a budget of one
+// level's pictures: each level shows its own pictures, and so does the first one again.
+TEST(LevelPicturesTest, ALevelsPicturesAreReadAfterTheLevelBeforeWasPlayed) {
+    std::vector<std::string> events;
+    g_events = &events;
+    Testing::LevelFixture level(3);
+    level.Start(1, [](Engine::SceneManager&, Engine::SceneObject* holder) {
+        holder->CreateChild("Step")->AddComponent<RecordingStep>();
+    }, 0);
+    Engine::ContentReader& reader = Engine::AssetLoader::Of(level.h.Runtime()).Content();
+    reader.SetPictureBudget(3 * 2 * 2 * 4);   // a level's target, outline and cut-out
+    EXPECT_EQ(reader.ResidentPictureBytes(), 0u);
+    auto play = [&](int index) {
+        PlayerData data = PlayerData::Load();
+        data.Level = index;
+        data.Save(false);
+        level.h.Scenes().LoadNow("Level");
+        level.h.StepSeconds(0.5);
+        auto* manager = level.h.Scenes().FindComponent<LevelManager>();
+        const MasterData::LevelDetail& detail = manager->LevelDetail();
+        EXPECT_EQ(detail.FolderName(), fmt::format("L{0:02}", index + 1));
+        // What the steps show: the target (its bottom row is green at the level's shade), the outline, the cut-out.
+        EXPECT_EQ(detail.AlbedoTexture()->GetPixel(0, 0), glm::u8vec4(0, 10 + index, 0, 255));
+        EXPECT_EQ(detail.OutlineTexture()->GetPixel(1, 1), glm::u8vec4(1, 0, 0, 255));
+        EXPECT_EQ(detail.CutoutTexture()->GetPixel(1, 0), glm::u8vec4(0, 2, 0, 255));
+        level.h.Step();
+        EXPECT_LE(reader.ResidentPictureBytes(), reader.PictureBudget());
+        EXPECT_TRUE(detail.AlbedoTexture()->Resident());
+        return detail.AlbedoTexture();
+    };
+    Engine::TexturePtr first = play(0);
+    play(1);
+    EXPECT_FALSE(first->Resident());
+    play(2);
+    EXPECT_EQ(play(0), first);
+    g_events = nullptr;
 }

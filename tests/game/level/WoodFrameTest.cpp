@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/authoring/MainGameScene.h"
 #include "game/core/GameDirector.h"
+#include "game/core/PlayerData.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/hud/GuiManager.h"
 #include "support/SceneHarness.h"
@@ -47,8 +48,13 @@ protected:
             EXPECT_NE(b.source->GetTexture("_BaseMap"), picture);
         }
         EXPECT_FALSE(frame->rugBlackBg->Object().ActiveSelf());
-        EXPECT_EQ(frame->rugSurface->GetMaterial(), Detail().RugMaterial());
-        EXPECT_EQ(frame->rugSurface->GetMaterial()->GetFloat("_GrassCut", -1.f), 0.f);
+        // The rug surface wears a copy of the level's rug material, uncut.
+        Engine::MaterialPtr rug = frame->rugSurface->GetMaterial();
+        ASSERT_TRUE(rug && Detail().RugMaterial());
+        EXPECT_NE(rug, Detail().RugMaterial());
+        EXPECT_EQ(rug->Name(), Detail().RugMaterial()->Name() + "_Instance");
+        EXPECT_EQ(rug->MainTexture(), Detail().RugMaterial()->MainTexture());
+        EXPECT_EQ(rug->GetFloat("_GrassCut", -1.f), 0.f);
         EXPECT_EQ(frame->glueMask->Texture(), picture);
         EXPECT_EQ(frame->glueCounter->MaskTexture(), picture);
     }
@@ -86,8 +92,8 @@ TEST_F(WoodFrameTest, AfterCleanUpTheSameFrameCanBePreparedAgain) {
     ASSERT_FALSE(frame->frame->ActiveSelf());
 
     frame->CleanUp();
-    EXPECT_EQ(frame->rugColorBg->GetMaterial(), nullptr);  // the copies are dropped
-    EXPECT_EQ(frame->rugBlackBg->GetMaterial(), nullptr);
+    for (Engine::MeshRenderer* r : {frame->rugSurface, frame->rugColorBg, frame->rugBlackBg})
+        EXPECT_EQ(r->GetMaterial(), nullptr) << r->Object().Name();  // the copies are dropped
     frame->Initialize();
     h.Step();
     EXPECT_TRUE(frame->burlap->Object().ActiveSelf());
@@ -99,6 +105,34 @@ TEST_F(WoodFrameTest, AfterCleanUpTheSameFrameCanBePreparedAgain) {
     const glm::quat r = frame->GetTransform().Rotation();
     EXPECT_FLOAT_EQ(std::abs(r.w), 1.f);
     ExpectPrepared();
+}
+
+// The catalogue caches the rug materials for the run: cutting one level's rug out must
+// leave every level's shared material uncut, so the next level (or the same one again)
+// starts with its tufted excess showing.
+TEST_F(WoodFrameTest, ALevelPlayedAfterACutOutOneStartsUncut) {
+    const auto& levels = Catalogue().Entries();
+    ASSERT_GE(levels.size(), 2u);
+    frame->ShouldCutOut(true);
+    EXPECT_EQ(frame->rugSurface->GetMaterial()->GetFloat("_GrassCut", -1.f), 1.f);
+    for (const auto& level : levels) EXPECT_EQ(level.RugMaterial()->GetFloat("_GrassCut", 0.f), 0.f) << level.FolderName();
+    frame->CleanUp();
+
+    struct Case { int record; };
+    for (const Case c : {Case{1}, Case{0}}) {
+        SCOPED_TRACE(c.record);
+        PlayerData data = PlayerData::Load();
+        data.Level = c.record;
+        data.Save(false);
+        h.Load(kMainGameScene);
+        ASSERT_TRUE(h.StepUntil([&] { return UI::CurrentHud() && UI::CurrentHud()->tapAndHold->Object().ActiveSelf(); }, 180));
+        frame = LevelManager::Instance()->WoodFrame();
+        ASSERT_EQ(Detail().FolderName(), levels[static_cast<size_t>(c.record)].FolderName());
+        EXPECT_EQ(frame->rugSurface->GetMaterial()->GetFloat("_GrassCut", -1.f), 0.f);
+        EXPECT_FALSE(frame->rugBlackBg->Object().ActiveSelf());
+        frame->ShouldCutOut(true);
+        frame->CleanUp();
+    }
 }
 
 }  // namespace

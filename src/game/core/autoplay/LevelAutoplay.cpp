@@ -1,5 +1,9 @@
 #include "game/core/autoplay/LevelAutoplay.h"
 
+#include "game/core/autoplay/CutoutAutoplay.h"
+#include "game/core/autoplay/HoldAutoplay.h"
+#include "game/core/autoplay/RubAutoplay.h"
+
 namespace Kesto {
 
 namespace {
@@ -9,6 +13,10 @@ constexpr float kHoldX = 0.5f, kHoldY = 0.45f;
 
 LevelAutoplay::LevelAutoplay() {
     // Step parts go here in the order the level runs its steps.
+    steps_.push_back(std::make_unique<HoldAutoplay>("draw", "Marker"));
+    steps_.push_back(std::make_unique<RubAutoplay>("brush", "GlueBrush", "GlueLayer"));
+    steps_.push_back(std::make_unique<CutoutAutoplay>());
+    steps_.push_back(std::make_unique<RubAutoplay>("shave", "Shaver", "ColorToRead"));
 }
 
 void LevelAutoplay::Begin() {

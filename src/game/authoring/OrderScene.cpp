@@ -1,0 +1,248 @@
+#include "game/authoring/OrderScene.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/ViewBlender.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/tween/TweenComponents.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "game/authoring/Customers.h"
+#include "game/authoring/MainGameAuthoring.h"
+#include "game/authoring/Pictures.h"
+#include "game/authoring/PopupAuthoring.h"
+#include "game/authoring/SceneWidgets.h"
+#include "game/core/GameDirector.h"
+#include "game/scenes/CharacterController.h"
+#include "game/scenes/CurrentLevelLabel.h"
+#include "game/scenes/OrderSceneManager.h"
+#include "game/tools/GeneralPool.h"
+#include "game/ui/hud/PinToSafeArea.h"
+
+namespace Kesto {
+namespace {
+
+using Engine::SceneObject;
+using Pictures::Rgb;
+namespace P = Engine::Primitives;
+
+constexpr float kTableTop = -2.6f;
+
+glm::mat4 At(glm::vec3 p, glm::vec3 scale = glm::vec3(1.f)) {
+    return glm::scale(glm::translate(glm::mat4(1.f), p), scale);
+}
+
+void BuildRoom(Engine::SceneManager& s) {
+    SceneObject* main = s.CreateObject("MainCamera");
+    main->transform.SetPosition({0.f, 0.2f, -14.f});
+    main->transform.SetEulerAngles({6.f, 0.f, 0.f});
+    main->AddComponent<Engine::Camera>();
+    main->AddComponent<Engine::ViewBlender>();
+    SceneObject* vcam = s.CreateObject("vcam");
+    vcam->transform.SetPosition({0.f, 0.2f, -14.f});
+    vcam->transform.SetEulerAngles({6.f, 0.f, 0.f});
+    vcam->AddComponent<Engine::VirtualCamera>()->fieldOfView = 58.f;
+
+    SceneObject* light = s.CreateObject("Light");
+    light->transform.SetRotation(Engine::LookRotation(glm::normalize(glm::vec3(0.3f, -0.6f, 1.f))));
+    light->AddComponent<Engine::DirectionalLight>();
+    SceneObject* wall = s.CreateObject("Wall");
+    wall->transform.SetPosition({0.f, 0.f, 5.f});
+    wall->AddComponent<Engine::MeshRenderer>(P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(250, 224, 196)));
+    // Shelves of yarn behind the customer: the shop.
+    SceneObject* shelf = s.CreateObject("Shelves");
+    auto boards = std::make_shared<Engine::Mesh>("Shelves");
+    for (float y : {0.6f, 2.8f}) boards->Append(*P::Box({9.f, 0.18f, 1.2f}), At({0.f, y, 4.2f}));
+    shelf->AddComponent<Engine::MeshRenderer>(boards, Pictures::Solid("Shelf", "lit", Rgb(170, 118, 78)));
+    const glm::vec4 yarns[] = {Rgb(230, 80, 100), Rgb(250, 190, 70), Rgb(90, 170, 230), Rgb(120, 200, 120), Rgb(180, 120, 220)};
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 7; ++i) {
+            SceneObject* ball = s.CreateObject("Yarn", shelf);
+            ball->transform.SetPosition({-3.6f + 1.2f * i, (row ? 2.8f : 0.6f) + 0.5f, 4.f});
+            ball->AddComponent<Engine::MeshRenderer>(P::Sphere(0.42f, 16, 10),
+                                                     Pictures::Solid("Yarn", "yarn", yarns[(i + row * 2) % 5]));
+        }
+}
+
+// One decoration per table item, each its own small still life, and the default one.
+SceneObject* Decoration(Engine::SceneManager& s, SceneObject* parent, int index) {
+    SceneObject* o = s.CreateObject("TableDecoration_" + std::to_string(index), parent);
+    const glm::vec4 palette[] = {Rgb(96, 170, 230), Rgb(236, 110, 130), Rgb(250, 200, 80), Rgb(130, 200, 140),
+                                 Rgb(180, 130, 220), Rgb(240, 150, 80),  Rgb(90, 200, 200), Rgb(220, 90, 90),
+                                 Rgb(160, 160, 90),  Rgb(120, 140, 230)};
+    const glm::vec4 color = palette[index % 10];
+    auto body = std::make_shared<Engine::Mesh>("Decoration");
+    auto accent = std::make_shared<Engine::Mesh>("DecorationAccent");
+    switch (index % 5) {
+        case 0:   // a vase with flowers
+            body->Append(*P::Cylinder(0.32f, 0.9f, 16), At({0.f, 0.45f, 0.f}));
+            for (int k = 0; k < 3; ++k) accent->Append(*P::Sphere(0.2f, 10, 8), At({-0.22f + 0.22f * k, 1.15f + 0.1f * (k % 2), 0.f}));
+            break;
+        case 1:   // a stack of books
+            for (int k = 0; k < 3; ++k) body->Append(*P::RoundedBox({1.f - 0.1f * k, 0.22f, 0.7f}, 0.03f, 2), At({0.04f * k, 0.11f + 0.23f * k, 0.f}));
+            accent->Append(*P::Sphere(0.14f, 10, 8), At({0.f, 0.85f, 0.f}));
+            break;
+        case 2:   // a lamp
+            body->Append(*P::Cylinder(0.06f, 1.f, 10), At({0.f, 0.5f, 0.f}));
+            body->Append(*P::Cylinder(0.3f, 0.06f, 16), At({0.f, 0.03f, 0.f}));
+            accent->Append(*P::Cylinder(0.42f, 0.5f, 18), At({0.f, 1.1f, 0.f}));
+            break;
+        case 3:   // a basket of yarn
+            body->Append(*P::Cylinder(0.5f, 0.45f, 18), At({0.f, 0.22f, 0.f}));
+            for (int k = 0; k < 3; ++k) accent->Append(*P::Sphere(0.24f, 12, 8), At({-0.25f + 0.25f * k, 0.55f, 0.f}));
+            break;
+        default:  // a potted cactus
+            body->Append(*P::Cylinder(0.34f, 0.45f, 16), At({0.f, 0.22f, 0.f}));
+            accent->Append(*P::Capsule(0.2f, 0.9f, 12, 4), At({0.f, 0.85f, 0.f}));
+            accent->Append(*P::Capsule(0.1f, 0.4f, 8, 3), At({0.26f, 0.85f, 0.f}));
+            break;
+    }
+    o->AddComponent<Engine::MeshRenderer>(body, Pictures::Solid("Decoration", "lit", color));
+    SceneObject* top = s.CreateObject("Accent", o);
+    top->AddComponent<Engine::MeshRenderer>(accent, Pictures::Solid("DecorationAccent", "lit",
+                                                                    glm::mix(color, glm::vec4(1.f), 0.45f)));
+    return o;
+}
+
+void BuildTable(Engine::SceneManager& s, OrderSceneManager& manager) {
+    SceneObject* table = s.CreateObject("Table");
+    table->transform.SetPosition({0.f, kTableTop, -2.f});
+    auto top = std::make_shared<Engine::Mesh>("Counter");
+    top->Append(*P::RoundedBox({10.f, 0.35f, 3.f}, 0.08f, 2), At({0.f, -0.17f, 0.f}));
+    top->Append(*P::Box({9.4f, 6.f, 2.6f}), At({0.f, -3.3f, 0.1f}));
+    table->AddComponent<Engine::MeshRenderer>(top, Pictures::Solid("Counter", "lit", Rgb(176, 120, 82)));
+
+    SceneObject* decorations = s.CreateObject("TableDecorations", table);
+    decorations->transform.SetLocalPosition({2.9f, 0.f, -0.3f});
+    int tables = 0;
+    if (GameDirector* director = GameDirector::Instance(); director && director->rewardItemMasterData)
+        tables = static_cast<int>(director->rewardItemMasterData->OfType(Item::Types::TABLE).size());
+    for (int i = 0; i < tables; ++i) {
+        SceneObject* d = Decoration(s, decorations, i);
+        d->SetActive(false);
+        manager.tableDecorations.push_back(d);
+    }
+    // The default: a plain ball of yarn on a saucer.
+    SceneObject* plain = s.CreateObject("DefaultTableDecoration", decorations);
+    auto saucer = std::make_shared<Engine::Mesh>("Saucer");
+    saucer->Append(*P::Cylinder(0.5f, 0.08f, 18), At({0.f, 0.04f, 0.f}));
+    plain->AddComponent<Engine::MeshRenderer>(saucer, Pictures::Solid("Saucer", "lit", Rgb(245, 245, 240)));
+    SceneObject* ball = s.CreateObject("Ball", plain);
+    ball->transform.SetLocalPosition({0.f, 0.45f, 0.f});
+    ball->AddComponent<Engine::MeshRenderer>(P::Sphere(0.4f, 16, 10), Pictures::Solid("DefaultYarn", "yarn", Rgb(236, 120, 140)));
+    manager.defaultTableDecoration = plain;
+}
+
+SceneObject* Badge(Engine::SceneManager& s, SceneObject* button) {
+    Engine::UiImage* badge = Widgets::Image(s, button, "Badge", {1.f, 1.f}, {-18.f, -18.f}, {64.f, 64.f}, Rgb(236, 60, 70));
+    badge->SetTexture(Pictures::Disc(64, {255, 255, 255, 255}));
+    Widgets::Label(s, &badge->Object(), "Mark", "!", {0.5f, 0.5f}, {0.f, 2.f}, {64.f, 64.f}, 44.f, Rgb(255, 255, 255));
+    badge->Object().SetActive(false);
+    return &badge->Object();
+}
+
+void BuildHud(Engine::SceneManager& s, SceneObject* canvas, OrderSceneManager& manager) {
+    SceneObject* safe = Widgets::UiObject(s, canvas, "SafeArea", {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+    safe->GetComponent<Engine::LayoutRect>()->Stretch();
+    safe->AddComponent<UI::PinToSafeArea>();
+
+    // Top bar: level on the left, gold and settings on the right.
+    SceneObject* levelObject = Widgets::UiObject(s, safe, "LevelLabel", {0.f, 1.f}, {230.f, -90.f}, {400.f, 110.f});
+    auto* levelBack = levelObject->AddComponent<Engine::UiImage>();
+    levelBack->SetTexture(Pictures::RoundedRect(100, 28, 13.f, {255, 255, 255, 255}));
+    levelBack->SetColor(Rgb(120, 80, 170, 230));
+    levelBack->SetRaycastTarget(false);
+    auto* level = levelObject->AddComponent<CurrentLevelLabel>();
+    level->label = Widgets::Label(s, levelObject, "Text", "Level - 1", {0.5f, 0.5f}, {0.f, 2.f}, {400.f, 110.f}, 62.f,
+                                  Rgb(255, 255, 255));
+    manager.levelLabel = level;
+
+    SceneObject* gold = Widgets::UiObject(s, safe, "GoldBalance", {1.f, 1.f}, {-330.f, -90.f}, {300.f, 110.f});
+    auto* goldBack = gold->AddComponent<Engine::UiImage>();
+    goldBack->SetTexture(Pictures::RoundedRect(75, 28, 13.f, {255, 255, 255, 255}));
+    goldBack->SetColor(Rgb(60, 44, 40, 200));
+    goldBack->SetRaycastTarget(false);
+    Engine::UiImage* coin = Widgets::Image(s, gold, "Coin", {0.f, 0.5f}, {55.f, 0.f}, {80.f, 80.f}, Rgb(255, 200, 60));
+    coin->SetTexture(Pictures::Disc(80, {255, 255, 255, 255}));
+    manager.goldBalanceLabel = Widgets::Label(s, gold, "Amount", "0", {0.5f, 0.5f}, {35.f, 2.f}, {200.f, 110.f}, 62.f,
+                                              Rgb(255, 230, 120));
+    manager.settingsButton = Widgets::Button(s, safe, PopupAuthoring::kSettings, "Settings", {1.f, 1.f}, {-105.f, -90.f},
+                                             {150.f, 110.f}, Rgb(120, 130, 150), 34.f);
+
+    // The order: the picture of the next rug on a card.
+    SceneObject* card = Widgets::UiObject(s, safe, "OrderCard", {0.5f, 1.f}, {-230.f, -420.f}, {460.f, 520.f});
+    auto* cardBack = card->AddComponent<Engine::UiImage>();
+    cardBack->SetTexture(Pictures::RoundedRect(115, 130, 16.f, {255, 255, 255, 255}));
+    cardBack->SetColor(Rgb(255, 252, 244));
+    cardBack->SetRaycastTarget(false);
+    Widgets::Label(s, card, "Caption", "Next order", {0.5f, 1.f}, {0.f, -55.f}, {440.f, 80.f}, 52.f, Rgb(255, 150, 90));
+    manager.targetImage = Widgets::Image(s, card, "TargetImage", {0.5f, 0.5f}, {0.f, -35.f}, {380.f, 380.f},
+                                         Rgb(255, 255, 255));
+
+    // Bottom: the start button over the three popup buttons.
+    manager.startButton = Widgets::Button(s, safe, "StartButton", "Start", {0.5f, 0.f}, {0.f, 430.f}, {640.f, 200.f},
+                                          Rgb(255, 132, 84), 96.f);
+    auto* pulse = manager.startButton->Object().AddComponent<Engine::TweenAnimation>();
+    pulse->kind = Engine::TweenAnimationKind::Scale;
+    pulse->from = glm::vec3(1.f);
+    pulse->to = glm::vec3(1.05f);
+    pulse->duration = 0.7f;
+    pulse->loops = -1;
+    pulse->loopType = Engine::LoopType::Yoyo;
+    pulse->playOnEnable = true;
+    struct Small { const char* name; const char* caption; float x; glm::vec4 color; };
+    const Small small[] = {{PopupAuthoring::kGallery, "Gallery", -330.f, Rgb(90, 160, 230)},
+                           {PopupAuthoring::kShop, "Shop", 0.f, Rgb(100, 190, 120)},
+                           {PopupAuthoring::kDailyBonus, "Bonus", 330.f, Rgb(240, 180, 60)}};
+    Engine::UiButton* buttons[3];
+    for (int i = 0; i < 3; ++i)
+        buttons[i] = Widgets::Button(s, safe, small[i].name, small[i].caption, {0.5f, 0.f}, {small[i].x, 190.f},
+                                     {290.f, 160.f}, small[i].color, 58.f);
+    manager.galleryButton = buttons[0];
+    manager.shopButton = buttons[1];
+    manager.dailyBonusButton = buttons[2];
+    manager.galleryBadge = Badge(s, &buttons[0]->Object());
+    manager.shopBadge = Badge(s, &buttons[1]->Object());
+}
+
+}  // namespace
+
+void BuildOrderScene(Engine::SceneManager& s) {
+    auto build = s.Build();
+    auto& registry = s.GetRuntime().Service<Engine::RenderRegistry>();
+    registry.clearColor = Rgb(250, 224, 196);
+    registry.ambient = {0.46f, 0.43f, 0.42f};
+
+    BuildRoom(s);
+    GeneralPool* pool = MainGameAuthoring::BuildGeneralPool(s);
+    PopupAuthoring::AddSlotEntries(*pool->pool);
+
+    SceneObject* managerObject = s.CreateObject("OrderSceneManager");
+    auto* manager = managerObject->AddComponent<OrderSceneManager>();
+
+    SceneObject* customer = s.CreateObject("Customer");
+    customer->transform.SetPosition({-1.6f, kTableTop - 1.4f, 0.2f});
+    customer->transform.SetEulerAngles({0.f, 10.f, 0.f});
+    customer->transform.SetLocalScale(glm::vec3(1.15f));
+    Customers::Build(s, customer);
+    auto* chara = customer->AddComponent<CharacterController>();
+    chara->idleTrigger = Customers::kIdle;
+    chara->greetingTrigger = Customers::kGreeting;
+    chara->happyTrigger = Customers::kHappy;
+    chara->clapTrigger = Customers::kClap;
+    manager->charaController = chara;
+    BuildTable(s, *manager);
+
+    SceneObject* canvas = Widgets::Canvas(s, "Canvas", 5);
+    BuildHud(s, canvas, *manager);
+    manager->popupsHolder = PopupAuthoring::BuildPopups(s, canvas);
+}
+
+}  // namespace Kesto

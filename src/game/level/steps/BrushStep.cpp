@@ -1,0 +1,88 @@
+#include "game/level/steps/BrushStep.h"
+
+#include "game/core/GameDirector.h"
+#include "game/level/LevelManager.h"
+#include "game/services/SoundAndHapticManager.h"
+#include "game/ui/hud/GuiManager.h"
+
+namespace Kesto::Steps {
+
+namespace {
+const MasterData::SoundSetting* BrushSfx() {
+    GameDirector* director = GameDirector::Instance();
+    return director && director->SeAndBgm() ? &director->SeAndBgm()->BrushSfx() : nullptr;
+}
+}  // namespace
+
+Engine::Task<> BrushStep::Initialize() {
+    if (!glueBrush) throw std::logic_error("brush step without a brush");
+    if (placeHolder) placeHolder->Object().SetActive(true);
+    co_await StepBase::Initialize();
+}
+
+void BrushStep::AutoRun() {
+    StepBase::AutoRun();
+    if (UI::Hud* hud = UI::CurrentHud())
+        if (hud->StepProgressBar()) hud->StepProgressBar()->CleanUp();
+    Engine::Transform* holder = glueBrush->GetTransform().Parent();
+    auto& tweens = Engine::TweenRunner::Of(GetRuntime());
+    entry_ = tweens.Sequence();
+    if (placeHolder)
+        entry_.Append(tweens.MoveAxis(*placeHolder, Engine::Axis::X, 0.f, appearAnimDuration)
+                          .SetDelay(appearAnimDelay)
+                          .SetEase(Engine::Ease::OutBack));
+    if (holder) {
+        using Engine::Space;
+        entry_.Append(tweens.MoveAxis(*holder, Engine::Axis::Y, 2.f, 0.25f, Space::Local).SetRelative());
+        entry_.Append(tweens.Move(*holder, {-8.f, 1.f, 0.f}, 0.35f, Space::Local).SetRelative());
+        entry_.Append(tweens.Rotate(*holder, {-90.f, 0.f, 0.f}, 0.15f, Space::Local).SetRelative());
+        entry_.Append(tweens.MoveAxis(*holder, Engine::Axis::Z, 0.98f, 0.05f, Space::Local).SetRelative());
+    }
+    entry_.SetOwner(*this).OnComplete([this] { AwaitUserActions(); });
+}
+
+void BrushStep::AwaitUserActions() {
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
+    if (UI::Hud* hud = UI::CurrentHud()) hud->Description(LevelManager::isNeedTutorial() ? "apply glue" : "");
+    if (touchId_ == 0)
+        touchId_ = Engine::Touch::Of(GetRuntime())
+                       .fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
+}
+
+void BrushStep::OnFingerDown(Engine::Finger&) {
+    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
+    touchId_ = 0;
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
+    if (UI::Hud* hud = UI::CurrentHud()) hud->Description("");
+    EnableUserAction();
+}
+
+void BrushStep::EnableUserAction() {
+    glueBrush->IsInteractable(true);
+    glueBrush->RotateTip();
+    if (const auto* sfx = BrushSfx()) SoundAndHapticManager::Play(*sfx);
+}
+
+void BrushStep::OnUpdate() {
+    if (!glueBrush || !glueBrush->IsInteractable()) return;
+    if (glueBrush->isDragging) SoundAndHapticManager::Vibrate("Warning");
+    LevelManager* level = LevelManager::Instance();
+    const float ratio = level && level->WoodFrame() ? level->WoodFrame()->CheckGlueRatio() : 0.f;
+    if (UI::Hud* hud = UI::CurrentHud())
+        if (hud->StepProgressBar()) hud->StepProgressBar()->Percentage(ratio / minRatioToComplete);
+    if (ratio < minRatioToComplete) return;
+    if (const auto* sfx = BrushSfx()) SoundAndHapticManager::Free(*sfx);
+    glueBrush->IsInteractable(false);
+    if (blurBrush) blurBrush->SetActive(true);
+    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
+    terminate_ = Terminate();
+}
+
+void BrushStep::OnDestroy() {
+    if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
+    touchId_ = 0;
+}
+
+}  // namespace Kesto::Steps

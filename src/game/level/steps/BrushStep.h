@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/SceneObject.h"
+#include "engine/input/Touch.h"
+#include "engine/tween/Tween.h"
+#include "game/level/StepBase.h"
+#include "game/tools/GlueBrush.h"
+
+namespace Kesto::Steps {
+
+// Gluing: the brush comes in on its stand and settles on the frame; at the first touch the
+// player rubs it over the frame until the glue covers minRatioToComplete of the rug's shape.
+class BrushStep : public StepBase {
+public:
+    Tools::GlueBrush* glueBrush = nullptr;   // its parent is the brush holder the entry moves
+    Engine::SceneObject* blurBrush = nullptr;
+    Engine::Transform* placeHolder = nullptr;
+    float appearAnimDuration = 0.75f;
+    float appearAnimDelay = 0.2f;
+    float minRatioToComplete = 0.65f;
+
+    Engine::Task<> Initialize() override;
+    void AutoRun() override;
+
+protected:
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void AwaitUserActions();
+    void OnFingerDown(Engine::Finger& finger);
+    void EnableUserAction();
+
+    Engine::SubscriptionId touchId_ = 0;
+    Engine::Tween entry_;
+    Engine::Task<> terminate_;
+};
+
+}  // namespace Kesto::Steps

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/input/Touch.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenComponents.h"
+#include "game/core/Items.h"
+#include "game/level/StepBase.h"
+
+namespace Kesto::Steps {
+
+// Cutting out: the frame turns round, the equipped scissors ride the level's cut path to
+// its first waypoint and wait for one touch, then cut all the way round by themselves.
+// At the end the frame disappears and the rug shows cut to its shape. No advert here.
+class CutoutStep : public StepBase {
+public:
+    std::string assetName = "Cutout_Paths";
+    Engine::ParticleEffect* kasFx = nullptr;
+    std::vector<Engine::SceneObject*> scissorsModels;   // in the order of the scissors items
+    Engine::SceneObject* model = nullptr;               // the holder of the scissors models
+
+    Engine::Task<> Initialize() override;
+    void AutoRun() override;
+
+    Engine::TweenPath* CutPath() const { return path_; }
+    int TotalPoints() const { return totalPoints; }
+    int PointsCounter() const { return pointsCounter; }
+
+protected:
+    Engine::Task<> WillTerminate() override;
+    void OnDestroy() override;
+
+private:
+    void OnWaypoint(int index);
+    void OnFingerDown(Engine::Finger& finger);
+
+    Engine::TweenPath* path_ = nullptr;
+    int totalPoints = 0;
+    int pointsCounter = 0;
+    Engine::SubscriptionId touchId_ = 0;
+    Engine::Task<> terminate_;
+};
+
+// Shows the model at the in-use item's index and hides the others; with no in-use entry of
+// the type, or an index outside the models, model 0 shows.
+void ShowInUseModel(const std::vector<Engine::SceneObject*>& models, Item::Types itemType);
+
+}  // namespace Kesto::Steps

@@ -1,0 +1,119 @@
+#include "game/level/steps/ShaveStep.h"
+
+#include "engine/paint/PaintableTexture.h"
+#include "engine/tween/Tween.h"
+#include "game/core/GameDirector.h"
+#include "game/level/LevelManager.h"
+#include "game/level/steps/CutoutStep.h"
+#include "game/services/SoundAndHapticManager.h"
+#include "game/ui/hud/CameraMan.h"
+#include "game/ui/hud/GuiManager.h"
+
+namespace Kesto::Steps {
+
+namespace {
+const MasterData::SoundSetting* ShaverSfx() {
+    GameDirector* director = GameDirector::Instance();
+    return director && director->SeAndBgm() ? &director->SeAndBgm()->ShaverSfx() : nullptr;
+}
+}  // namespace
+
+Engine::Task<> ShaveStep::Initialize() {
+    LevelManager* level = LevelManager::Instance();
+    GameDirector* director = GameDirector::Instance();
+    if (!level || !director || !shaver) throw std::logic_error("shave step without a level, a director or a shaver");
+    const MasterData::LevelDetail& detail = level->LevelDetail();
+    const auto& catalogue = *director->LevelDetailMasterData();
+    shaver->IsInteractable(false);
+    const Engine::TexturePtr picture = detail.AlbedoTexture();
+    if (colorToRead && catalogue.ColorToRead()) {
+        Engine::MaterialPtr read = catalogue.ColorToRead()->Instantiate();
+        read->SetTexture("_MainTex", picture);
+        // The read surface is also the shaved look: the picture shows where the shaver passed.
+        if (colorCounter && colorCounter->Target()) read->SetTexture("_MaskMap", colorCounter->Target()->Texture());
+        colorToRead->SetMaterial(read);
+    }
+    if (cutOutMask) cutOutMask->SetTexture(picture);
+    if (colorCounter) colorCounter->SetMaskTexture(picture);
+    if (perfectCutout) {
+        if (catalogue.PerfectCutout()) {
+            Engine::MaterialPtr perfect = catalogue.PerfectCutout()->Instantiate();
+            perfect->SetTexture("_BaseMap",
+                                detail.PerfectCutoutTexture() ? detail.PerfectCutoutTexture() : detail.CutoutTexture());
+            perfectCutout->SetMaterial(perfect);
+        }
+        perfectCutout->Object().SetActive(false);
+    }
+    ShowInUseModel(shaverModels, Item::Types::SHAVER);
+    co_await StepBase::Initialize();
+}
+
+void ShaveStep::AutoRun() {
+    StepBase::AutoRun();
+    if (colorCounter) colorCounter->Object().SetActive(true);
+    if (UI::Hud* hud = UI::CurrentHud())
+        if (hud->StepProgressBar()) hud->StepProgressBar()->CleanUp();
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WoodFrame() && placeHolder) {
+        Engine::Transform& frame = level->WoodFrame()->GetTransform();
+        Engine::TweenRotate(frame, placeHolder->EulerAngles(), 0.25f).SetOwner(*this);
+        Engine::TweenMove(frame, placeHolder->Position(), 0.5f)
+            .SetDelay(0.25f)
+            .SetOwner(*this)
+            .OnComplete([this] {
+                if (colorToRead) colorToRead->Object().SetActive(true);
+                if (const auto* sfx = ShaverSfx()) SoundAndHapticManager::Play(*sfx);
+                AwaitUserActions();
+            });
+    }
+    if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("shaver_vcam");
+}
+
+void ShaveStep::AwaitUserActions() {
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
+    if (UI::Hud* hud = UI::CurrentHud()) hud->Description(LevelManager::isNeedTutorial() ? "final touch!" : "");
+    if (touchId_ == 0)
+        touchId_ = Engine::Touch::Of(GetRuntime())
+                       .fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
+}
+
+void ShaveStep::OnFingerDown(Engine::Finger&) {
+    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
+    touchId_ = 0;
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
+    if (UI::Hud* hud = UI::CurrentHud()) hud->Description("");
+    shaver->IsInteractable(true);
+}
+
+void ShaveStep::OnUpdate() {
+    if (!shaver || !shaver->IsInteractable()) return;
+    const float ratio = colorCounter ? colorCounter->Ratio(cutOutColor) : 0.f;
+    if (UI::Hud* hud = UI::CurrentHud())
+        if (hud->StepProgressBar()) hud->StepProgressBar()->Percentage(ratio / minRatioToComplete);
+    if (ratio < minRatioToComplete) return;
+    if (perfectCutout) perfectCutout->Object().SetActive(true);
+    if (colorCounter) colorCounter->Object().SetActive(false);
+    if (const auto* sfx = ShaverSfx()) SoundAndHapticManager::Stop(*sfx);
+    shaver->IsInteractable(false);
+    shaver->Object().SetActive(false);
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
+    terminate_ = Terminate();
+}
+
+void ShaveStep::ShowParticles(glm::vec4 color) {
+    for (Engine::ParticleEffect* fx : particles) {
+        if (particleMat) particleMat->SetColor(materialColorParameter, color);
+        if (fx && !fx->IsPlaying()) fx->Play();
+        SoundAndHapticManager::Vibrate("Failure");
+    }
+}
+
+void ShaveStep::OnDestroy() {
+    if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
+    touchId_ = 0;
+}
+
+}  // namespace Kesto::Steps

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "game/ui/popups/PopupBase.h"
+
+namespace Kesto::UI {
+
+class ToggleForSound;
+class ToggleForVibration;
+
+// The settings: the sound and vibration switches and the hand-overs to the outside (the
+// privacy-settings screen or the two web pages, by the consent state; the rate-us prompt).
+class PopupForSettings : public PopupBase {
+public:
+    ToggleForSound* toggleForSound = nullptr;
+    ToggleForVibration* toggleForVibration = nullptr;
+    Engine::UiButton* privacySettingsButton = nullptr;
+    Engine::UiButton* privacyPolicyButton = nullptr;
+    Engine::UiButton* termsOfUseButton = nullptr;
+    std::string privacyPolicyUrl;   // from the catalogue's settings
+    std::string termsOfUseUrl;      // the same; the terms button opens the catalogue's address
+    Engine::UiButton* rateUsButton = nullptr;
+
+    void Initialize() override;
+};
+
+}  // namespace Kesto::UI

@@ -1,0 +1,74 @@
+#include "game/ui/popups/SlotBase.h"
+
+#include <fmt/format.h>
+
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/Events.h"
+#include "game/services/SoundAndHapticManager.h"
+#include "game/tools/GeneralPool.h"
+
+namespace Kesto::UI {
+
+void SlotBase::Thumbnail(Engine::TexturePtr texture) {
+    if (thumbnail) thumbnail->SetTexture(std::move(texture));
+}
+
+void SlotBase::IsInteractable(bool value) {
+    if (!button) return;
+    button->SetTransition(value ? Engine::UiButton::Transition::ColorTint : Engine::UiButton::Transition::None);
+    button->SetInteractable(value);
+}
+
+void SlotBase::Initialize(int index, const RewardItem* item) {
+    if (item)
+        item_ = *item;
+    else
+        item_.reset();
+    index_ = index;
+    if (item_) Thumbnail(item_->Thumbnail());
+    if (button) button->Object().SetActive(item_.has_value());
+    if (comingSoonOverlay) comingSoonOverlay->SetActive(!item_.has_value());
+}
+
+void SlotBase::OnSpawned() {
+    updated_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::ON_PLAYERDATA_UPDATED, [this](Engine::Message& m) {
+        m.handled = true;
+        OnPlayerDataUpdated();
+    });
+    if (button) {
+        button->OnClick().AddListener([this] {
+            SoundAndHapticManager::OnButtonTapped();
+            Engine::MessageBus::Of(GetRuntime()).Send(Events::OnSlot(type), index_);
+        });
+    }
+}
+
+void SlotBase::OnDespawned() {
+    updated_.Reset();
+    if (button) button->OnClick().RemoveAllListeners();
+    if (GeneralPool* pool = GeneralPool::Instance()) Object().SetParent(&pool->Object(), false);
+}
+
+std::string SlotBase::FormatCondition(const std::string& format, int value) {
+    try {
+        return fmt::format(fmt::runtime(format), value);
+    } catch (const fmt::format_error&) {
+        return format;
+    }
+}
+
+void SlotBase::ShowRibbon(Engine::SceneObject* ribbon, bool value, Engine::Tween& punch) {
+    if (!ribbon) return;
+    ribbon->SetActive(value);
+    if (!value) return;
+    if (punch.IsActive()) {
+        punch.Kill();
+        ribbon->transform.SetLocalScale({1.f, 1.f, 1.f});
+    }
+    punch = Engine::TweenPunchScale(ribbon->transform, {1.f, 1.f, 1.f}, 0.1f, 10, 1.f);
+}
+
+void SlotBase::OnDestroy() { updated_.Reset(); }
+
+}  // namespace Kesto::UI

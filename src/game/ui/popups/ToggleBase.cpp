@@ -1,0 +1,34 @@
+#include "game/ui/popups/ToggleBase.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiButton.h"
+#include "game/services/SoundAndHapticManager.h"
+
+namespace Kesto::UI {
+
+void ToggleBase::Initialize() {
+    On(GetCurrentStatus());
+    if (!handleButton) return;
+    handleLife_ = handleButton->LifeToken();
+    handleButton->OnClick().AddListener([this] { ToggleStatus(); });
+}
+
+void ToggleBase::On(bool value) {
+    if (handleButton) {
+        handleButton->Object().transform.SetLocalPosition(value ? onPos : offPos);
+        if (auto* knob = handleButton->Object().GetComponent<Engine::UiImage>()) knob->SetSprite(handles[value ? 1 : 0]);
+    }
+    if (backgroundImage) backgroundImage->SetSprite(backgrounds[value ? 1 : 0]);
+    isOn = value;
+}
+
+void ToggleBase::ToggleStatus() {
+    On(!isOn);
+    SoundAndHapticManager::OnButtonTapped();
+}
+
+void ToggleBase::OnDestroy() {
+    if (handleButton && !handleLife_.expired()) handleButton->OnClick().RemoveAllListeners();
+}
+
+}  // namespace Kesto::UI

@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiImage.h"
+
+namespace Engine {
+class UiButton;
+}
+
+namespace Kesto::UI {
+
+// An on/off switch: a knob (the button) on a track. Initialize shows the stored setting and
+// wires the knob; a tap flips what the switch shows, and the subclass flips the setting.
+class ToggleBase : public Engine::Component {
+public:
+    std::array<Engine::Sprite, 2> handles;       // the knob: 0 off, 1 on
+    std::array<Engine::Sprite, 2> backgrounds;   // the track: 0 off, 1 on
+    Engine::UiButton* handleButton = nullptr;    // its image shows the knob sprite
+    Engine::UiImage* backgroundImage = nullptr;
+    glm::vec3 offPos{0.f};                       // the knob's local position when off
+    glm::vec3 onPos{0.f};
+    bool isOn = false;
+
+    void Initialize();
+    // Shows a state: knob position and sprites.
+    void On(bool value);
+
+protected:
+    // Flips the switch and plays the tap.
+    virtual void ToggleStatus();
+    // The stored setting.
+    virtual bool GetCurrentStatus() = 0;
+    void OnDestroy() override;
+
+private:
+    std::weak_ptr<void> handleLife_;
+};
+
+}  // namespace Kesto::UI

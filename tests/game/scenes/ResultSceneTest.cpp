@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Publisher.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/save/SaveStore.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/GameDirector.h"
+#include "game/core/Inventory.h"
+#include "game/scenes/PerfectRugHolder.h"
+#include "game/scenes/PopupForClaimItem.h"
+#include "game/scenes/ResultSceneManager.h"
+#include "game/ui/hud/CameraMan.h"
+#include "game/scenes/SceneFixture.h"
+
+using namespace Kesto;
+using nlohmann::json;
+
+namespace {
+
+json Reward(const char* type, int condition, const char* conditionType = "LEVEL") {
+    return {{"type", type}, {"conditionType", conditionType}, {"condition", condition}};
+}
+
+class ResultSceneTest : public ::testing::Test {
+protected:
+    Testing::SceneFixture f;
+    ResultSceneManager* Manager() { return ResultSceneManager::Instance(); }
+    PlayerData Stored() { return PlayerData::Load(); }
+    // Waits out the leave button's delay and taps it.
+    void Leave() {
+        ASSERT_TRUE(f.h.StepUntil([&] { return f.Find("LeaveButtonHolder")->ActiveInHierarchy(); }, 200));
+        f.Tap("LeaveButton");
+    }
+    std::string Text(const char* name) { return f.Find(name)->GetComponent<Engine::TextLabel>()->Text(); }
+};
+
+TEST_F(ResultSceneTest, TheRecordAdvancesInOneWriteAfterTheCompletionIsReported) {
+    struct Case {
+        int level, max, customer;
+        int wantLevel, wantMax, wantCustomer;
+    };
+    // Ten levels: an ordinary level, and the last one wrapping to the first.
+    const Case cases[] = {{4, 5, 5, 5, 6, 0}, {9, 10, 2, 0, 10, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Testing::SceneFixture g;
+        g.Rewards({Reward("GUN", 0)});   // nothing near: no reward is granted
+        g.Record(c.level, c.max, c.customer);
+        int writes = 0;
+        bool armed = false;
+        g.h.Runtime().Service<Engine::SaveStore>().SetBeforeReplaceHook([&] { return writes += armed, true; });
+        Kesto::Game::BootOrThrow(g.h.Runtime(), {g.content.Path(), "ResultScene"});
+        ASSERT_TRUE(g.h.StepUntil([&] { return g.h.Scenes().CurrentName() == "ResultScene"; }, 10));
+        auto& analytics = Engine::Analytics::Of(g.h.Runtime());
+        analytics.ClearRecord();
+        armed = true;
+        g.h.Step();
+        EXPECT_EQ(writes, 1);
+
+        PlayerData after = PlayerData::Load();
+        EXPECT_EQ(after.Level, c.wantLevel);
+        EXPECT_EQ(after.MaxLevelUnlocked, c.wantMax);
+        EXPECT_EQ(after.CustomerIndex, c.wantCustomer);
+        ASSERT_GE(analytics.Sent().size(), 2u);
+        EXPECT_EQ(analytics.Sent()[0].name, "mission_complete");
+        EXPECT_EQ(analytics.Sent()[0].params.at(0).first, "datetime");
+        EXPECT_EQ(analytics.Sent()[0].params.at(1).first, "timezone");
+        EXPECT_EQ(analytics.Sent()[1].name, "level_complete");
+        EXPECT_EQ(std::get<int>(analytics.Sent()[1].params.at(0).second), c.level);
+
+        // The customer of the level just played, and its rug.
+        auto customers = g.Find("Customers")->Children();
+        ASSERT_EQ(customers.size(), 6u);
+        for (size_t i = 0; i < customers.size(); ++i) EXPECT_EQ(customers[i]->ActiveSelf(), int(i) == c.customer);
+        auto* holder = g.Find("PerfectRug")->GetComponent<PerfectRugHolder>();
+        const auto& detail = GameDirector::Instance()->LevelDetails()[size_t(c.level)];
+        EXPECT_EQ(holder->surface->GetMaterial(), detail.RugMaterial());
+        ASSERT_NE(holder->BackgroundInstance(), nullptr);
+        EXPECT_EQ(holder->BackgroundInstance()->Name(), "RugBackground_Instance");
+        EXPECT_EQ(holder->BackgroundInstance()->Textures().at("_BaseMap"), detail.AlbedoTexture());
+        EXPECT_GT(g.Find("TuftedBack")->ChildCount(), 0u);
+        g.h.Runtime().Service<Engine::SaveStore>().SetBeforeReplaceHook(nullptr);
+    }
+}
+
+TEST_F(ResultSceneTest, TheNearestToolRewardIsGrantedAnnouncedOrLeftOut) {
+    struct Case {
+        const char* name;
+        std::vector<json> rewards;
+        int level, max;                 // before the scene
+        std::vector<Inventory> owned;
+        int entry;                      // chosen catalogue entry, -1: none
+        const char* title;              // nullptr: straight to the hub
+        bool granted;
+    };
+    const Case cases[] = {
+        {"due now", {Reward("SCISSORS", 0), Reward("GUN", 0), Reward("GUN", 5), Reward("SHAVER", 7)}, 4, 5, {}, 2,
+         "NEW ITEM", true},
+        {"two away", {Reward("GUN", 5), Reward("SHAVER", 7)}, 2, 3, {}, 0, "NEXT REWARD", false},
+        {"one away", {Reward("GUN", 5)}, 3, 4, {}, 0, "NEXT REWARD", false},
+        {"equal distances", {Reward("SHAVER", 6), Reward("GUN", 6)}, 4, 5, {}, 0, "NEXT REWARD", false},
+        {"table and art never show", {Reward("TABLE", 5), Reward("ART", 6), Reward("GUN", 6, "GOLD")}, 4, 5, {}, -1,
+         nullptr, false},
+        {"three away", {Reward("GUN", 8)}, 4, 5, {}, -1, nullptr, false},
+        {"owned already", {Reward("GUN", 0), Reward("GUN", 5)}, 4, 5, {Inventory::Create(1, "GUN", "LEVEL")}, 1,
+         "NEW ITEM", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::SceneFixture g;
+        g.Rewards(c.rewards);
+        g.Record(c.level, c.max, 0, c.owned);
+        g.Boot("ResultScene");
+        auto* manager = ResultSceneManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->Reward() ? manager->Reward()->entry : -1, c.entry);
+        PlayerData data = PlayerData::Load();
+        int guns = 0;
+        for (const auto& e : data.Inventories) guns += e.Type == "GUN" && e.Index == 1;
+        if (c.granted) {
+            EXPECT_EQ(guns, 1);   // never twice
+            EXPECT_EQ(Badges::GetBadges(), std::vector<std::string>{"GUN"});
+        } else {
+            EXPECT_TRUE(Badges::GetBadges().empty());
+        }
+        auto& publisher = Engine::Publisher::Of(g.h.Runtime());
+        const int adverts = publisher.InterstitialRequests();
+        ASSERT_TRUE(g.h.StepUntil([&] { return g.Find("LeaveButtonHolder")->ActiveInHierarchy(); }, 200));
+        g.Tap("LeaveButton");
+        if (!c.title) {
+            g.h.Step();
+            EXPECT_EQ(g.h.Scenes().CurrentName(), "OrderScene");
+            EXPECT_EQ(publisher.InterstitialRequests(), adverts);
+            continue;
+        }
+        EXPECT_EQ(g.h.Scenes().CurrentName(), "ResultScene");
+        g.h.StepSeconds(0.6);
+        EXPECT_EQ(g.Find("ClaimPopup")->GetComponent<PopupForClaimItem>()->titleLabel->Text(), c.title);
+        // The close button plays an advert, then the hub.
+        g.Tap("CloseButton");
+        EXPECT_EQ(publisher.InterstitialRequests(), adverts + 1);
+        g.h.Step(2);
+        EXPECT_EQ(g.h.Scenes().CurrentName(), "OrderScene");
+    }
+}
+
+TEST_F(ResultSceneTest, LeavingAtLevelTenAsksForTheRatingFirst) {
+    for (int level : {8, 9, 10}) {
+        SCOPED_TRACE(level);
+        Testing::SceneFixture g(12);
+        g.Rewards({Reward("GUN", 0)});
+        g.Record(level, level + 1, 0);
+        g.Boot("ResultScene");
+        auto& publisher = Engine::Publisher::Of(g.h.Runtime());
+        ASSERT_TRUE(g.h.StepUntil([&] { return g.Find("LeaveButtonHolder")->ActiveInHierarchy(); }, 200));
+        EXPECT_EQ(publisher.RateUsRequests(), 0);
+        g.Tap("LeaveButton");
+        EXPECT_EQ(publisher.RateUsRequests(), level == 9 ? 1 : 0);   // the record is at 10 once advanced
+    }
+}
+
+TEST_F(ResultSceneTest, TheLeaveButtonComesAfterTheEffectsAndItsDelay) {
+    f.Rewards({Reward("GUN", 0)});
+    f.Record(1, 2, 0);
+    f.Boot("ResultScene");
+    EXPECT_FALSE(f.Find("LeaveButtonHolder")->ActiveInHierarchy());
+    EXPECT_FALSE(f.Find("ClaimPopup")->ActiveInHierarchy());
+    f.h.Step();
+    EXPECT_TRUE(f.Find("ResultFx0")->ActiveSelf());
+    EXPECT_EQ(f.Started("resultSfx"), 1);
+    EXPECT_EQ(CameraMan::Instance()->CurrentCamName(), "vcam");
+    f.h.StepSeconds(1.4);
+    EXPECT_FALSE(f.Find("LeaveButtonHolder")->ActiveInHierarchy());
+    f.h.StepSeconds(0.2);
+    EXPECT_TRUE(f.Find("LeaveButtonHolder")->ActiveInHierarchy());
+}
+
+}  // namespace

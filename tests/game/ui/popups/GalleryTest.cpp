@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "engine/bus/MessageBus.h"
+#include "game/core/Events.h"
+#include "game/core/Inventory.h"
+#include "game/core/PlayerData.h"
+#include "game/ui/popups/GalleryCell.h"
+#include "game/ui/popups/GalleryGridView.h"
+#include "game/ui/popups/PopupForGallery.h"
+#include "game/ui/popups/PopupsFixture.h"
+#include "game/ui/popups/TabButton.h"
+
+using namespace Kesto;
+using namespace Kesto::UI;
+
+namespace {
+
+// The fixture catalogue: three levels; guns earned at levels 0 and 2 and on login day 2.
+struct GalleryTest : ::testing::Test {
+    Testing::PopupsFixture f;
+    enum Grid { kArt = 0, kGun = 1 };
+
+    GalleryCell* Cell(Grid grid, int i) {
+        return f.Popup<PopupForGallery>("Gallery")->gridViews[grid]->slots[static_cast<size_t>(i)]->Object().GetComponent<GalleryCell>();
+    }
+    bool Locked(Grid grid, int i) {
+        const bool lock = Cell(grid, i)->lockIcon->ActiveSelf();
+        EXPECT_EQ(Cell(grid, i)->conditionLabel->Object().ActiveSelf(), lock);   // shown together
+        return lock;
+    }
+    std::string Caption(Grid grid, int i) { return Cell(grid, i)->conditionLabel->Text(); }
+    void Grant(int gunIndex) {
+        PlayerData data = PlayerData::Load();
+        data.AddToInventories(Inventory::Create(gunIndex, "GUN", "LEVEL"));
+        data.Save(true);
+    }
+    const Inventory* Gun(int index) {
+        static PlayerData data;
+        data = PlayerData::Load();
+        for (const Inventory& e : data.Inventories)
+            if (e.Type == "GUN" && e.Index == index) return &e;
+        return nullptr;
+    }
+    TabButton* Tab(const char* type) { return f.Find("Gallery", std::string("Panel/Tabs/Tab_") + type).GetComponent<TabButton>(); }
+};
+
+}  // namespace
+
+TEST_F(GalleryTest, RugPicturesUnlockByLevelReached) {
+    f.Open("Gallery");
+    EXPECT_FALSE(Locked(kArt, 0));
+    struct Case { int cell; const char* caption; };
+    for (const Case& c : {Case{1, "Lv - 2"}, Case{2, "Lv - 3"}}) {
+        EXPECT_TRUE(Locked(kArt, c.cell)) << c.cell;
+        EXPECT_EQ(Caption(kArt, c.cell), c.caption);
+    }
+    EXPECT_EQ(Cell(kArt, 3)->Item(), nullptr);   // the row's placeholder
+    EXPECT_EQ(Cell(kArt, 0)->inUseRibbon, nullptr);
+
+    PlayerData data = PlayerData::Load();
+    data.MaxLevelUnlocked = 2;
+    data.Save(true);
+    f.h.Step();
+    EXPECT_FALSE(Locked(kArt, 1));
+    EXPECT_TRUE(Locked(kArt, 2));
+}
+
+TEST_F(GalleryTest, AGrantedGunBecomesTappableAndEquipsAlone) {
+    f.Open("Gallery");
+    Testing::Tap(f.h, Tab("GUN")->Object());
+    EXPECT_TRUE(f.Popup<PopupForGallery>("Gallery")->gridViews[kGun]->Object().ActiveSelf());
+    EXPECT_FALSE(f.Popup<PopupForGallery>("Gallery")->gridViews[kArt]->Object().ActiveSelf());
+    EXPECT_FALSE(Locked(kGun, 0));   // earned at level 0: owned and in use from the start
+    EXPECT_TRUE(Cell(kGun, 0)->inUseRibbon->ActiveSelf());
+    EXPECT_TRUE(Locked(kGun, 1));
+    EXPECT_FALSE(Cell(kGun, 1)->button->Interactable());
+
+    Grant(1);
+    f.h.Step();
+    EXPECT_FALSE(Locked(kGun, 1));
+    EXPECT_TRUE(Cell(kGun, 1)->button->Interactable());
+    EXPECT_FALSE(Cell(kGun, 1)->inUseRibbon->ActiveSelf());
+
+    Testing::Tap(f.h, Cell(kGun, 1)->button->Object());
+    f.h.Step();
+    EXPECT_TRUE(Gun(1)->InUse);
+    EXPECT_FALSE(Gun(0)->InUse);
+    EXPECT_TRUE(Cell(kGun, 1)->inUseRibbon->ActiveSelf());
+    EXPECT_FALSE(Cell(kGun, 0)->inUseRibbon->ActiveSelf());
+
+    // Again on the equipped one: saved unchanged, and the ribbon bounces.
+    f.h.StepSeconds(0.2);
+    const auto before = PlayerData::Load().Inventories;
+    Testing::Tap(f.h, Cell(kGun, 1)->button->Object());
+    f.h.Step();
+    EXPECT_EQ(PlayerData::Load().Inventories, before);
+    EXPECT_NE(Cell(kGun, 1)->inUseRibbon->transform.LocalScale().x, 1.f);
+}
+
+TEST_F(GalleryTest, AStaleTapOnASkinNotOwnedKeepsTheEquippedOne) {
+    f.Open("Gallery");
+    Engine::MessageBus::Of(f.h.Runtime()).Send(Events::OnSlot(Item::Types::GUN), 2);
+    f.h.Step();
+    ASSERT_NE(Gun(0), nullptr);
+    EXPECT_TRUE(Gun(0)->InUse);
+}
+
+TEST_F(GalleryTest, ClosingClearsTheArtBadgeButNotTheToolOnes) {
+    f.Open("Gallery");
+    Badges::Add("ART");   // after the rug tab was selected
+    Badges::Add("SHAVER");
+    f.Close();
+    EXPECT_EQ(Badges::GetBadges(), std::vector<std::string>{"SHAVER"});
+}

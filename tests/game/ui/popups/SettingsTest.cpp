@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/SoundManager.h"
+#include "engine/fx/Haptics.h"
+#include "engine/platform/Publisher.h"
+#include "engine/platform/WebOpener.h"
+#include "game/services/SaveAndLoad.h"
+#include "game/ui/popups/PopupForSettings.h"
+#include "game/ui/popups/PopupsFixture.h"
+#include "game/ui/popups/ToggleForSound.h"
+#include "game/ui/popups/ToggleForVibration.h"
+
+using namespace Kesto;
+using namespace Kesto::UI;
+
+namespace {
+
+Testing::PopupsFixture::Options Before(std::function<void(Testing::SceneHarness&)> fn) { return {nullptr, std::move(fn)}; }
+
+struct Settings {
+    Testing::PopupsFixture& f;
+    PopupForSettings* popup() { return f.Popup<PopupForSettings>("Settings"); }
+    Engine::SceneObject& Knob(ToggleBase* t) { return t->handleButton->Object(); }
+    int Clicks() {
+        int n = 0;
+        for (const auto& call : Engine::SoundManager::Of(f.h.Runtime()).NullBackend()->Calls())
+            n += call.op == "start" && call.clip.find("buttonSfx") != std::string::npos;
+        return n;
+    }
+    size_t Ticks() { return Engine::Haptics::Of(f.h.Runtime()).Played().size(); }
+    bool Muted() { return Engine::SoundManager::Of(f.h.Runtime()).IsMuted(Engine::SoundTrack::Master); }
+    // The switch shows `on`: the knob's place and both sprites.
+    void ExpectShows(ToggleBase* t, bool on) {
+        EXPECT_EQ(t->isOn, on);
+        EXPECT_EQ(Knob(t).transform.LocalPosition(), on ? t->onPos : t->offPos);
+        EXPECT_TRUE(Knob(t).GetComponent<Engine::UiImage>()->GetSprite() == t->handles[on ? 1 : 0]);
+        EXPECT_TRUE(t->backgroundImage->GetSprite() == t->backgrounds[on ? 1 : 0]);
+    }
+};
+
+}  // namespace
+
+TEST(SettingsTest, TheSoundSwitchFlipsTheSettingAndTheMasterTrack) {
+    Testing::PopupsFixture f;
+    Settings s{f};
+    f.Open("Settings");
+    ToggleForSound* sound = s.popup()->toggleForSound;
+    s.ExpectShows(sound, true);
+
+    const int clicks = s.Clicks();
+    Testing::Tap(f.h, s.Knob(sound));
+    s.ExpectShows(sound, false);
+    EXPECT_FALSE(SaveAndLoad::HasSound());
+    EXPECT_TRUE(s.Muted());
+    EXPECT_EQ(s.Clicks(), clicks + 1);   // the click is asked for before the track goes quiet
+
+    Testing::Tap(f.h, s.Knob(sound));
+    s.ExpectShows(sound, true);
+    EXPECT_TRUE(SaveAndLoad::HasSound());
+    EXPECT_FALSE(s.Muted());
+}
+
+TEST(SettingsTest, SwitchingVibrationOnDoesNotVibrate) {
+    Testing::PopupsFixture f(Before([](Testing::SceneHarness&) { SaveAndLoad::ToggleVibration(); }));
+    Settings s{f};
+    f.Open("Settings");
+    ToggleForVibration* vibration = s.popup()->toggleForVibration;
+    s.ExpectShows(vibration, false);
+    const size_t ticks = s.Ticks();
+    Testing::Tap(f.h, s.Knob(vibration));
+    s.ExpectShows(vibration, true);
+    EXPECT_TRUE(SaveAndLoad::ShouldVibrate());
+    EXPECT_EQ(s.Ticks(), ticks);
+    Testing::Tap(f.h, s.Knob(vibration));   // switching off still ticks: the setting was on
+    EXPECT_FALSE(SaveAndLoad::ShouldVibrate());
+    EXPECT_EQ(s.Ticks(), ticks + 1);
+}
+
+TEST(SettingsTest, TheConsentStateChoosesThePrivacyControls) {
+    for (int state = 0; state <= 4; ++state) {
+        SCOPED_TRACE(state);
+        Testing::PopupsFixture f(Before([state](Testing::SceneHarness& h) {
+            Engine::PublisherSettings settings = Engine::Publisher::Of(h.Runtime()).Settings();
+            settings.consent = static_cast<Engine::ConsentState>(state);
+            Engine::Publisher::Of(h.Runtime()).Configure(settings);
+        }));
+        Settings s{f};
+        const bool screen = state == 1 || state == 2;
+        EXPECT_EQ(s.popup()->privacySettingsButton->Object().ActiveSelf(), screen);
+        EXPECT_EQ(s.popup()->privacyPolicyButton->Object().ActiveSelf(), !screen);
+        EXPECT_EQ(s.popup()->termsOfUseButton->Object().ActiveSelf(), !screen);
+        if (!screen) continue;
+        f.Open("Settings");
+        Testing::Tap(f.h, s.popup()->privacySettingsButton->Object());
+        EXPECT_EQ(Engine::Publisher::Of(f.h.Runtime()).PrivacySettingsRequests(), 1);
+    }
+}
+
+TEST(SettingsTest, TheButtonsHandOverWithoutATap) {
+    Testing::PopupsFixture f;
+    Settings s{f};
+    auto& opener = Engine::WebOpener::Of(f.h.Runtime());
+    opener.SetProgram("true");   // hand the address to a program that does nothing
+    f.Open("Settings");
+    const size_t ticks = s.Ticks();
+    Testing::Tap(f.h, s.popup()->privacyPolicyButton->Object());
+    Testing::Tap(f.h, s.popup()->termsOfUseButton->Object());
+    Testing::Tap(f.h, s.popup()->rateUsButton->Object());
+    EXPECT_EQ(opener.Opened(), (std::vector<std::string>{"https://kesto.example/privacy", "https://kesto.example/terms"}));
+    const auto& requests = Engine::Publisher::Of(f.h.Runtime()).Requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "rate_us:button"), requests.end());
+    EXPECT_EQ(s.Ticks(), ticks);
+}
