@@ -73,15 +73,18 @@ void BM_StampWithCounter(benchmark::State& state) { Stamping(state, true); }
 // The same stamp with nobody counting: the difference is the counter's share.
 void BM_StampAlone(benchmark::State& state) { Stamping(state, false); }
 
-// What a per-frame count would do: every masked texel compared with the tag.
+// What a per-frame count would do: every texel compared with the tag and counted where the
+// mask holds it, without a branch per texel (so the baseline is as fast as a recount can be).
 double Recount(const std::uint8_t* p, const std::vector<std::uint8_t>& inMask, const ColorRange& range) {
     long hit = 0, in = 0;
-    for (size_t k = 0; k < inMask.size(); ++k) {
-        if (!inMask[k]) continue;
-        ++in;
+    const size_t n = inMask.size();
+    for (size_t k = 0; k < n; ++k) {
         const std::uint8_t* t = p + k * 4;
-        hit += t[0] >= range.lo[0] && t[0] <= range.hi[0] && t[1] >= range.lo[1] && t[1] <= range.hi[1] &&
-               t[2] >= range.lo[2] && t[2] <= range.hi[2] && t[3] >= range.lo[3] && t[3] <= range.hi[3];
+        const long m = inMask[k];
+        const long match = (t[0] >= range.lo[0]) & (t[0] <= range.hi[0]) & (t[1] >= range.lo[1]) & (t[1] <= range.hi[1]) &
+                           (t[2] >= range.lo[2]) & (t[2] <= range.hi[2]) & (t[3] >= range.lo[3]) & (t[3] <= range.hi[3]);
+        in += m;
+        hit += m & match;
     }
     return in ? double(hit) / double(in) : 0.0;
 }

@@ -243,7 +243,9 @@ void WriteSharedMaterials(const std::string& root) {
     fs::path dir = fs::path(root) / "Materials";
     fs::create_directories(dir);
     WriteJson({{"shader", "yarn"}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}}, (dir / "YarnPixel.mat.json").string());
-    WriteJson({{"shader", "rug"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+    // The rug's backing: only its shape ever shows, round the cut rug over the black rim.
+    WriteJson({{"shader", "rug"}, {"transparent", true}, {"floats", {{"_GrassCut", 1}}},
+               {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
               (dir / "RugBackground.mat.json").string());
     WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({0.05f, 0.05f, 0.06f, 1})}}}},
               (dir / "RugOutline.mat.json").string());

@@ -105,7 +105,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         }
         transform.SetLocalPose(pos, rot, scale);
     }
-    Propagate(parent ? parent->activeInHierarchy_ : true);
+    // An object that is off stays off wherever it goes: nothing to tell its components.
+    if (activeSelf_ || activeInHierarchy_) Propagate(parent ? parent->activeInHierarchy_ : true);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {

@@ -15,6 +15,11 @@ float Wrap360(float deg) {
     if (r >= 360.f - 1e-4f) r = 0.f;
     return r;
 }
+// Rotations are kept unit length; most that arrive already are, and need no square root.
+glm::quat Unit(glm::quat q) {
+    const float d = glm::dot(q, q);
+    return std::fabs(d - 1.f) < 1e-6f ? q : glm::normalize(q);
+}
 }  // namespace
 
 glm::quat EulerToQuat(glm::vec3 d) {
@@ -77,11 +82,11 @@ void Transform::MarkDirty(bool force) {
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); MarkDirty(); }
+void Transform::SetLocalRotation(glm::quat q) { localRotation_ = Unit(q); MarkDirty(); }
 void Transform::SetLocalScale(glm::vec3 s) { localScale_ = s; MarkDirty(); }
 void Transform::SetLocalPose(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     localPosition_ = position;
-    localRotation_ = glm::normalize(rotation);
+    localRotation_ = Unit(rotation);
     localScale_ = scale;
     MarkDirty();
 }

@@ -122,7 +122,8 @@ void BuildBrushStep(const LevelParts& parts) {
     brush->manualTranslate = translate;
     brush->multiUpdate = multi;
     brush->constrainToBox = box;
-    brush->worldUp = {0.f, 0.f, -1.f};   // the handle points back at the camera
+    // The handle rises towards the camera, leaning up so it shows as a brush from the front.
+    brush->worldUp = glm::normalize(glm::vec3(0.f, 0.6f, -1.f));
     brush->tipAngle = -24.f;
     // The brush rests where the entry leaves it, so its first brushing frame turns nothing.
     brush->prevPos = kBrushAtRest;
@@ -143,7 +144,6 @@ void BuildBrushStep(const LevelParts& parts) {
     auto* stamper = model->AddComponent<Engine::Stamper>();
     stamper->target = parts.wood->glueCounter->Object().GetComponent<Engine::PaintSurface>();
     stamper->radius = 0.5f;
-    stamper->hardness = 0.85f;
     stamper->color = parts.wood->glueColor.color;
     stamper->contactDistance = 0.15f;
     brush->model = &model->transform;

@@ -6,6 +6,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/authoring/Pictures.h"
 #include "game/authoring/PopupAuthoring.h"
+#include "game/authoring/SceneWidgets.h"
 #include "game/ui/popups/DailyBonusSlot.h"
 #include "game/ui/popups/PopupForDailyBonus.h"
 
@@ -25,32 +26,32 @@ Engine::UiImage* Image(SceneObject* o, Engine::TexturePtr texture, glm::vec4 col
 }
 
 UI::DailyBonusSlot* BuildDay(Engine::SceneManager& s, SceneObject* body, int day, glm::vec2 position, glm::vec2 size) {
-    SceneObject* root = UiChild(s, body, fmt::format("Day{0}", day), {0.5f, 0.5f}, position, size);
+    SceneObject* root = Widgets::UiObject(s, body, fmt::format("Day{0}", day), {0.5f, 0.5f}, position, size);
     auto* slot = root->AddComponent<UI::DailyBonusSlot>();
     const glm::ivec2 texels(static_cast<int>(size.x / 4), static_cast<int>(size.y / 4));
 
-    SceneObject* card = UiChild(s, root, "Card", {0.5f, 0.5f}, {0.f, 0.f}, size);
+    SceneObject* card = Widgets::UiObject(s, root, "Card", {0.5f, 0.5f}, {0.f, 0.f}, size);
     Image(card, Pictures::RoundedRect(texels.x, texels.y, 9.f, {255, 255, 255, 255}), Rgb(255, 236, 214));
-    Label(s, card, "DayLabel", fmt::format("Day {0}", day), {0.f, size.y * 0.5f - 42.f}, {size.x, 60.f}, 42.f,
+    PanelText(s, card, "DayLabel", fmt::format("Day {0}", day), {0.f, size.y * 0.5f - 42.f}, {size.x, 60.f}, 42.f,
           Rgb(150, 96, 80));
-    SceneObject* picture = UiChild(s, card, "Thumbnail", {0.5f, 0.5f}, {0.f, 0.f}, {160.f, 160.f});
+    SceneObject* picture = Widgets::UiObject(s, card, "Thumbnail", {0.5f, 0.5f}, {0.f, 0.f}, {160.f, 160.f});
     slot->itemThumbnail = Image(picture, nullptr, Rgb(255, 255, 255));
-    slot->descriptionLabel = Label(s, card, "Description", "", {0.f, -size.y * 0.5f + 42.f}, {size.x, 60.f}, 44.f,
+    slot->descriptionLabel = PanelText(s, card, "Description", "", {0.f, -size.y * 0.5f + 42.f}, {size.x, 60.f}, 44.f,
                                    Rgb(110, 64, 48));
 
     // The day the next login claims: a rim round the card with a tag on its top edge.
-    SceneObject* next = UiChild(s, root, "NextBonus", {0.5f, 0.5f}, {0.f, 0.f}, size + glm::vec2(16.f));
+    SceneObject* next = Widgets::UiObject(s, root, "NextBonus", {0.5f, 0.5f}, {0.f, 0.f}, size + glm::vec2(16.f));
     Image(next, Pictures::RoundedOutline(texels.x + 4, texels.y + 4, 11.f, 2.5f, {255, 255, 255, 255}), Rgb(255, 160, 30));
-    SceneObject* tag = UiChild(s, next, "Tag", {0.5f, 1.f}, {0.f, -4.f}, {150.f, 48.f});
+    SceneObject* tag = Widgets::UiObject(s, next, "Tag", {0.5f, 1.f}, {0.f, -4.f}, {150.f, 48.f});
     Image(tag, Pictures::RoundedRect(75, 24, 11.f, {255, 255, 255, 255}), Rgb(255, 160, 30));
-    Label(s, tag, "Text", "NEXT", {0.f, 0.f}, {150.f, 48.f}, 32.f, Rgb(255, 255, 255));
+    Widgets::Label(s, tag, "Text", "NEXT", {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 48.f}, 32.f, Rgb(255, 255, 255));
     next->SetActive(false);
     slot->isNextBonusMark = next;
 
     // A claimed day: a veil over the card and a check that pops in when it is claimed now.
-    SceneObject* cleared = UiChild(s, root, "Cleared", {0.5f, 0.5f}, {0.f, 0.f}, size);
+    SceneObject* cleared = Widgets::UiObject(s, root, "Cleared", {0.5f, 0.5f}, {0.f, 0.f}, size);
     Image(cleared, Pictures::RoundedRect(texels.x, texels.y, 9.f, {255, 255, 255, 255}), Rgb(60, 140, 90, 120));
-    SceneObject* check = UiChild(s, cleared, "Check", {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+    SceneObject* check = Widgets::UiObject(s, cleared, "Check", {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
     Image(check, Pictures::CheckDisc(150, {72, 176, 110, 255}, {255, 255, 255, 255}), Rgb(255, 255, 255));
     auto* pop = check->AddComponent<Engine::TweenAnimation>();
     pop->kind = Engine::TweenAnimationKind::Scale;
@@ -77,7 +78,7 @@ UI::PopupForDailyBonus* BuildDailyBonusPopup(Engine::SceneManager& s, SceneObjec
         const glm::vec2 size = day == 7 ? glm::vec2(880.f, cell.y) : cell;
         popup->daySlots.push_back(BuildDay(s, panel.body, day, position, size));
     }
-    Label(s, panel.body, "Hint", "Come back tomorrow for more!", {0.f, -650.f}, {900.f, 70.f}, 40.f, Rgb(150, 96, 80));
+    PanelText(s, panel.body, "Hint", "Come back tomorrow for more!", {0.f, -650.f}, {900.f, 70.f}, 40.f, Rgb(150, 96, 80));
     return popup;
 }
 

@@ -52,6 +52,7 @@ UI::Hud* BuildHud(Engine::SceneManager& scenes, int dotCount);
 
 // The steps, one builder each; each adds its step object under `parts.steps`.
 void BuildDrawStep(const LevelParts& parts);
+void BuildTuftStep(const LevelParts& parts);
 void BuildBrushStep(const LevelParts& parts);
 void BuildCutoutStep(const LevelParts& parts);
 void BuildShaveStep(const LevelParts& parts);

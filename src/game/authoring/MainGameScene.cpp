@@ -21,6 +21,7 @@ namespace A = MainGameAuthoring;
 // The level's steps in play order; each builder authors its step in a file of its own.
 constexpr void (*kStepBuilders[])(const A::LevelParts&) = {
     A::BuildDrawStep,
+    A::BuildTuftStep,
     A::BuildBrushStep,
     A::BuildCutoutStep,
     A::BuildShaveStep,

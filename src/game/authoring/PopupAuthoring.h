@@ -51,6 +51,9 @@ inline constexpr const char* kDailyBonus = "DailyBonus";
 inline constexpr const char* kSettings = "Settings";
 
 // Shared pieces of the popups (PopupWidgets.cpp).
+// Dark text printed on a panel or card: no outline, which only helps text over pictures.
+Engine::TextLabel* PanelText(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name,
+                             const std::string& text, glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color);
 struct Panel {
     Engine::SceneObject* root;     // full screen, no graphic: taps beside the panel pass through
     Engine::SceneObject* body;     // the panel itself; the popup's contents go here
@@ -59,15 +62,6 @@ struct Panel {
 // A popup's full-screen root with its panel of the given size, a title band and a close button.
 Panel BuildPanel(Engine::SceneManager& scenes, Engine::SceneObject* holder, const std::string& name,
                  const std::string& title, glm::vec2 size);
-Engine::SceneObject* UiChild(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name,
-                             glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
-Engine::TextLabel* Label(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name,
-                         const std::string& text, glm::vec2 position, glm::vec2 size, float fontSize,
-                         glm::vec4 color);
-// A rounded button with a caption.
-Engine::UiButton* TextButton(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name,
-                             const std::string& text, glm::vec2 position, glm::vec2 size, glm::vec4 color);
-
 // A row of tabs over a stack of scrolling grids, one per item type (shop and gallery).
 struct GridParts {
     Engine::SceneObject* object;      // the viewport; the caller adds its grid view here

@@ -6,6 +6,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/authoring/Pictures.h"
 #include "game/authoring/PopupAuthoring.h"
+#include "game/authoring/SceneWidgets.h"
 #include "game/ui/popups/TabButton.h"
 
 namespace Kesto::PopupAuthoring {
@@ -13,33 +14,11 @@ namespace Kesto::PopupAuthoring {
 using Engine::SceneObject;
 using Pictures::Rgb;
 
-SceneObject* UiChild(Engine::SceneManager& s, SceneObject* parent, const std::string& name, glm::vec2 anchor,
-                     glm::vec2 position, glm::vec2 size) {
-    SceneObject* o = s.CreateObject(name, parent);
-    o->AddComponent<Engine::LayoutRect>()->Place(anchor, {0.5f, 0.5f}, position, size);
-    return o;
-}
-
-Engine::TextLabel* Label(Engine::SceneManager& s, SceneObject* parent, const std::string& name, const std::string& text,
-                         glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color) {
-    auto* label = UiChild(s, parent, name, {0.5f, 0.5f}, position, size)->AddComponent<Engine::TextLabel>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetBold(true);
-    label->SetColor(color);
+Engine::TextLabel* PanelText(Engine::SceneManager& s, SceneObject* parent, const std::string& name, const std::string& text,
+                             glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color) {
+    Engine::TextLabel* label = Widgets::Label(s, parent, name, text, {0.5f, 0.5f}, position, size, fontSize, color);
+    label->SetOutline(glm::vec4(0.f), 0.f);
     return label;
-}
-
-Engine::UiButton* TextButton(Engine::SceneManager& s, SceneObject* parent, const std::string& name,
-                             const std::string& text, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
-    SceneObject* o = UiChild(s, parent, name, {0.5f, 0.5f}, position, size);
-    auto* image = o->AddComponent<Engine::UiImage>();
-    image->SetTexture(Pictures::RoundedRect(static_cast<int>(size.x / 2), static_cast<int>(size.y / 2), 22.f,
-                                            {255, 255, 255, 255}));
-    image->SetColor(color);
-    auto* button = o->AddComponent<Engine::UiButton>();
-    Label(s, o, "Text", text, {0.f, 0.f}, size, size.y * 0.42f, Rgb(255, 255, 255));
-    return button;
 }
 
 Panel BuildPanel(Engine::SceneManager& s, SceneObject* holder, const std::string& name, const std::string& title,
@@ -47,25 +26,25 @@ Panel BuildPanel(Engine::SceneManager& s, SceneObject* holder, const std::string
     SceneObject* root = s.CreateObject(name, holder);
     root->AddComponent<Engine::LayoutRect>()->Stretch();
 
-    SceneObject* body = UiChild(s, root, "Panel", {0.5f, 0.5f}, {0.f, -30.f}, size);
+    SceneObject* body = Widgets::UiObject(s, root, "Panel", {0.5f, 0.5f}, {0.f, -30.f}, size);
     auto* back = body->AddComponent<Engine::UiImage>();
     back->SetTexture(Pictures::RoundedRect(static_cast<int>(size.x / 4), static_cast<int>(size.y / 4), 14.f,
                                            {255, 255, 255, 255}));
     back->SetColor(Rgb(255, 248, 236));   // catches taps, so they never reach the guard behind
 
-    SceneObject* band = UiChild(s, body, "TitleBand", {0.5f, 1.f}, {0.f, -80.f}, {size.x - 60.f, 120.f});
+    SceneObject* band = Widgets::UiObject(s, body, "TitleBand", {0.5f, 1.f}, {0.f, -80.f}, {size.x - 60.f, 120.f});
     auto* bandImage = band->AddComponent<Engine::UiImage>();
     bandImage->SetTexture(Pictures::RoundedRect(static_cast<int>((size.x - 60.f) / 4), 30, 12.f, {255, 255, 255, 255}));
     bandImage->SetColor(Rgb(255, 140, 90));
     bandImage->SetRaycastTarget(false);
-    Label(s, band, "Title", title, {0.f, 0.f}, {size.x - 200.f, 110.f}, 64.f, Rgb(255, 255, 255));
+    Widgets::Label(s, band, "Title", title, {0.5f, 0.5f}, {0.f, 0.f}, {size.x - 200.f, 110.f}, 64.f, Rgb(255, 255, 255));
 
-    SceneObject* close = UiChild(s, body, "CloseButton", {1.f, 1.f}, {-20.f, -20.f}, {130.f, 130.f});
+    SceneObject* close = Widgets::UiObject(s, body, "CloseButton", {1.f, 1.f}, {-20.f, -20.f}, {130.f, 130.f});
     auto* closeImage = close->AddComponent<Engine::UiImage>();
     closeImage->SetTexture(Pictures::Disc(130, {255, 255, 255, 255}));
     closeImage->SetColor(Rgb(226, 76, 76));
     auto* closeButton = close->AddComponent<Engine::UiButton>();
-    SceneObject* cross = UiChild(s, close, "Cross", {0.5f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
+    SceneObject* cross = Widgets::UiObject(s, close, "Cross", {0.5f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
     auto* crossImage = cross->AddComponent<Engine::UiImage>();
     crossImage->SetTexture(Pictures::Cross(130, 14.f, {255, 255, 255, 255}));
     crossImage->SetRaycastTarget(false);
@@ -76,24 +55,24 @@ std::vector<GridParts> BuildTabbedGrids(Engine::SceneManager& s, SceneObject* bo
                                         const std::vector<Item::Types>& types, const std::vector<std::string>& captions) {
     const float width = GridLook::kColumns * GridLook::kCellWidth + (GridLook::kColumns - 1) * GridLook::kSpacingX;
     const float tabWidth = (width - (types.size() - 1) * 16.f) / static_cast<float>(types.size());
-    SceneObject* tabs = UiChild(s, body, "Tabs", {0.5f, 1.f}, {0.f, -220.f}, {width, 110.f});
+    SceneObject* tabs = Widgets::UiObject(s, body, "Tabs", {0.5f, 1.f}, {0.f, -220.f}, {width, 110.f});
     for (size_t i = 0; i < types.size(); ++i) {
         const std::string typeName = fmt::format("{0}", types[i]);
         const float x = -width * 0.5f + tabWidth * 0.5f + static_cast<float>(i) * (tabWidth + 16.f);
-        SceneObject* tab = UiChild(s, tabs, "Tab_" + typeName, {0.5f, 0.5f}, {x, 0.f}, {tabWidth, 100.f});
+        SceneObject* tab = Widgets::UiObject(s, tabs, "Tab_" + typeName, {0.5f, 0.5f}, {x, 0.f}, {tabWidth, 100.f});
         auto* image = tab->AddComponent<Engine::UiImage>();
         image->SetTexture(Pictures::RoundedRect(static_cast<int>(tabWidth / 2), 50, 18.f, {255, 255, 255, 255}));
         image->SetColor(Rgb(238, 214, 186));
         auto* button = tab->AddComponent<Engine::UiButton>();
-        SceneObject* focus = UiChild(s, tab, "Focus", {0.5f, 0.5f}, {0.f, 0.f}, {tabWidth, 100.f});
+        SceneObject* focus = Widgets::UiObject(s, tab, "Focus", {0.5f, 0.5f}, {0.f, 0.f}, {tabWidth, 100.f});
         auto* focusImage = focus->AddComponent<Engine::UiImage>();
         focusImage->SetTexture(Pictures::RoundedRect(static_cast<int>(tabWidth / 2), 50, 18.f, {255, 255, 255, 255}));
         focusImage->SetColor(Rgb(255, 170, 70));
         focusImage->SetRaycastTarget(false);
         focus->SetActive(false);
-        Label(s, tab, "Text", i < captions.size() ? captions[i] : typeName, {0.f, 0.f}, {tabWidth, 100.f}, 40.f,
+        PanelText(s, tab, "Text", i < captions.size() ? captions[i] : typeName, {0.f, 0.f}, {tabWidth, 100.f}, 40.f,
               Rgb(110, 64, 48));
-        SceneObject* badge = UiChild(s, tab, "Badge", {1.f, 1.f}, {-10.f, -10.f}, {44.f, 44.f});
+        SceneObject* badge = Widgets::UiObject(s, tab, "Badge", {1.f, 1.f}, {-10.f, -10.f}, {44.f, 44.f});
         auto* badgeImage = badge->AddComponent<Engine::UiImage>();
         badgeImage->SetTexture(Pictures::Disc(44, {255, 255, 255, 255}));
         badgeImage->SetColor(Rgb(230, 50, 60));
@@ -112,7 +91,7 @@ std::vector<GridParts> BuildTabbedGrids(Engine::SceneManager& s, SceneObject* bo
     std::vector<GridParts> grids;
     for (Item::Types type : types) {
         const std::string typeName = fmt::format("{0}", type);
-        SceneObject* viewport = UiChild(s, body, "Grid_" + typeName, {0.5f, 0.5f}, {0.f, 0.f}, {width + 20.f, 100.f});
+        SceneObject* viewport = Widgets::UiObject(s, body, "Grid_" + typeName, {0.5f, 0.5f}, {0.f, 0.f}, {width + 20.f, 100.f});
         auto* rect = viewport->GetComponent<Engine::LayoutRect>();
         rect->SetAnchors({0.5f, 0.f}, {0.5f, 1.f});
         rect->SetSizeDelta({width + 20.f, -340.f});

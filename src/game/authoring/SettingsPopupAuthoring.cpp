@@ -4,6 +4,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/authoring/Pictures.h"
 #include "game/authoring/PopupAuthoring.h"
+#include "game/authoring/SceneWidgets.h"
 #include "game/core/GameContent.h"
 #include "game/ui/popups/PopupForSettings.h"
 #include "game/ui/popups/ToggleForSound.h"
@@ -20,9 +21,9 @@ namespace {
 template <class Toggle>
 Toggle* BuildToggleRow(Engine::SceneManager& s, SceneObject* body, const std::string& name, const std::string& caption,
                        float y) {
-    auto* label = Label(s, body, name + "Label", caption, {-170.f, y}, {500.f, 100.f}, 56.f, Rgb(110, 64, 48));
+    auto* label = PanelText(s, body, name + "Label", caption, {-170.f, y}, {500.f, 100.f}, 56.f, Rgb(110, 64, 48));
     label->SetAlignment(Engine::TextLabel::HAlign::Left, Engine::TextLabel::VAlign::Middle);
-    SceneObject* track = UiChild(s, body, name, {0.5f, 0.5f}, {270.f, y}, {220.f, 100.f});
+    SceneObject* track = Widgets::UiObject(s, body, name, {0.5f, 0.5f}, {270.f, y}, {220.f, 100.f});
     auto* toggle = track->AddComponent<Toggle>();
     toggle->backgrounds = {Engine::Sprite{Pictures::RoundedRect(110, 50, 24.f, {196, 186, 180, 255})},
                            Engine::Sprite{Pictures::RoundedRect(110, 50, 24.f, {90, 190, 120, 255})}};
@@ -30,7 +31,7 @@ Toggle* BuildToggleRow(Engine::SceneManager& s, SceneObject* body, const std::st
                        Engine::Sprite{Pictures::Disc(84, {255, 255, 255, 255})}};
     toggle->backgroundImage = track->AddComponent<Engine::UiImage>();
     toggle->backgroundImage->SetRaycastTarget(false);
-    SceneObject* knob = UiChild(s, track, "Knob", {0.5f, 0.5f}, {0.f, 0.f}, {84.f, 84.f});
+    SceneObject* knob = Widgets::UiObject(s, track, "Knob", {0.5f, 0.5f}, {0.f, 0.f}, {84.f, 84.f});
     knob->AddComponent<Engine::UiImage>();
     toggle->handleButton = knob->AddComponent<Engine::UiButton>();
     toggle->offPos = {-60.f, 0.f, 0.f};
@@ -51,10 +52,10 @@ UI::PopupForSettings* BuildSettingsPopup(Engine::SceneManager& s, SceneObject* h
     const glm::vec2 button{760.f, 130.f};
     const glm::vec4 link = Rgb(120, 150, 200);
     // The privacy-settings screen and the two pages take turns, by the consent state.
-    popup->privacySettingsButton = TextButton(s, panel.body, "PrivacySettings", "Privacy settings", {0.f, -40.f}, button, link);
-    popup->privacyPolicyButton = TextButton(s, panel.body, "PrivacyPolicy", "Privacy policy", {0.f, -40.f}, button, link);
-    popup->termsOfUseButton = TextButton(s, panel.body, "TermsOfUse", "Terms of use", {0.f, -200.f}, button, link);
-    popup->rateUsButton = TextButton(s, panel.body, "RateUs", "Rate us", {0.f, -420.f}, button, Rgb(255, 170, 60));
+    popup->privacySettingsButton = Widgets::Button(s, panel.body, "PrivacySettings", "Privacy settings", {0.5f, 0.5f}, {0.f, -40.f}, button, link, 54.f);
+    popup->privacyPolicyButton = Widgets::Button(s, panel.body, "PrivacyPolicy", "Privacy policy", {0.5f, 0.5f}, {0.f, -40.f}, button, link, 54.f);
+    popup->termsOfUseButton = Widgets::Button(s, panel.body, "TermsOfUse", "Terms of use", {0.5f, 0.5f}, {0.f, -200.f}, button, link, 54.f);
+    popup->rateUsButton = Widgets::Button(s, panel.body, "RateUs", "Rate us", {0.5f, 0.5f}, {0.f, -420.f}, button, Rgb(255, 170, 60), 54.f);
     const auto& pages = GameContent::Of(s.GetRuntime()).webPages;
     popup->privacyPolicyUrl = pages.privacyPolicyUrl;
     popup->termsOfUseUrl = pages.termsOfUseUrl;

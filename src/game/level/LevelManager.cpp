@@ -89,6 +89,7 @@ void LevelManager::OnNextStep(Engine::Message& message) {
         step->AutoRun();
         return;
     }
+    Engine::Log::Debug(fmt::format("LevelManager: the level ends at frame {0}", GetRuntime().FrameCount()));
     if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("result_vcam");
     gotoResult_ = GotoResult();
 }
@@ -97,6 +98,9 @@ void LevelManager::SendStepProgressLog() {
     PlayerData data = PlayerData::Load();
     if (stepIndex > firstStepIndex) AnalyticsManager::OnStepEnds(data.Uuid(), stepIndex - 1, data.Level, data.MaxLevelUnlocked);
     AnalyticsManager::OnStepBegins(data.Uuid(), stepIndex, data.Level, data.MaxLevelUnlocked);
+    if (stepIndex >= 0 && stepIndex < static_cast<int>(steps.size()))
+        Engine::Log::Debug(fmt::format("LevelManager: step {0} ({1}) begins at frame {2}", stepIndex,
+                                       steps[static_cast<size_t>(stepIndex)]->Object().Name(), GetRuntime().FrameCount()));
 }
 
 Engine::Task<> LevelManager::GotoResult() {

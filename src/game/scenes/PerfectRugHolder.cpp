@@ -12,9 +12,13 @@ void PerfectRugHolder::Initialize() {
     const int level = PlayerData::Load().Level;
     if (level < 0 || level >= director->TotalLevels()) return;
     const MasterData::LevelDetail& detail = director->LevelDetails()[static_cast<size_t>(level)];
-    // The finished rug is cut to its shape (the level leaves its material so too).
-    if (surface) surface->SetMaterial(detail.RugMaterial());
-    if (const auto& rug = detail.RugMaterial()) rug->SetFloat("_GrassCut", 1.f);
+    // The finished rug is cut to its shape: on a copy, since the catalogue shares the level's
+    // material with the next round of the level scene, which starts uncut.
+    if (const auto& rug = detail.RugMaterial()) {
+        surfaceInstance_ = rug->Instantiate();
+        surfaceInstance_->SetFloat("_GrassCut", 1.f);
+        if (surface) surface->SetMaterial(surfaceInstance_);
+    }
     if (const auto& source = director->LevelDetailMasterData()->RugBackgroundMaterial()) {
         bgInstance_ = source->Instantiate();
         bgInstance_->SetTexture("_BaseMap", detail.AlbedoTexture());
@@ -25,7 +29,9 @@ void PerfectRugHolder::Initialize() {
 
 void PerfectRugHolder::OnDestroy() {
     if (bg && bg->GetMaterial() == bgInstance_) bg->SetMaterial(nullptr);
+    if (surface && surface->GetMaterial() == surfaceInstance_) surface->SetMaterial(nullptr);
     bgInstance_.reset();
+    surfaceInstance_.reset();
 }
 
 }  // namespace Kesto

@@ -8,9 +8,9 @@ class MeshRenderer;
 
 namespace Kesto {
 
-// Dresses the result scene's rug display for the level just played: the level's rug
-// material on the pile surface, a copy of the catalogue's rug background showing the
-// level's picture on the background. The copy is this holder's.
+// Dresses the result scene's rug display for the level just played: a copy of the level's rug
+// material, cut to the rug's shape, on the pile surface, and a copy of the catalogue's rug
+// background showing the level's picture on the background. The copies are this holder's.
 class PerfectRugHolder : public Engine::Component {
 public:
     Engine::MeshRenderer* surface = nullptr;
@@ -19,12 +19,14 @@ public:
     // Reads the record's Level: call it before the record advances.
     void Initialize();
     const Engine::MaterialPtr& BackgroundInstance() const { return bgInstance_; }
+    const Engine::MaterialPtr& SurfaceInstance() const { return surfaceInstance_; }
 
 protected:
     void OnDestroy() override;
 
 private:
     Engine::MaterialPtr bgInstance_;
+    Engine::MaterialPtr surfaceInstance_;
 };
 
 }  // namespace Kesto

@@ -29,6 +29,11 @@ bool HasPunchPoint(glm::vec3 prev) {
     return glm::dot(d, d) >= 1e-10f;
 }
 
+glm::vec3 FoldedYarnEuler(glm::vec3 e) {
+    if (e.y > 180.f && e.y < 360.f) e.y -= 180.f;
+    return e;
+}
+
 float RevealRowStep(int rewardCondition) { return rewardCondition > 5 ? 0.4f : 0.2f; }
 
 bool IsAdjacentPixel(float currentWorldX, float currentLocalZ, float nextWorldX, float nextLocalZ, float rowStep) {

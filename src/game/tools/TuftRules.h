@@ -21,6 +21,10 @@ std::vector<glm::vec3> PunchPoints(glm::vec3 from, glm::vec3 to, float interval)
 // True when a last punch point exists; (0, 0, 0) stands for "none yet".
 bool HasPunchPoint(glm::vec3 prev);
 
+// A punched pixel's local Euler angles (degrees, each in [0, 360)) with its turn about the
+// cloth's normal folded into [0, 180]: a yarn piece looks the same both ways round.
+glm::vec3 FoldedYarnEuler(glm::vec3 localEuler);
+
 // Largest local-z step to the next pixel of a column that still counts as adjacent in the
 // pixel reveal: 0.2, or 0.4 for levels whose reward condition (their catalogue index) is above 5.
 float RevealRowStep(int rewardCondition);

@@ -18,10 +18,16 @@ public:
     void Material(Engine::MaterialPtr material);
 
     // Given back to the pool: under the GeneralPool's object at the same world position,
-    // upright.
+    // upright, with the material it was made with again (so no level's colour stays alive).
     void OnDespawned() override;
 
-    // The yarn piece every pixel draws: Kesto::Tools::kYarnPieceSize across and along,
-    // a little pile height; one mesh for all pixels so they draw instanced.
+    // The yarn piece every pixel draws: a short tuft standing up from the cloth (local +y),
+    // Kesto::Tools::kYarnPieceSize across and along; one mesh for all pixels so they draw instanced.
     static Engine::MeshPtr SharedMesh();
+
+protected:
+    void OnCreate() override;
+
+private:
+    Engine::MaterialPtr madeWith_;
 };

@@ -36,6 +36,9 @@ void WriteTestCatalogue(const fs::path& root, int levels) {
         Picture(root / (base + "outline.png"), 1);
         Picture(root / (base + "cutout.png"), 2);
         Write(root / (base + "Rug.mat.json"), {{"textures", {{"_BaseMap", base + "target.png"}}}});
+        // Every level has its four content objects; paths and holders are empty (tests write their own).
+        for (const char* object : {"Draw_Paths", "Tuft_Paths"}) Write(root / (base + object + ".json"), {{"name", object}});
+        Write(root / (base + "Tuft_PixelHolders.json"), {{"name", "Tuft_PixelHolders"}, {"euler", {-90, 0, 0}}});
         // A short cut along the bottom of the rug, in front of it once the frame has turned.
         Write(root / (base + "Cutout_Paths.json"),
               {{"name", "Cutout_Paths"},

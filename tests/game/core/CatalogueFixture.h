@@ -8,8 +8,8 @@
 namespace Testing {
 
 // Writes a small, valid set of catalogues with their pictures, materials and clips under
-// root (a content folder): `levels` levels L01.. (each with a two-waypoint cut path), the
-// rewards below, the twelve sounds.
+// root (a content folder): `levels` levels L01.. (each with empty outline and tufting paths, no
+// holders and a two-waypoint cut path), the rewards below, the twelve sounds.
 //   GUN: LEVEL 0, LEVEL 2, RETENTION 1 | SCISSORS: LEVEL 0, LEVEL 5 | SHAVER: LEVEL 1, LEVEL 3
 //   TABLE: GOLD 100, LEVEL 0 | GOLD: RETENTION 0, 2..6 (seven RETENTION entries in all)
 void WriteTestCatalogue(const std::filesystem::path& root, int levels = 3);

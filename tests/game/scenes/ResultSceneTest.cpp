@@ -77,7 +77,12 @@ TEST_F(ResultSceneTest, TheRecordAdvancesInOneWriteAfterTheCompletionIsReported)
         for (size_t i = 0; i < customers.size(); ++i) EXPECT_EQ(customers[i]->ActiveSelf(), int(i) == c.customer);
         auto* holder = g.Find("PerfectRug")->GetComponent<PerfectRugHolder>();
         const auto& detail = GameDirector::Instance()->LevelDetails()[size_t(c.level)];
-        EXPECT_EQ(holder->surface->GetMaterial(), detail.RugMaterial());
+        // The finished rug shows cut, on a copy: the catalogue's material stays uncut for the next round.
+        ASSERT_NE(holder->SurfaceInstance(), nullptr);
+        EXPECT_EQ(holder->surface->GetMaterial(), holder->SurfaceInstance());
+        EXPECT_EQ(holder->SurfaceInstance()->Name(), detail.RugMaterial()->Name() + "_Instance");
+        EXPECT_EQ(holder->SurfaceInstance()->GetFloat("_GrassCut"), 1.f);
+        EXPECT_EQ(detail.RugMaterial()->GetFloat("_GrassCut", 0.f), 0.f);
         ASSERT_NE(holder->BackgroundInstance(), nullptr);
         EXPECT_EQ(holder->BackgroundInstance()->Name(), "RugBackground_Instance");
         EXPECT_EQ(holder->BackgroundInstance()->Textures().at("_BaseMap"), detail.AlbedoTexture());

@@ -68,3 +68,16 @@ TEST(RevealAdjacency, SameColumnWithinOneRowStep) {
 }
 
 }  // namespace
+
+TEST(FoldedYarnEuler, TurnsAboutTheClothNormalFoldIntoHalfARound) {
+    struct Case {
+        float y, folded;
+    };
+    const Case cases[] = {{270.f, 90.f}, {180.f, 180.f}, {90.f, 90.f}, {0.f, 0.f}, {359.f, 179.f}, {180.5f, 0.5f}};
+    for (const Case& c : cases) {
+        const glm::vec3 e = Kesto::Tools::FoldedYarnEuler({10.f, c.y, 20.f});
+        EXPECT_FLOAT_EQ(e.y, c.folded) << c.y;
+        EXPECT_EQ(e.x, 10.f);
+        EXPECT_EQ(e.z, 20.f);
+    }
+}

@@ -9,6 +9,7 @@ namespace Kesto {
 void HubAutoplay::Begin() {
     greeted_ = false;
     wait_ = 0;
+    popups_.Begin();
 }
 
 Engine::SceneObject* HubAutoplay::OpenPopup(const AutoplayHand& hand) {
@@ -39,6 +40,7 @@ void HubAutoplay::Play(AutoplayHand& hand) {
         wait_ = kLookFrames;
         return;
     }
+    if (popups_.Play(hand)) return;
     if (Engine::SceneObject* popup = OpenPopup(hand)) {
         if (Engine::SceneObject* close = popup->Find("CloseButton"))
             if (auto at = hand.TappableUi(*close); at && hand.Tap(*at)) wait_ = kLookFrames;

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/core/autoplay/AutoplayPart.h"
+#include "game/core/autoplay/PopupsAutoplay.h"
 
 namespace Engine {
 class SceneObject;
@@ -7,8 +8,8 @@ class SceneObject;
 
 namespace Kesto {
 
-// The hub, as a player plays it: waits for the customer's greeting, closes any popup that
-// opened by itself with its own close button, then taps start.
+// The hub, as a player plays it: waits for the customer's greeting, goes through the popups
+// (PopupsAutoplay: the one that opened by itself, then each of the four), then taps start.
 class HubAutoplay : public AutoplayPart {
 public:
     // Frames to look at what changed before the next tap (a closed popup goes the frame after).
@@ -21,6 +22,7 @@ public:
     static Engine::SceneObject* OpenPopup(const AutoplayHand& hand);
 
 private:
+    PopupsAutoplay popups_;
     bool greeted_ = false;
     int wait_ = 0;
 };

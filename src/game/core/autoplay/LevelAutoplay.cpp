@@ -3,6 +3,7 @@
 #include "game/core/autoplay/CutoutAutoplay.h"
 #include "game/core/autoplay/HoldAutoplay.h"
 #include "game/core/autoplay/RubAutoplay.h"
+#include "game/core/autoplay/TuftAutoplay.h"
 
 namespace Kesto {
 
@@ -14,6 +15,9 @@ constexpr float kHoldX = 0.5f, kHoldY = 0.45f;
 LevelAutoplay::LevelAutoplay() {
     // Step parts go here in the order the level runs its steps.
     steps_.push_back(std::make_unique<HoldAutoplay>("draw", "Marker"));
+    // The selector first: while it points at a yarn, that tap is the moment, not the gun.
+    steps_.push_back(std::make_unique<TuftAutoplay>());
+    steps_.push_back(std::make_unique<HoldAutoplay>("tuft", "TuftGun"));
     steps_.push_back(std::make_unique<RubAutoplay>("brush", "GlueBrush", "GlueLayer"));
     steps_.push_back(std::make_unique<CutoutAutoplay>());
     steps_.push_back(std::make_unique<RubAutoplay>("shave", "Shaver", "ColorToRead"));

@@ -1,0 +1,101 @@
+#include "game/ui/hud/YarnSelector.h"
+
+#include <algorithm>
+
+#include "engine/async/Scheduler.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Touch.h"
+#include "engine/ui/ScrollView.h"
+#include "game/tools/GeneralPool.h"
+#include "game/ui/hud/GuiManager.h"
+
+namespace Kesto::UI {
+
+void YarnSelector::Initialize(const std::vector<glm::vec4>& colors) {
+    yarnButtons.clear();
+    GeneralPool* pool = GeneralPool::Instance();
+    if (!pool || !container) return;
+    const float pitch = yarnButtonSize.x + interval;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        Engine::Transform& t = pool->Spawn(GeneralPool::YarnButton);
+        t.SetParent(&container->GetTransform(), false);
+        auto* button = t.Object().GetComponent<YarnButton>();
+        if (auto* rect = t.Object().GetComponent<Engine::LayoutRect>()) {
+            rect->SetAnchoredPosition({static_cast<float>(i) * pitch, 0.f});
+            rect->SetSizeDelta(yarnButtonSize);
+        }
+        if (!button) continue;
+        button->Initialize(static_cast<int>(i), colors[i], [this] { OnTap(); });
+        yarnButtons.push_back(button);
+    }
+    const float n = static_cast<float>(colors.size());
+    container->SetSizeDelta({n * yarnButtonSize.x + std::max(0.f, n - 1.f) * interval, 0.f});
+}
+
+void YarnSelector::Show(int index) {
+    if (index == prevIndex) return;
+    if (canvasGroup) canvasGroup->SetAlpha(1.f);
+    if (guardImage) guardImage->SetRaycastTarget(true);
+    prevIndex = index;
+    for (YarnButton* b : yarnButtons) b->IsInteractable(false);
+    if (container) {
+        if (index < 2) container->SetAnchoredPosition({0.f, 0.f});
+        else if (index > 3) container->SetAnchoredPosition({-container->SizeDelta().x, 0.f});
+        // The viewport keeps the row inside it, so "as far as it goes" ends at the row's end.
+        if (Engine::SceneObject* viewport = container->Object().Parent())
+            if (auto* scroll = viewport->GetComponent<Engine::ScrollView>()) scroll->ScrollBy({0.f, 0.f});
+    }
+    slideRoutine_ = ShowUi(index);
+}
+
+float YarnSelector::PanelHeight() const { return scrollView ? scrollView->SizeDelta().y : 0.f; }
+
+void YarnSelector::PanelY(float y) {
+    if (scrollView) scrollView->SetAnchoredPosition({0.f, y});
+}
+
+Engine::Routine YarnSelector::ShowUi(int index) {
+    const int slide = ++slide_;
+    float elapsed = 0.f;
+    while (elapsed < animLength) {
+        const float h = PanelHeight();
+        const float t = std::clamp(elapsed / animLength, 0.f, 1.f);
+        PanelY((targetY + h) * t - h);
+        elapsed += GetRuntime().DeltaTime();
+        co_await Engine::NextFrame();
+        if (slide != slide_) co_return;
+    }
+    PanelY(targetY);
+    if (index >= 0 && index < static_cast<int>(yarnButtons.size())) yarnButtons[static_cast<size_t>(index)]->IsInteractable(true);
+}
+
+void YarnSelector::OnTap() {
+    if (guardImage) guardImage->SetRaycastTarget(false);
+    if (Hud* hud = CurrentHud()) hud->Description("");
+    slideRoutine_ = HideUi();
+}
+
+Engine::Routine YarnSelector::HideUi() {
+    const int slide = ++slide_;
+    float elapsed = 0.f;
+    while (elapsed < animLength) {
+        const float h = PanelHeight();
+        const float t = std::clamp(elapsed / animLength, 0.f, 1.f);
+        PanelY(targetY + (-h - targetY) * t);
+        elapsed += GetRuntime().DeltaTime();
+        co_await Engine::NextFrame();
+        if (slide != slide_) co_return;
+    }
+    PanelY(-PanelHeight());
+    if (canvasGroup) canvasGroup->SetAlpha(0.f);
+    if (isFirstTime) {
+        // A player already holding the frame has found out; the hint would stay up over the tufting.
+        const auto& fingers = Engine::Touch::Of(GetRuntime()).Fingers();
+        const bool holding = !fingers.empty() && fingers.front()->active;
+        if (Hud* hud = CurrentHud(); hud && !holding) hud->ShowTapAndHold(true);
+        isFirstTime = false;
+    }
+}
+
+}  // namespace Kesto::UI

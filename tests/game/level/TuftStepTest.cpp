@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "engine/bus/MessageBus.h"
+#include "game/core/Events.h"
+#include "game/level/TuftFixture.h"
+#include "game/tools/YarnPixel.h"
+
+using namespace Kesto;
+using Testing::TuftLevel;
+
+namespace {
+
+// Two straight paths of the first colour, then one of the second.
+std::vector<TuftLevel::Path> ThreePaths() {
+    return {{{-2.f, 0.f, 0.f}, {{2.f, 0.f, 0.f}}, 1.f, 0},
+            {{-2.f, 1.f, 0.f}, {{2.f, 1.f, 0.f}}, 1.f, 0},
+            {{-2.f, 2.f, 0.f}, {{2.f, 2.f, 0.f}}, 1.f, 1}};
+}
+
+TEST(TuftStepTest, TheFirstLevelAsksToPickTheColourAndTheTapClearsIt) {
+    TuftLevel t;
+    t.Write(ThreePaths());
+    ASSERT_TRUE(t.Reach());
+    EXPECT_EQ(t.Hud()->descriptionLabel->Text(), "pick the color");
+    EXPECT_TRUE(t.Hud()->descriptionLabel->Object().ActiveSelf());
+    EXPECT_EQ(t.Hud()->targetImage->GetTexture(), t.Level()->LevelDetail().Reward().Thumbnail());
+    EXPECT_EQ(t.Level()->Projector()->Texture(), t.Level()->LevelDetail().OutlineTexture());
+    ASSERT_TRUE(t.TapHighlighted());
+    EXPECT_FALSE(t.Hud()->descriptionLabel->Object().ActiveSelf());
+}
+
+TEST(TuftStepTest, AGunPlaysTheLevelColourByColourAndTheStepHandsOver) {
+    TuftLevel t;
+    t.Write(ThreePaths());
+    ASSERT_TRUE(t.Reach());
+    ASSERT_TRUE(t.TapHighlighted());
+    // Path 0 and 1 share a colour: the selector stays down between them, the close-up stays.
+    ASSERT_TRUE(t.HoldUntil([&] { return t.gun->PathIndex() == 1 && t.gun->PathTweener().IsActive(); }));
+    EXPECT_EQ(t.selector->canvasGroup->Alpha(), 0.f);
+    EXPECT_EQ(t.Cameras()->CurrentCamName(), "focus_vcam");
+    // Path 2 has the other colour: the whole frame first, and the selector comes up.
+    ASSERT_TRUE(t.h.StepUntil([&] { return t.gun->PathIndex() == 2; }, 600));
+    EXPECT_EQ(t.Cameras()->CurrentCamName(), "front_vcam");
+    EXPECT_EQ(t.selector->PrevIndex(), 1);
+    EXPECT_EQ(t.selector->canvasGroup->Alpha(), 1.f);
+    // Still holding: the guard catches the touch, so the gun waits for the colour.
+    t.h.StepSeconds(1.0);
+    EXPECT_FALSE(t.gun->PathTweener().IsActive());
+    t.h.Release();
+    ASSERT_TRUE(t.TapHighlighted());
+    const int before = static_cast<int>(t.Pool().SpawnedCount());
+    ASSERT_TRUE(t.HoldUntil([&] { return !t.selector->Object().ActiveSelf(); }, 600));
+    EXPECT_GT(static_cast<int>(t.Pool().SpawnedCount()), before);
+    EXPECT_FLOAT_EQ(t.Hud()->StepProgressBar()->Percentage(), 1.f);
+    EXPECT_EQ(t.Level()->StepIndex(), 1);
+    t.h.StepSeconds(2.0);
+    EXPECT_EQ(t.Level()->StepIndex(), 2);   // next_step after the wrap-up
+    EXPECT_EQ(t.Hud()->targetImage->GetTexture(), nullptr);
+}
+
+}  // namespace
