@@ -41,7 +41,13 @@ fuzz: bootstrap
 	@$(MAKE) build BUILD=build-fuzz CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTO_FUZZ=ON -DKESTO_TESTS=OFF -DKESTO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
-content: build
+# Regenerates content/ from the designs and the scores. Rendering the music needs packages
+# that nothing else does, so they are installed here and the build looks for them again.
+content: bootstrap
+	@bash scripts/bootstrap.sh content
+	@$(MAKE) $(BUILD)/CMakeCache.txt
+	@cmake $(BUILD) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/contentgen generate content
 
 clean:

@@ -198,20 +198,29 @@ void WriteLevelCatalogue(const std::vector<Level>& levels, const std::string& ro
 }
 
 void WriteSoundTable(const std::string& root) {
-    auto clip = [](const std::string& name) { return "Sounds/" + name + ".wav"; };
+    auto clip = [](const std::string& file) { return "Sounds/" + file; };
+    // Levels set so that, with every clip mastered alike, the music (at the music track's 0.5)
+    // sits near -24 LUFS, the tools near -20 at full speed and the cues near -17; tool sounds
+    // duck the music a little; accents vary in pitch and level each time.
     json t = {
-        {"mainBgm", {{"clip", clip("main_bgm")}, {"track", "music"}, {"volume", 0.6}, {"loop", true}, {"id", "main_bgm"}}},
-        {"rewardObtainSfx", {{"clip", clip("reward_obtain")}, {"volume", 0.9}}},
-        {"resultSfx", {{"clip", clip("result_fanfare")}, {"volume", 0.9}}},
-        {"progressUpSfx", {{"clip", clip("progress_up")}, {"volume", 0.8}}},
-        {"buttonSfx", {{"clip", clip("button_click")}, {"volume", 0.7}}},
-        {"likeItSfx", {{"clip", clip("like_it_chime")}, {"volume", 0.9}}},
-        {"victorySfx", {{"clip", clip("victory")}, {"volume", 0.9}}},
-        {"shaverSfx", {{"clip", clip("shaver_hum")}, {"volume", 0.6}, {"loop", true}, {"id", "shaver"}}},
-        {"markerPenSfx", {{"clip", clip("marker_scribble")}, {"volume", 0.6}, {"loop", true}, {"id", "marker_pen"}}},
-        {"tuftingSfx", {{"clip", clip("tufting_buzz")}, {"volume", 0.6}, {"loop", true}, {"id", "tufting"}}},
-        {"brushSfx", {{"clip", clip("brush_swish")}, {"volume", 0.6}, {"loop", true}, {"id", "brush"}}},
-        {"cutoutSfx", {{"clip", clip("scissors_snip")}, {"volume", 0.8}, {"loop", true}, {"id", "cutout"}}}};
+        {"mainBgm", {{"clip", clip("hub_bgm.ogg")}, {"track", "music"}, {"volume", 0.8}, {"loop", true}, {"id", "bgm"}, {"fadeIn", 1.0}}},
+        {"levelBgm", {{"clip", clip("level_bgm.ogg")}, {"track", "music"}, {"volume", 0.8}, {"loop", true}, {"id", "bgm"}, {"fadeIn", 1.0}}},
+        {"resultBgm", {{"clip", clip("result_bgm.ogg")}, {"track", "music"}, {"volume", 0.8}, {"loop", true}, {"id", "bgm"}, {"fadeIn", 0.5}}},
+        {"rewardObtainSfx", {{"clip", clip("reward_obtain.ogg")}, {"volume", 0.6}}},
+        {"resultSfx", {{"clip", clip("result_fanfare.ogg")}, {"volume", 0.52}}},
+        {"progressUpSfx", {{"clip", clip("progress_up.ogg")}, {"volume", 0.45}}},
+        {"buttonSfx", {{"clip", clip("button_click.wav")}, {"volume", 0.5}}},
+        {"likeItSfx", {{"clip", clip("like_it_chime.ogg")}, {"volume", 0.57}}},
+        {"victorySfx", {{"clip", clip("victory.ogg")}, {"volume", 0.7}}},
+        {"shaverSfx", {{"clip", clip("shaver_hum.wav")}, {"volume", 0.25}, {"loop", true}, {"id", "shaver"}, {"ducksMusic", true}}},
+        {"markerPenSfx", {{"clip", clip("marker_scribble.wav")}, {"volume", 0.45}, {"loop", true}, {"id", "marker_pen"}, {"ducksMusic", true}}},
+        {"tuftingSfx", {{"clip", clip("tufting_buzz.wav")}, {"volume", 0.35}, {"loop", true}, {"id", "tufting"}, {"ducksMusic", true}}},
+        {"tuftPunchSfx", {{"clip", clip("tuft_punch.wav")}, {"volume", 0.3},
+                          {"variation", {{"semitones", 2.0}, {"volume", 0.4}}}}},
+        {"brushSfx", {{"clip", clip("brush_swish.wav")}, {"volume", 0.42}, {"loop", true}, {"id", "brush"}, {"ducksMusic", true}}},
+        {"cutoutSfx", {{"clip", clip("scissors_glide.wav")}, {"volume", 0.3}, {"loop", true}, {"id", "cutout"}, {"ducksMusic", true}}},
+        {"cutSnipSfx", {{"clip", clip("cut_snip.wav")}, {"volume", 0.6},
+                        {"variation", {{"semitones", 1.0}, {"volume", 0.2}}}}}};
     WriteJson(t, (fs::path(root) / "Catalogue" / "sounds.json").string());
 }
 

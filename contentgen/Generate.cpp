@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "Catalogues.h"
-#include "Sounds.h"
 
 namespace ContentGen {
 
@@ -37,7 +36,7 @@ std::vector<Level> BuildLevels(const std::string& designsDir) {
     return levels;
 }
 
-void GenerateAll(const std::string& designsDir, const std::string& contentRoot) {
+void GenerateAll(const std::string& designsDir, const std::string& contentRoot, const SoundOptions& sound) {
     auto levels = BuildLevels(designsDir);
     fs::create_directories(contentRoot);
     for (auto& lv : levels) WriteLevel(lv, contentRoot);
@@ -48,7 +47,7 @@ void GenerateAll(const std::string& designsDir, const std::string& contentRoot) 
     WriteTools(contentRoot);
     WriteSettings(contentRoot);
     WriteSharedMaterials(contentRoot);
-    WriteSounds(contentRoot);
+    WriteSounds(contentRoot, sound);
     fs::create_directories(fs::path(contentRoot) / "Preview");
     WriteContactSheet(levels, (fs::path(contentRoot) / "Preview" / "contact_sheet.png").string());
 }

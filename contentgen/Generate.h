@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Level.h"
+#include "Sounds.h"
 
 namespace ContentGen {
 
@@ -12,6 +13,6 @@ std::vector<Level> BuildLevels(const std::string& designsDir);
 
 // Regenerates the whole content folder: levels, catalogues, sounds, thumbnails, tool settings,
 // and the contact sheet under Preview/.
-void GenerateAll(const std::string& designsDir, const std::string& contentRoot);
+void GenerateAll(const std::string& designsDir, const std::string& contentRoot, const SoundOptions& sound = {});
 
 }  // namespace ContentGen

@@ -6,13 +6,17 @@
 
 #include "Generate.h"
 #include "PixelMatrix.h"
+#include "Synth.h"
+#include "VorbisEncoder.h"
 
 namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage:\n"
-                 "  contentgen generate <content-dir> [--designs DIR]\n"
-                 "      regenerate every level, catalogue, picture and sound from the designs\n"
+                 "  contentgen generate <content-dir> [--designs DIR] [--keep-music]\n"
+                 "      regenerate every level, catalogue, picture and sound from the designs; the music\n"
+                 "      and cues are rendered anew unless --keep-music (or a build without the synthesiser)\n"
+                 "      keeps the ones in <content-dir>\n"
                  "  contentgen pixel-matrix <columns> <rows> <out.json> [--origin X Y] [--color-index N]\n"
                  "                          [--material NAME] [--over ADDRESS] [--content DIR]\n"
                  "      lay a grid of yarn pixels from the cloth position X Y (columns 0.33 apart, rows\n"
@@ -32,7 +36,16 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     try {
         if (command == "generate") {
-            ContentGen::GenerateAll(Option(argc, argv, "--designs", 1, "contentgen/designs"), argv[2]);
+            ContentGen::SoundOptions sound;
+            sound.render = ContentGen::Synth::CanRender() && ContentGen::VorbisEncoder::BuiltIn();
+            for (int i = 3; i < argc; ++i)
+                if (std::string(argv[i]) == "--keep-music") sound.render = false;
+            if (!sound.render) {
+                std::fprintf(stderr, "contentgen: keeping the rendered music and cues in %s%s\n", argv[2],
+                             ContentGen::Synth::CanRender() ? "" : " (this build cannot render them: run `make content`)");
+                sound.previous = argv[2];
+            }
+            ContentGen::GenerateAll(Option(argc, argv, "--designs", 1, "contentgen/designs"), argv[2], sound);
             std::printf("content written to %s\n", argv[2]);
             return 0;
         }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
+# Usage: bootstrap.sh [content]
 # Only what is missing is installed; nothing is printed when all is there.
 # As root it runs apt-get itself, otherwise through sudo; without either it names
 # the packages to ask for and fails.
@@ -12,6 +13,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
+
+# `bootstrap.sh content` adds what `make content` alone needs to render the music: a
+# synthesiser library, its General MIDI sound font and a Vorbis encoder.
+if [ "${1:-}" = "content" ]; then
+  packages+=(libfluidsynth-dev fluid-soundfont-gm libvorbis-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 
 #include <stb_image.h>
 
+#include "engine/assets/VorbisDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/RegularFile.h"
@@ -93,6 +94,25 @@ std::uint32_t U32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 std::uint16_t U16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+// An Ogg Vorbis clip stays encoded; every page is checked first so damage shows now, not mid-song.
+AudioClipPtr ReadVorbisClip(std::vector<unsigned char> bytes, const std::string& shown) {
+    if (std::string problem = VorbisDecoder::CheckPages(bytes.data(), bytes.size()); !problem.empty())
+        throw ContentError(shown, "", problem);
+    auto encoded = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+    auto clip = std::make_shared<AudioClip>();
+    try {
+        VorbisDecoder decoder(encoded);
+        clip->sampleRate = decoder.SampleRate();
+        clip->channels = decoder.Channels();
+        clip->vorbisFrames = decoder.Frames();
+    } catch (const std::runtime_error& e) {
+        throw ContentError(shown, "", e.what());
+    }
+    if (clip->vorbisFrames == 0) throw ContentError(shown, "", "the stream holds no samples");
+    clip->vorbis = std::move(encoded);
+    return clip;
+}
 
 }  // namespace
 
@@ -225,6 +245,12 @@ AudioClipPtr ContentReader::ReadClip(const std::string& relative) {
     auto bad = [&](const std::string& field, const std::string& problem) -> ContentError {
         return ContentError(shown, field, problem);
     };
+    if (b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0) {
+        auto clip = ReadVorbisClip(std::move(b), shown);
+        clip->name = StemOf(relative);
+        clips_[relative] = clip;
+        return clip;
+    }
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         throw bad("", "not a WAV file (no RIFF/WAVE header)");
     int format = 0, channels = 0, rate = 0, bits = 0;

@@ -29,20 +29,22 @@ private:
     std::string field_;
 };
 
-// A decoded WAV clip: interleaved signed 16-bit samples.
+// A clip: a WAV file decoded to interleaved signed 16-bit samples, or an Ogg Vorbis file
+// kept encoded (vorbis) and decoded as it plays, with its length in sample frames.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
     std::vector<std::int16_t> samples;
-    double Seconds() const {
-        return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate : 0.0;
-    }
+    std::shared_ptr<const std::vector<unsigned char>> vorbis;
+    size_t vorbisFrames = 0;
+    size_t Frames() const { return vorbis ? vorbisFrames : channels > 0 ? samples.size() / size_t(channels) : 0; }
+    double Seconds() const { return sampleRate > 0 ? double(Frames()) / sampleRate : 0.0; }
 };
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 // Reads the game's content folder: JSON documents, PNG pictures, material files and
-// WAV clips, addressed by paths relative to the content root ("Levels/L01/target.png").
+// WAV or Ogg Vorbis clips, addressed by paths relative to the content root ("Levels/L01/target.png").
 // A path that would leave the root (.., absolute, a symbolic link out of it) is refused.
 // Pictures, materials and clips are cached for the run. A picture's header is checked when
 // it is read; its pixels are decoded when first used, and TrimPictures gives back the least
@@ -58,7 +60,7 @@ public:
 
     nlohmann::json ReadJson(const std::string& relative) const;
     TexturePtr ReadTexture(const std::string& relative);        // PNG, decoded on first use
-    AudioClipPtr ReadClip(const std::string& relative);         // WAV (PCM 8/16-bit)
+    AudioClipPtr ReadClip(const std::string& relative);         // WAV (PCM 8/16-bit) or Ogg Vorbis
     // A material file: {"shader": "...", "floats": {...}, "colors": {"_BaseColor": [r,g,b,a]},
     //  "textures": {"_BaseMap": "Levels/L01/target.png"}, "transparent": false, "renderQueue": 0}
     // Its name is the file's stem. Materials are shared: instantiate before changing one.

@@ -15,13 +15,17 @@ const NullSoundBackend::Voice* NullSoundBackend::Find(int voice) const {
 }
 
 void NullSoundBackend::Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) {
-    const double length = clip ? clip->Seconds() / std::max(0.01f, pitch) : 0.0;
-    voices_.push_back({voice, length, 0.0, loop, true});
-    RecentRecord::Append(calls_, Call{"start", voice, clip ? clip->name : std::string(), gain, loop});
+    voices_.push_back({voice, clip ? clip->Seconds() : 0.0, 0.0, std::max(0.01f, pitch), loop, true});
+    RecentRecord::Append(calls_, Call{"start", voice, clip ? clip->name : std::string(), gain, loop, pitch});
 }
 
 void NullSoundBackend::SetGain(int voice, float gain) {
     RecentRecord::Append(calls_, Call{"gain", voice, {}, gain, false});
+}
+
+void NullSoundBackend::SetPitch(int voice, float pitch) {
+    if (Voice* v = Find(voice)) v->pitch = std::max(0.01f, pitch);
+    RecentRecord::Append(calls_, Call{"pitch", voice, {}, 0.f, false, pitch});
 }
 
 void NullSoundBackend::Pause(int voice) {
@@ -50,7 +54,7 @@ void NullSoundBackend::Release(int voice) {
 
 void NullSoundBackend::Advance(float dt) {
     for (auto& v : voices_)
-        if (v.running) v.played += dt;
+        if (v.running) v.played += double(dt) * v.pitch;
 }
 
 bool NullSoundBackend::Finished(int voice) const {

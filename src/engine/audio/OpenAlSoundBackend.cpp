@@ -1,12 +1,21 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <array>
 #include <map>
 
+#include "engine/assets/VorbisDecoder.h"
 #include "engine/audio/SoundBackend.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
+
+namespace {
+// A streamed voice keeps this many blocks queued: about 0.7 s at 48 kHz, so a slow frame
+// (a scene load) does not run it dry.
+constexpr int kStreamBlocks = 4;
+constexpr size_t kStreamBlockFrames = 8192;
+}  // namespace
 
 struct OpenAlSoundBackend::Impl {
     ALCcontext* context = nullptr;
@@ -14,9 +23,22 @@ struct OpenAlSoundBackend::Impl {
         std::weak_ptr<AudioClip> clip;
         ALuint id = 0;
     };
+    // An Ogg clip decoding as it plays into a ring of queued buffers.
+    struct Stream {
+        std::unique_ptr<VorbisDecoder> decoder;
+        std::array<ALuint, kStreamBlocks> buffers{};
+        bool loop = false;
+        bool ended = false;   // the decoder has nothing more (and does not loop)
+        std::vector<std::int16_t> block;
+    };
+    struct Voice {
+        ALuint source = 0;
+        bool stopped = false;   // stopped by us: not "finished"
+        bool paused = false;
+        std::unique_ptr<Stream> stream;
+    };
     std::map<const AudioClip*, Buffer> buffers;
-    std::map<int, ALuint> sources;
-    std::map<int, bool> stopped;   // stopped by us: not "finished"
+    std::map<int, Voice> voices;
 
     ALuint BufferFor(const AudioClipPtr& clip) {
         auto it = buffers.find(clip.get());
@@ -33,9 +55,58 @@ struct OpenAlSoundBackend::Impl {
         buffers[clip.get()] = {clip, id};
         return id;
     }
-    ALuint Source(int voice) const {
-        auto it = sources.find(voice);
-        return it == sources.end() ? 0 : it->second;
+    Voice* Find(int voice) {
+        auto it = voices.find(voice);
+        return it == voices.end() ? nullptr : &it->second;
+    }
+    const Voice* Find(int voice) const {
+        auto it = voices.find(voice);
+        return it == voices.end() ? nullptr : &it->second;
+    }
+
+    // Decodes one block into buffer; false when the stream has nothing more.
+    static bool FillBlock(Stream& s, ALuint buffer) {
+        if (s.ended) return false;
+        const int ch = s.decoder->Channels();
+        s.block.resize(kStreamBlockFrames * size_t(ch));
+        size_t got = s.decoder->Read(s.block.data(), kStreamBlockFrames);
+        while (got < kStreamBlockFrames && s.loop) {
+            s.decoder->Rewind();
+            const size_t more = s.decoder->Read(s.block.data() + got * size_t(ch), kStreamBlockFrames - got);
+            if (more == 0) break;   // an empty stream would loop for ever
+            got += more;
+        }
+        if (got == 0) {
+            s.ended = true;
+            return false;
+        }
+        if (got < kStreamBlockFrames && !s.loop) s.ended = true;
+        alBufferData(buffer, ch == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, s.block.data(),
+                     ALsizei(got * size_t(ch) * sizeof(std::int16_t)), s.decoder->SampleRate());
+        return true;
+    }
+    // Queues every buffer afresh from the decoder's position.
+    static void Prime(Voice& v) {
+        Stream& s = *v.stream;
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        for (ALuint b : s.buffers)
+            if (FillBlock(s, b)) alSourceQueueBuffers(v.source, 1, &b);
+    }
+    // Refills what the source has played; restarts a source that ran dry before the end.
+    static void Feed(Voice& v) {
+        Stream& s = *v.stream;
+        ALint processed = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+        while (processed-- > 0) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(v.source, 1, &b);
+            if (FillBlock(s, b)) alSourceQueueBuffers(v.source, 1, &b);
+        }
+        ALint state = AL_STOPPED, queued = 0;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+        if (state == AL_STOPPED && queued > 0 && !v.paused && !v.stopped) alSourcePlay(v.source);
     }
 };
 
@@ -56,9 +127,10 @@ OpenAlSoundBackend::OpenAlSoundBackend(const char* deviceName) : impl_(std::make
 
 OpenAlSoundBackend::~OpenAlSoundBackend() {
     if (!device_) return;
-    for (auto& [voice, src] : impl_->sources) {
-        alSourceStop(src);
-        alDeleteSources(1, &src);
+    for (auto& [id, v] : impl_->voices) {
+        alSourceStop(v.source);
+        alDeleteSources(1, &v.source);
+        if (v.stream) alDeleteBuffers(kStreamBlocks, v.stream->buffers.data());
     }
     for (auto& [key, buf] : impl_->buffers) alDeleteBuffers(1, &buf.id);
     alcMakeContextCurrent(nullptr);
@@ -68,70 +140,107 @@ OpenAlSoundBackend::~OpenAlSoundBackend() {
 
 void OpenAlSoundBackend::Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) {
     if (!device_) return silent_.Start(voice, clip, gain, pitch, loop);
-    if (!clip || clip->samples.empty()) return;
+    if (!clip || (clip->samples.empty() && !clip->vorbis)) return;
+    std::unique_ptr<Impl::Stream> stream;
+    if (clip->vorbis) {
+        stream = std::make_unique<Impl::Stream>();
+        try {
+            stream->decoder = std::make_unique<VorbisDecoder>(clip->vorbis);
+        } catch (const std::runtime_error& e) {
+            Log::Warning("sound: " + clip->name + ": " + e.what());
+            return;
+        }
+        stream->loop = loop;
+    }
     ALuint src = 0;
     alGetError();   // start from a clean error state
     alGenSources(1, &src);
     if (alGetError() != AL_NO_ERROR) return;   // out of sources: this sound stays silent
-    alSourcei(src, AL_BUFFER, ALint(impl_->BufferFor(clip)));
+    Impl::Voice v;
+    v.source = src;
     alSourcef(src, AL_GAIN, gain);
     alSourcef(src, AL_PITCH, pitch);
-    alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);   // no 3D placement: flat game sounds
+    if (stream) {
+        alGenBuffers(kStreamBlocks, stream->buffers.data());
+        alSourcei(src, AL_LOOPING, AL_FALSE);   // the stream loops itself
+        v.stream = std::move(stream);
+        Impl::Prime(v);
+    } else {
+        alSourcei(src, AL_BUFFER, ALint(impl_->BufferFor(clip)));
+        alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
     alSourcePlay(src);
-    impl_->sources[voice] = src;
-    impl_->stopped[voice] = false;
+    impl_->voices[voice] = std::move(v);
 }
 
 void OpenAlSoundBackend::SetGain(int voice, float gain) {
     if (!device_) return silent_.SetGain(voice, gain);
-    if (ALuint s = impl_->Source(voice)) alSourcef(s, AL_GAIN, gain);
+    if (Impl::Voice* v = impl_->Find(voice)) alSourcef(v->source, AL_GAIN, gain);
+}
+
+void OpenAlSoundBackend::SetPitch(int voice, float pitch) {
+    if (!device_) return silent_.SetPitch(voice, pitch);
+    if (Impl::Voice* v = impl_->Find(voice)) alSourcef(v->source, AL_PITCH, pitch);
 }
 
 void OpenAlSoundBackend::Pause(int voice) {
     if (!device_) return silent_.Pause(voice);
-    if (ALuint s = impl_->Source(voice)) alSourcePause(s);
+    if (Impl::Voice* v = impl_->Find(voice)) {
+        alSourcePause(v->source);
+        v->paused = true;
+    }
 }
 
 void OpenAlSoundBackend::Resume(int voice) {
     if (!device_) return silent_.Resume(voice);
-    if (ALuint s = impl_->Source(voice)) {
-        alSourcePlay(s);
-        impl_->stopped[voice] = false;
+    Impl::Voice* v = impl_->Find(voice);
+    if (!v) return;
+    if (v->stopped && v->stream) {
+        v->stream->decoder->Rewind();
+        v->stream->ended = false;
+        Impl::Prime(*v);
     }
+    v->stopped = false;
+    v->paused = false;
+    alSourcePlay(v->source);
 }
 
 void OpenAlSoundBackend::Stop(int voice) {
     if (!device_) return silent_.Stop(voice);
-    if (ALuint s = impl_->Source(voice)) {
-        alSourceStop(s);
-        alSourceRewind(s);
-        impl_->stopped[voice] = true;
+    if (Impl::Voice* v = impl_->Find(voice)) {
+        alSourceStop(v->source);
+        alSourceRewind(v->source);
+        v->stopped = true;
+        v->paused = false;
     }
 }
 
 void OpenAlSoundBackend::Release(int voice) {
     if (!device_) return silent_.Release(voice);
-    if (ALuint s = impl_->Source(voice)) {
-        alSourceStop(s);
-        alDeleteSources(1, &s);
-    }
-    impl_->sources.erase(voice);
-    impl_->stopped.erase(voice);
+    Impl::Voice* v = impl_->Find(voice);
+    if (!v) return;
+    alSourceStop(v->source);
+    alSourcei(v->source, AL_BUFFER, 0);
+    alDeleteSources(1, &v->source);
+    if (v->stream) alDeleteBuffers(kStreamBlocks, v->stream->buffers.data());
+    impl_->voices.erase(voice);
 }
 
 void OpenAlSoundBackend::Advance(float dt) {
-    if (!device_) silent_.Advance(dt);
+    if (!device_) return silent_.Advance(dt);
+    for (auto& [id, v] : impl_->voices)
+        if (v.stream && !v.stopped) Impl::Feed(v);
 }
 
 bool OpenAlSoundBackend::Finished(int voice) const {
     if (!device_) return silent_.Finished(voice);
-    ALuint s = impl_->Source(voice);
-    if (!s) return true;   // never started (empty clip, no source)
-    auto st = impl_->stopped.find(voice);
-    if (st != impl_->stopped.end() && st->second) return false;
+    const Impl::Voice* v = impl_->Find(voice);
+    if (!v) return true;   // never started (empty clip, no source)
+    if (v->stopped) return false;
+    if (v->stream && !v->stream->ended) return false;
     ALint state = AL_STOPPED;
-    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     return state == AL_STOPPED;
 }
 

@@ -14,6 +14,7 @@ public:
     virtual ~SoundBackend() = default;
     virtual void Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) = 0;
     virtual void SetGain(int voice, float gain) = 0;
+    virtual void SetPitch(int voice, float pitch) = 0;   // playback rate, 1 = as recorded
     virtual void Pause(int voice) = 0;
     virtual void Resume(int voice) = 0;
     virtual void Stop(int voice) = 0;      // halts and rewinds; the voice may be started again by Resume
@@ -29,15 +30,17 @@ public:
 class NullSoundBackend : public SoundBackend {
 public:
     struct Call {
-        std::string op;      // "start", "gain", "pause", "resume", "stop", "release"
+        std::string op;      // "start", "gain", "pitch", "pause", "resume", "stop", "release"
         int voice = 0;
         std::string clip;    // for "start"
         float gain = 0.f;    // for "start" and "gain"
         bool loop = false;   // for "start"
+        float pitch = 1.f;   // for "start" and "pitch"
     };
 
     void Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) override;
     void SetGain(int voice, float gain) override;
+    void SetPitch(int voice, float pitch) override;
     void Pause(int voice) override;
     void Resume(int voice) override;
     void Stop(int voice) override;
@@ -53,8 +56,9 @@ public:
 private:
     struct Voice {
         int id;
-        double length;   // seconds of one pass (0 for an empty clip)
+        double length;   // seconds of one pass at pitch 1 (0 for an empty clip)
         double played = 0.0;
+        float pitch = 1.f;
         bool loop;
         bool running = true;
     };
@@ -65,8 +69,9 @@ private:
     std::vector<Call> calls_;
 };
 
-// OpenAL output of our decoded WAV clips. When no device can be opened it logs one line
-// and goes on silently (as the null backend does).
+// OpenAL output. A WAV clip is uploaded once as a buffer; an Ogg Vorbis clip streams, each
+// voice decoding a few blocks ahead as frames pass. When no device can be opened it logs
+// one line and goes on silently (as the null backend does).
 class OpenAlSoundBackend : public SoundBackend {
 public:
     // deviceName: a specific device, or nullptr for the default one.
@@ -77,6 +82,7 @@ public:
 
     void Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) override;
     void SetGain(int voice, float gain) override;
+    void SetPitch(int voice, float pitch) override;
     void Pause(int voice) override;
     void Resume(int voice) override;
     void Stop(int voice) override;

@@ -1,6 +1,7 @@
 #include "engine/audio/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -10,6 +11,7 @@ SoundManager::SoundManager(Runtime& runtime)
     : runtime_(runtime), backend_(std::make_unique<NullSoundBackend>()) {
     hook_ = runtime_.AddHook(FramePhase::AfterUpdate, [this] {
         backend_->Advance(runtime_.DeltaTime());
+        Step(runtime_.DeltaTime());
         Reap();
     });
 }
@@ -34,10 +36,10 @@ void SoundManager::SetBackend(std::unique_ptr<SoundBackend> backend) {
 
 float SoundManager::GainFor(const Sound& s) const {
     if (master_.muted) return 0.f;
-    float g = std::clamp(s.options.volume, 0.f, 1.f) * master_.volume;
+    float g = std::clamp(s.options.volume, 0.f, 1.f) * s.fade * master_.volume;
     if (s.options.track == SoundTrack::Music) {
         if (music_.muted) return 0.f;
-        g *= music_.volume;
+        g *= music_.volume * duck_;
     }
     return g;
 }
@@ -53,6 +55,10 @@ int SoundManager::Play(const AudioClipPtr& clip, const PlayOptions& options) {
     s.voice = nextVoice_++;
     s.clip = clip;
     s.options = options;
+    if (options.fadeIn > 0.f) {
+        s.fade = 0.f;
+        s.fadeStep = 1.f / options.fadeIn;
+    }
     s.gain = GainFor(s);
     backend_->Start(s.voice, clip, s.gain, options.pitch, options.loop);
     if (TrackHolds(s)) {
@@ -61,6 +67,86 @@ int SoundManager::Play(const AudioClipPtr& clip, const PlayOptions& options) {
     }
     sounds_.push_back(std::move(s));
     return sounds_.back().voice;
+}
+
+int SoundManager::PlayVaried(const AudioClipPtr& clip, const PlayOptions& options, const Variation& variation) {
+    PlayOptions varied = options;
+    varied.pitch *= std::pow(2.f, (NextRandom() * 2.f - 1.f) * variation.semitones / 12.f);
+    varied.volume *= 1.f - NextRandom() * std::clamp(variation.volume, 0.f, 1.f);
+    return Play(clip, varied);
+}
+
+float SoundManager::NextRandom() {
+    // xorshift32: cheap, and the same sequence on every machine.
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return float(random_ >> 8) / float(1u << 24);
+}
+
+void SoundManager::ChangeVolume(const std::string& id, float volume) {
+    Sound* s = FindId(id);
+    if (!s) return;
+    s->options.volume = std::clamp(volume, 0.f, 1.f);
+    const float g = GainFor(*s);
+    if (g != s->gain) {
+        s->gain = g;
+        backend_->SetGain(s->voice, g);
+    }
+}
+
+void SoundManager::ChangePitch(const std::string& id, float pitch) {
+    Sound* s = FindId(id);
+    if (!s || !(pitch > 0.f) || pitch == s->options.pitch) return;
+    s->options.pitch = pitch;
+    backend_->SetPitch(s->voice, pitch);
+}
+
+void SoundManager::FadeOut(const std::string& id, float seconds) {
+    Sound* s = FindId(id);
+    if (!s) return;
+    s->options.id.clear();
+    if (seconds <= 0.f || s->paused || s->stopped) {
+        backend_->Release(s->voice);
+        sounds_.erase(sounds_.begin() + (s - sounds_.data()));
+        return;
+    }
+    s->fadeStep = -1.f / seconds;
+    s->releaseAtSilence = true;
+}
+
+bool SoundManager::Ducks(const Sound& s) const {
+    return s.options.ducksMusic && s.options.track != SoundTrack::Music && !s.paused && !s.stopped &&
+           !s.heldByTrack && s.options.volume * s.fade > 0.01f;
+}
+
+void SoundManager::Step(float dt) {
+    bool changed = false;
+    bool ducked = false;
+    for (auto& s : sounds_) {
+        if (s.fadeStep != 0.f && !s.paused && !s.stopped && !s.heldByTrack) {
+            s.fade = std::clamp(s.fade + s.fadeStep * dt, 0.f, 1.f);
+            if (s.fade == 0.f || s.fade == 1.f) s.fadeStep = 0.f;
+            changed = true;
+        }
+        ducked = ducked || Ducks(s);
+    }
+    const float target = ducked ? std::clamp(ducking_.level, 0.f, 1.f) : 1.f;
+    if (duck_ != target) {
+        const float seconds = target < duck_ ? ducking_.attackSeconds : ducking_.releaseSeconds;
+        const float step = seconds > 0.f ? dt * (1.f - std::clamp(ducking_.level, 0.f, 1.f)) / seconds : 1.f;
+        duck_ = duck_ > target ? std::max(target, duck_ - step) : std::min(target, duck_ + step);
+        changed = true;
+    }
+    if (changed) Refresh();
+    for (size_t i = 0; i < sounds_.size();) {
+        if (sounds_[i].releaseAtSilence && sounds_[i].fade == 0.f) {
+            backend_->Release(sounds_[i].voice);
+            sounds_.erase(sounds_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 SoundManager::Sound* SoundManager::FindId(const std::string& id) {
@@ -113,6 +199,21 @@ bool SoundManager::Has(const std::string& id) const { return FindId(id) != nullp
 bool SoundManager::IsPlaying(const std::string& id) const {
     const Sound* s = FindId(id);
     return s && !s->paused && !s->stopped && !TrackHolds(*s);
+}
+
+AudioClipPtr SoundManager::ClipOf(const std::string& id) const {
+    const Sound* s = FindId(id);
+    return s ? s->clip : nullptr;
+}
+
+float SoundManager::VolumeOf(const std::string& id) const {
+    const Sound* s = FindId(id);
+    return s ? s->options.volume : -1.f;
+}
+
+float SoundManager::PitchOf(const std::string& id) const {
+    const Sound* s = FindId(id);
+    return s ? s->options.pitch : -1.f;
 }
 
 void SoundManager::Mute(SoundTrack track) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,22 @@ struct PlayOptions {
     float volume = 1.f;   // 0..1, times the track volumes
     bool loop = false;
     std::string id;
-    float pitch = 1.f;
+    float pitch = 1.f;      // playback rate
+    bool ducksMusic = false;   // while it plays audibly, the music track ducks under it
+    float fadeIn = 0.f;     // seconds from silence to its volume
+};
+
+// Random spread for one-shot accents, so a sound repeated fast never repeats exactly.
+struct Variation {
+    float semitones = 0.f;   // pitch within +-semitones
+    float volume = 0.f;      // volume scaled by 1 - [0, volume)
+};
+
+// How the music gives way to sounds that duck it.
+struct Ducking {
+    float level = 0.6f;          // music gain factor while ducked
+    float attackSeconds = 0.12f;
+    float releaseSeconds = 0.8f;
 };
 
 // The game's sound manager: tracks (mute, volume, pause/play) and sounds by identifier.
@@ -41,6 +57,16 @@ public:
 
     // Starts the clip; returns the voice number (0 when the clip is empty).
     int Play(const AudioClipPtr& clip, const PlayOptions& options);
+    // Starts it with pitch and volume drawn within the variation (accents, one-shots).
+    int PlayVaried(const AudioClipPtr& clip, const PlayOptions& options, const Variation& variation);
+    void Seed(std::uint32_t seed) { random_ = seed ? seed : 1u; }   // for repeatable tests
+
+    // Live changes of a playing sound (a tool's sound following the hand); unknown ids are ignored.
+    void ChangeVolume(const std::string& id, float volume);   // 0..1, as PlayOptions::volume
+    void ChangePitch(const std::string& id, float pitch);
+    // The sound gives up its identifier at once (a new one may take it), fades to silence
+    // over `seconds` and is then released: one piece of music handing over to the next.
+    void FadeOut(const std::string& id, float seconds);
 
     // Control of the sound with this identifier; unknown identifiers are ignored.
     void Pause(const std::string& id);
@@ -49,6 +75,9 @@ public:
     void Free(const std::string& id);     // stop and forget
     bool Has(const std::string& id) const;
     bool IsPlaying(const std::string& id) const;   // started, not paused, stopped or ended
+    AudioClipPtr ClipOf(const std::string& id) const;   // the clip it plays, null if none
+    float VolumeOf(const std::string& id) const;        // its volume option now, -1 if none
+    float PitchOf(const std::string& id) const;         // its pitch now, -1 if none
 
     // Tracks.
     void Mute(SoundTrack track);
@@ -59,6 +88,8 @@ public:
     void PauseTrack(SoundTrack track);   // pauses every sound on it (master: every sound)
     void PlayTrack(SoundTrack track);    // lets them go on
     bool IsTrackPaused(SoundTrack track) const;
+    void SetDucking(const Ducking& ducking) { ducking_ = ducking; }
+    float MusicDuck() const { return duck_; }   // 1 = not ducked, down to Ducking::level
 
     // What is alive now, in start order (tests, debugging).
     struct SoundInfo {
@@ -86,6 +117,9 @@ private:
         bool stopped = false;   // by Stop(id)
         bool heldByTrack = false;
         float gain = 0.f;
+        float fade = 1.f;         // 0..1 envelope of fades in and out
+        float fadeStep = 0.f;     // change of fade per second (<0 fading out)
+        bool releaseAtSilence = false;
     };
     TrackState& Track(SoundTrack t) { return t == SoundTrack::Music ? music_ : master_; }
     const TrackState& Track(SoundTrack t) const { return t == SoundTrack::Music ? music_ : master_; }
@@ -95,12 +129,18 @@ private:
     Sound* FindId(const std::string& id);
     const Sound* FindId(const std::string& id) const;
     void Reap();
+    void Step(float dt);   // fades and ducking
+    bool Ducks(const Sound& s) const;
+    float NextRandom();    // 0..1
 
     Runtime& runtime_;
     std::unique_ptr<SoundBackend> backend_;
     TrackState master_, music_;
     std::vector<Sound> sounds_;
     int nextVoice_ = 1;
+    Ducking ducking_;
+    float duck_ = 1.f;
+    std::uint32_t random_ = 0x9e3779b9u;
     Runtime::HookId hook_;
 };
 

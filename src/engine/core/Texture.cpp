@@ -6,18 +6,6 @@
 
 namespace Engine {
 
-void DirtyRect::Include(int ax0, int ay0, int ax1, int ay1) {
-    if (ax1 <= ax0 || ay1 <= ay0) return;
-    if (Empty()) {
-        *this = {ax0, ay0, ax1, ay1};
-        return;
-    }
-    x0 = std::min(x0, ax0);
-    y0 = std::min(y0, ay0);
-    x1 = std::max(x1, ax1);
-    y1 = std::max(y1, ay1);
-}
-
 namespace {
 std::uint64_t g_decodes = 0;
 }
@@ -75,14 +63,6 @@ glm::u8vec4 Texture::GetPixel(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    Use();
-    std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-    p[0] = rgba.r; p[1] = rgba.g; p[2] = rgba.b; p[3] = rgba.a;
-    MarkDirty(x, y, x + 1, y + 1);
-}
-
 glm::u8vec4 Texture::Sample(float u, float v) const {
     if (Empty() || !std::isfinite(u) || !std::isfinite(v)) return {0, 0, 0, 0};
     int x = std::clamp(static_cast<int>(std::floor(u * width_)), 0, width_ - 1);
@@ -100,6 +80,8 @@ void Texture::Resize(int width, int height, glm::u8vec4 fill) {
     if (fill == glm::u8vec4(0)) {
         pixels_.assign(bytes, 0);
         MarkAllDirty();
+        uniform_ = fill;
+        uniformVersion_ = version_;
     } else {
         pixels_.resize(bytes);
         Fill(fill);
@@ -116,6 +98,8 @@ void Texture::Fill(glm::u8vec4 rgba) {
     const size_t n = pixels_.size() / 4;
     for (size_t i = 0; i < n; ++i) std::memcpy(p + i * 4, &word, 4);
     MarkAllDirty();
+    uniform_ = rgba;
+    uniformVersion_ = version_;
 }
 
 }  // namespace Engine

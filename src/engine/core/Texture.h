@@ -13,7 +13,17 @@ namespace Engine {
 struct DirtyRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
-    void Include(int ax0, int ay0, int ax1, int ay1);
+    void Include(int ax0, int ay0, int ax1, int ay1) {
+        if (ax1 <= ax0 || ay1 <= ay0) return;
+        if (Empty()) {
+            *this = {ax0, ay0, ax1, ay1};
+            return;
+        }
+        x0 = ax0 < x0 ? ax0 : x0;
+        y0 = ay0 < y0 ? ay0 : y0;
+        x1 = ax1 > x1 ? ax1 : x1;
+        y1 = ay1 > y1 ? ay1 : y1;
+    }
 };
 
 // Appends width * height * 4 bytes of RGBA (row 0 at the bottom) to an empty vector for a
@@ -46,6 +56,12 @@ public:
     // Writable access marks the whole picture dirty.
     std::vector<std::uint8_t>& MutablePixels();
 
+    // True, with the colour, while every texel still has the colour a fill gave it.
+    bool IsUniform(glm::u8vec4& colour) const {
+        colour = uniform_;
+        return uniformVersion_ == version_;
+    }
+
     bool IsDeferred() const { return decode_ != nullptr; }
     // The pixels are in memory (always, unless deferred and not decoded or released).
     bool Resident() const { return resident_; }
@@ -58,7 +74,14 @@ public:
     static std::uint64_t DecodeCount();
 
     glm::u8vec4 GetPixel(int x, int y) const;
-    void SetPixel(int x, int y, glm::u8vec4 rgba);   // marks that texel dirty
+    // Marks that texel dirty. Inline: fonts and generated pictures write a texel at a time.
+    void SetPixel(int x, int y, glm::u8vec4 rgba) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        Use();
+        std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+        p[0] = rgba.r; p[1] = rgba.g; p[2] = rgba.b; p[3] = rgba.a;
+        MarkDirty(x, y, x + 1, y + 1);
+    }
     // Bilinear-free lookup at normalised coordinates (clamped), for CPU reads.
     glm::u8vec4 Sample(float u, float v) const;
 
@@ -90,6 +113,8 @@ private:
     mutable bool resident_ = true;
     mutable std::uint64_t decodedVersion_ = 0;
     mutable std::uint64_t lastUse_ = 0;
+    glm::u8vec4 uniform_{0};
+    std::uint64_t uniformVersion_ = 0;   // the version the fill left; any change moves past it
     static inline std::uint64_t useClock_ = 0;
     DirtyRect dirty_;
     std::uint64_t version_ = 1;

@@ -64,9 +64,19 @@ void PaintCanvas::SetTexture(TexturePtr texture) {
 }
 
 void PaintCanvas::CaptureInitial() {
-    initial_ = texture_ ? texture_->Pixels() : std::vector<std::uint8_t>{};
+    KeepInitialState();
     paintedSinceClear_ = {};
     knownVersion_ = texture_ ? texture_->Version() : 0;
+}
+
+void PaintCanvas::KeepInitialState() {
+    // A blank layer (the usual start) is kept as its colour, not as a copy of every texel.
+    glm::u8vec4 colour;
+    initialUniform_ = texture_ && texture_->IsUniform(colour);
+    initialColour_ = initialUniform_ ? PackRgba(colour) : 0;
+    if (initialUniform_) std::vector<std::uint8_t>().swap(initial_);
+    else initial_ = texture_ ? texture_->Pixels() : std::vector<std::uint8_t>{};
+    initialBytes_ = texture_ ? size_t(texture_->Width()) * texture_->Height() * 4 : 0;
 }
 
 void PaintCanvas::SetMask(TexturePtr mask) {
@@ -91,9 +101,9 @@ void PaintCanvas::ResetWatchers() {
 void PaintCanvas::SyncExternalChanges() {
     if (!texture_ || texture_->Version() == knownVersion_) return;
     knownVersion_ = texture_->Version();
-    if (initial_.size() != texture_->Pixels().size()) {
+    if (initialBytes_ != texture_->Pixels().size()) {
         // Resized behind our back: its new content is the new initial state.
-        initial_ = texture_->Pixels();
+        KeepInitialState();
         paintedSinceClear_ = {};
         maskBuiltFor_ = nullptr;
     } else {
@@ -208,27 +218,93 @@ inline std::uint32_t Mix(std::uint32_t before, const Ink& ink, float a) {
 
 }  // namespace
 
+namespace {
+
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+using LaneFloats = float __attribute__((vector_size(16)));
+
+// Mix() for four texels that are all opaque, lane by lane, with the same integer steps:
+// the blend of a soft brush over an opaque layer, without a branch per texel.
+template <class Ink>
+inline Lanes MixOpaque4(Lanes before, const Ink& ink, LaneFloats a) {
+    const Lanes zero = {0, 0, 0, 0};
+    const Lanes w = __builtin_convertvector(a * 256.f + 0.5f, Lanes);
+    const Lanes firm = (a >= 1.f / 32.f) & 1;
+    Lanes after = zero + static_cast<std::int32_t>(0xff000000u);
+    for (int i = 0; i < 3; ++i) {
+        const Lanes d = (before >> (8 * i)) & 0xff;
+        const Lanes diff = ink.ci[i] - d;
+        const Lanes sign = diff >> 31;                // -1 below the ink, 0 otherwise
+        const Lanes ad = (diff ^ sign) - sign;
+        Lanes st = (ad * w + 128) >> 8;
+        st += (st == 0) & (ad != 0) & firm;
+        after |= (d + ((st ^ sign) - sign)) << (8 * i);
+    }
+    const Lanes packed = zero + static_cast<std::int32_t>(ink.packed);
+    const Lanes full = a >= 1.f, none = a <= 0.f;
+    return none ? before : (full ? packed : after);
+}
+
+}  // namespace
+
 template <class Strength>
 int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength) {
     if (xe < xs) return 0;
     std::uint8_t* data = MutableData();
     const std::uint32_t row = std::uint32_t(y) * std::uint32_t(Width());
     const bool watched = !watchers_.empty();
-    if (watched) SaveBefore(row + std::uint32_t(xs), std::uint32_t(xe - xs + 1));
+    const int count = xe - xs + 1;
+    if (watched) SaveBefore(row + std::uint32_t(xs), std::uint32_t(count));
     const std::uint8_t* weight = maskWeight_.empty() ? nullptr : maskWeight_.data() + row;
-    int n = 0;
-    for (int x = xs; x <= xe; ++x) {
-        float a = strength(x);
-        if (weight) a *= weight[x] * (1.f / 255.f);
-        std::uint8_t* p = data + size_t(row + x) * 4;
+    // The strengths first, then the blend four texels at a time where the layer is opaque.
+    if (rowStrength_.size() < size_t(count) + 4) rowStrength_.resize(size_t(count) + 4);
+    float* a = rowStrength_.data();
+    for (int k = 0; k < count; ++k) {
+        float s = strength(xs + k);
+        if (weight) s *= weight[xs + k] * (1.f / 255.f);
+        a[k] = s;
+    }
+    std::uint8_t* p = data + size_t(row + std::uint32_t(xs)) * 4;
+    int n = 0, k = 0;
+    const Lanes packed = Lanes{0, 0, 0, 0} + static_cast<std::int32_t>(ink.packed);
+    for (; k + 4 <= count; k += 4, p += 16) {
+        Lanes before;
+        std::memcpy(&before, p, 16);
+        LaneFloats s;
+        std::memcpy(&s, a + k, 16);
+        const Lanes full = s >= 1.f;
+        if (full[0] & full[1] & full[2] & full[3]) {
+            // The hard part of a brush: the ink as it is.
+            std::memcpy(p, &packed, 16);
+            const Lanes moved = packed != before;
+            n -= moved[0] + moved[1] + moved[2] + moved[3];
+            continue;
+        }
+        const Lanes opaque = (before >> 24 & 0xff) == 255;
+        if (opaque[0] & opaque[1] & opaque[2] & opaque[3]) {
+            const Lanes after = MixOpaque4(before, ink, s);
+            std::memcpy(p, &after, 16);
+            const Lanes moved = after != before;
+            n -= moved[0] + moved[1] + moved[2] + moved[3];
+            continue;
+        }
+        for (int j = 0; j < 4; ++j) {
+            std::uint32_t b;
+            std::memcpy(&b, p + 4 * j, 4);
+            const std::uint32_t after = Mix(b, ink, a[k + j]);
+            std::memcpy(p + 4 * j, &after, 4);
+            n += after != b;
+        }
+    }
+    for (; k < count; ++k, p += 4) {
         std::uint32_t before;
         std::memcpy(&before, p, 4);
-        const std::uint32_t after = Mix(before, ink, a);
+        const std::uint32_t after = Mix(before, ink, a[k]);
         std::memcpy(p, &after, 4);
         n += after != before;
     }
     // Handed over row by row, while the values are still in the nearest cache.
-    if (watched && n) Report(row + std::uint32_t(xs), std::uint32_t(xe - xs + 1));
+    if (watched && n) Report(row + std::uint32_t(xs), std::uint32_t(count));
     return n;
 }
 
@@ -433,10 +509,24 @@ void PaintCanvas::Clear() {
     for (int y = r.y0; y < r.y1; ++y) {
         const std::uint32_t first = std::uint32_t(y) * w + std::uint32_t(r.x0);
         const size_t bytes = size_t(count) * 4;
-        if (std::memcmp(data + size_t(first) * 4, initial_.data() + size_t(first) * 4, bytes) == 0) continue;
+        std::uint8_t* row = data + size_t(first) * 4;
+        if (initialUniform_) {
+            bool same = true;
+            for (std::uint32_t i = 0; i < count && same; ++i) {
+                std::uint32_t v;
+                std::memcpy(&v, row + size_t(i) * 4, 4);
+                same = v == initialColour_;
+            }
+            if (same) continue;
+        } else if (std::memcmp(row, initial_.data() + size_t(first) * 4, bytes) == 0) {
+            continue;
+        }
         const bool watched = !watchers_.empty();
         if (watched) SaveBefore(first, count);
-        std::memcpy(data + size_t(first) * 4, initial_.data() + size_t(first) * 4, bytes);
+        if (initialUniform_)
+            for (std::uint32_t i = 0; i < count; ++i) std::memcpy(row + size_t(i) * 4, &initialColour_, 4);
+        else
+            std::memcpy(row, initial_.data() + size_t(first) * 4, bytes);
         if (watched) Report(first, count);
         any = true;
     }

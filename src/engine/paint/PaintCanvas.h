@@ -110,6 +110,7 @@ private:
     // Tells the watchers about that run, now painted.
     void Report(std::uint32_t first, std::uint32_t count);
     void ResetWatchers();
+    void KeepInitialState();
     void RebuildMask();
     std::uint8_t* MutableData();
     // Paints texels xs..xe of row y at strength(x) (0..1, before the mask); returns the changes.
@@ -117,7 +118,10 @@ private:
     int PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength);
 
     TexturePtr texture_;
-    std::vector<std::uint8_t> initial_;
+    std::vector<std::uint8_t> initial_;   // empty while the initial state is one colour
+    bool initialUniform_ = false;
+    std::uint32_t initialColour_ = 0;    // packed, when initialUniform_
+    size_t initialBytes_ = 0;
     TexturePtr mask_;
     std::vector<std::uint8_t> maskWeight_;   // per texel of this canvas, 0..255
     std::uint64_t maskVersion_ = 0;
@@ -132,6 +136,7 @@ private:
         float fx;     // weight of the second
     };
     std::vector<Tap> taps_;              // DrawTexture's columns
+    std::vector<float> rowStrength_;     // PaintRow's strengths along one row
 };
 
 }  // namespace Engine

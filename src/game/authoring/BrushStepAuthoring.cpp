@@ -122,6 +122,7 @@ void BuildBrushStep(const LevelParts& parts) {
     brush->manualTranslate = translate;
     brush->multiUpdate = multi;
     brush->constrainToBox = box;
+    FollowTheHand(*brushObject, "brushSfx", 6.f);
     // The handle rises towards the camera, leaning up so it shows as a brush from the front.
     brush->worldUp = glm::normalize(glm::vec3(0.f, 0.6f, -1.f));
     brush->tipAngle = -24.f;

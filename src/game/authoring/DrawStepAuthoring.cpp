@@ -45,6 +45,7 @@ void BuildDrawStep(const LevelParts& parts) {
     pen->activeAreaRadius = 0.6f;
     pen->manualTranslate = translate;
     pen->multiUpdate = multi;
+    FollowTheHand(*marker, "markerPenSfx", 3.f);
 
     SceneObject* model = s.CreateObject("Model", marker);
     model->transform.SetLocalPosition({0.f, 0.f, -0.7f});

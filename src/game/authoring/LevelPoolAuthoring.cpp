@@ -11,7 +11,8 @@
 namespace Kesto::MainGameAuthoring {
 
 GeneralPool* BuildGeneralPool(Engine::SceneManager& s) {
-    // Yarn pixels the gun punches, with and without a collider.
+    // Yarn pixels the gun punches, with and without a collider. The tuft step adds the yarn
+    // selector's "YarnButton", whose template is UI built in code.
     const char* const entries[] = {GeneralPool::YarnPixel, GeneralPool::YarnPixelCollider};
 
     Engine::SceneObject* poolObject = s.CreateObject("GeneralPool");

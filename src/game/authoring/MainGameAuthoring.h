@@ -58,6 +58,10 @@ void BuildCutoutStep(const LevelParts& parts);
 void BuildShaveStep(const LevelParts& parts);
 
 // Screen-space helpers shared by the UI parts.
+// The tool's looping sound (the sound table's field, "markerPenSfx") follows how fast the
+// tool moves: full level at fullSpeed world units a second, silent while it stands still.
+void FollowTheHand(Engine::SceneObject& tool, const std::string& soundField, float fullSpeed);
+
 Engine::SceneObject* UiObject(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name);
 Engine::LayoutRect* Rect(Engine::SceneObject* object);
 

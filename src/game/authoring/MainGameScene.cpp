@@ -9,6 +9,7 @@
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/LevelManager.h"
+#include "game/services/SceneMusic.h"
 
 namespace Kesto {
 namespace {
@@ -67,6 +68,7 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     UI::WorldSpaceUi* overlay = A::BuildWorldSpaceUi(s);
     GeneralPool* pool = A::BuildGeneralPool(s);
 
+    s.CreateObject("Music")->AddComponent<SceneMusic>()->setting = "levelBgm";
     SceneObject* managerObject = s.CreateObject("LevelManager");
     auto* manager = managerObject->AddComponent<LevelManager>();
     SceneObject* steps = s.CreateObject("Steps", managerObject);

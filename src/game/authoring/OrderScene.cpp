@@ -25,6 +25,7 @@
 #include "game/scenes/OrderSceneManager.h"
 #include "game/tools/GeneralPool.h"
 #include "game/ui/hud/PinToSafeArea.h"
+#include "game/services/SceneMusic.h"
 
 namespace Kesto {
 namespace {
@@ -224,6 +225,7 @@ void BuildOrderScene(Engine::SceneManager& s) {
     GeneralPool* pool = MainGameAuthoring::BuildGeneralPool(s);
     PopupAuthoring::AddSlotEntries(*pool->pool);
 
+    s.CreateObject("Music")->AddComponent<SceneMusic>()->setting = "mainBgm";
     SceneObject* managerObject = s.CreateObject("OrderSceneManager");
     auto* manager = managerObject->AddComponent<OrderSceneManager>();
 

@@ -24,6 +24,7 @@
 #include "game/scenes/PerfectRugHolder.h"
 #include "game/scenes/ResultSceneManager.h"
 #include "game/ui/hud/CameraMan.h"
+#include "game/services/SceneMusic.h"
 
 namespace Kesto {
 namespace {
@@ -153,6 +154,7 @@ void BuildResultScene(Engine::SceneManager& s) {
     BuildRoom(s);
     MainGameAuthoring::BuildGeneralPool(s);
 
+    s.CreateObject("Music")->AddComponent<SceneMusic>()->setting = "resultBgm";
     SceneObject* managerObject = s.CreateObject("ResultSceneManager");
     auto* manager = managerObject->AddComponent<ResultSceneManager>();
     manager->delayInSec = 1.5f;

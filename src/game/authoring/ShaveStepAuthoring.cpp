@@ -165,6 +165,7 @@ void BuildShaveStep(const LevelParts& parts) {
     shaver->multiUpdate = multi;
     shaver->constrainToBox = box;
     shaver->worldUp = towardsCamera;
+    FollowTheHand(*shaverObject, "shaverSfx", 6.f);
     shaver->IsInteractable(false);
 
     SceneObject* model = s.CreateObject("Model", shaverObject);

@@ -131,7 +131,7 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
     const nlohmann::json doc = reader.ReadJson(file);
     JsonField root(doc, Shown(reader, file));
     auto out = std::make_shared<SeAndBgmMasterData>();
-    for (const auto& field : SeAndBgmMasterData::Fields()) {
+    auto read = [&](const SeAndBgmMasterData::Field& field) {
         JsonField s = root[field.name];
         if (!s.Raw().is_object()) s.Fail("expected an object");
         SoundSetting& setting = (*out).*(field.member);
@@ -152,7 +152,20 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
         setting.playOptions.id = s.String("id", "");
         setting.playOptions.pitch = s.Float("pitch", 1.f);
         if (setting.playOptions.pitch <= 0.f) s["pitch"].Fail("must be positive");
-    }
+        setting.playOptions.ducksMusic = s.Bool("ducksMusic", false);
+        setting.playOptions.fadeIn = s.Float("fadeIn", 0.f);
+        if (setting.playOptions.fadeIn < 0.f) s["fadeIn"].Fail("must not be negative");
+        if (s.Has("variation")) {
+            JsonField v = s["variation"];
+            setting.variation.semitones = v.Float("semitones", 0.f);
+            setting.variation.volume = v.Float("volume", 0.f);
+            if (setting.variation.semitones < 0.f || setting.variation.semitones > 12.f) v["semitones"].Fail("expected 0..12");
+            if (setting.variation.volume < 0.f || setting.variation.volume > 1.f) v["volume"].Fail("expected 0..1");
+        }
+    };
+    for (const auto& field : SeAndBgmMasterData::Fields()) read(field);
+    for (const auto& field : SeAndBgmMasterData::OptionalFields())
+        if (root.Has(field.name)) read(field);
     return out;
 }
 

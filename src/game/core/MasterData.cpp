@@ -43,4 +43,14 @@ const std::vector<SeAndBgmMasterData::Field>& SeAndBgmMasterData::Fields() {
     return fields;
 }
 
+const std::vector<SeAndBgmMasterData::Field>& SeAndBgmMasterData::OptionalFields() {
+    static const std::vector<Field> fields{
+        {"levelBgm", &SeAndBgmMasterData::levelBgm},
+        {"resultBgm", &SeAndBgmMasterData::resultBgm},
+        {"tuftPunchSfx", &SeAndBgmMasterData::tuftPunchSfx},
+        {"cutSnipSfx", &SeAndBgmMasterData::cutSnipSfx},
+    };
+    return fields;
+}
+
 }  // namespace Kesto::MasterData

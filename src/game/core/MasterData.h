@@ -86,6 +86,7 @@ public:
 struct SoundSetting {
     Engine::AudioClipPtr clip;
     Engine::PlayOptions playOptions;
+    Engine::Variation variation;   // for accents played varied (SoundAndHapticManager::PlayAccent)
 };
 
 // The sound table.
@@ -107,12 +108,22 @@ public:
     const SoundSetting& BrushSfx() const { return brushSfx; }
     const SoundSetting& CutoutSfx() const { return cutoutSfx; }
 
+    // Beyond the twelve: the level's and the result scene's own music, and the accents that
+    // answer the tools (a stitch of the gun, a snip of the scissors). Optional in the table:
+    // a missing one has no clip and plays nothing.
+    SoundSetting levelBgm, resultBgm, tuftPunchSfx, cutSnipSfx;
+    const SoundSetting& LevelBgm() const { return levelBgm; }
+    const SoundSetting& ResultBgm() const { return resultBgm; }
+    const SoundSetting& TuftPunchSfx() const { return tuftPunchSfx; }
+    const SoundSetting& CutSnipSfx() const { return cutSnipSfx; }
+
     // The twelve fields with their authored names, in declaration order.
     struct Field {
         const char* name;
         SoundSetting SeAndBgmMasterData::*member;
     };
     static const std::vector<Field>& Fields();
+    static const std::vector<Field>& OptionalFields();
 };
 
 }  // namespace Kesto::MasterData

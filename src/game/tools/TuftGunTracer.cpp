@@ -188,10 +188,16 @@ void TuftGunTracer::OnPunch() {
             pixel.SetLocalEulerAngles(FoldedYarnEuler(pixel.LocalEulerAngles()));
             if (material)
                 if (auto* yarn = pixel.Object().GetComponent<YarnPixel>()) yarn->Material(*material);
+            Punched();
         }
         prev = p;
     }
     previousPosition = here;
+}
+
+void TuftGunTracer::Punched() {
+    const MasterData::SoundSetting* punch = SoundAndHapticManager::Setting("tuftPunchSfx");
+    if (punch && punch->clip) SoundAndHapticManager::PlayAccent(*punch);
 }
 
 void TuftGunTracer::OnAllPathsTraced() {
@@ -289,6 +295,7 @@ void TuftGunTracer::RevealPixels() {
     GetTransform().SetPosition(pixel->GetTransform().Position());
     DropModel();
     pixel->Object().SetActive(true);
+    Punched();
     if (CameraMan* cameras = CameraMan::Instance()) {
         cameras->Activate("focus_vcam");
         cameras->TargetToFollow(model);
@@ -306,20 +313,25 @@ Engine::Task<> TuftGunTracer::GoReveal() {
     isInBreak = false;
     const float rowStep = RevealRowStep(LevelManager::Instance() ? LevelManager::Instance()->LevelDetail().Reward().Condition() : 0);
     while (!isInBreak && pixelsHolderIndex < static_cast<int>(pixelsHolders.size()) && pixelIndex < CurrentPixelCount()) {
-        PixelsHolder* holder = CurrentHolder();
-        const int count = CurrentPixelCount();
-        YarnPixel* current = holder->pixles[static_cast<size_t>(pixelIndex)];
-        Engine::TweenMove(GetTransform(), current->GetTransform().Position(), kRevealStepTime).SetOwner(*this);
+        const int index = pixelIndex;
+        Engine::TweenMove(GetTransform(), CurrentPixel()->GetTransform().Position(), kRevealStepTime).SetOwner(*this);
         co_await Engine::Seconds(kRevealStepTime);
+        // Looked up again after every wait: a clean-up in between leaves nothing to show.
+        PixelsHolder* holder = CurrentHolder();
+        if (!holder || index >= static_cast<int>(holder->pixles.size())) co_return;
+        const int count = static_cast<int>(holder->pixles.size());
+        YarnPixel* current = holder->pixles[static_cast<size_t>(index)];
         current->Object().SetActive(true);
-        if (pixelIndex + 1 < count - 1) {
-            YarnPixel* next = holder->pixles[static_cast<size_t>(pixelIndex + 1)];
+        Punched();
+        if (index + 1 < count - 1) {
+            YarnPixel* next = holder->pixles[static_cast<size_t>(index + 1)];
             const Engine::Transform& c = current->GetTransform();
             const Engine::Transform& n = next->GetTransform();
             if (!IsAdjacentPixel(c.Position().x, c.LocalPosition().z, n.Position().x, n.LocalPosition().z, rowStep)) {
                 ReleaseModel();
                 Engine::TweenMove(GetTransform(), n.Position(), kRevealJumpTime).SetOwner(*this);
                 co_await Engine::Seconds(kRevealJumpTime);
+                if (!CurrentHolder()) co_return;
                 DropModel();
             }
         }
@@ -327,7 +339,7 @@ Engine::Task<> TuftGunTracer::GoReveal() {
         ++pointsCounter;
         Progress();
         // The holder's last pixel is shown whatever the finger does.
-        if (pixelIndex == count - 1) UnsubscribeRevealUp();
+        if (pixelIndex == CurrentPixelCount() - 1) UnsubscribeRevealUp();
     }
     // In a break the next finger-down goes on; after a clean-up there is nothing left to do.
     if (!CurrentHolder() || pixelIndex < CurrentPixelCount()) co_return;

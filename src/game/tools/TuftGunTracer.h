@@ -75,6 +75,7 @@ protected:
 private:
     Engine::Task<> ReadPixelsHolders();
     void OnPunch();
+    void Punched();   // one stitch: its accent, varied so a run never repeats exactly
     void SetPunching(bool on);
     void PlaySound();
     void Progress();

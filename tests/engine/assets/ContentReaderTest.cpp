@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,37 @@ TEST_F(ContentReaderTest, WavDecodesPcmAndRejectsTheRest) {
         } catch (const ContentError& e) {
             EXPECT_EQ(e.File(), (root / (c.name + ".wav")).generic_string());
             EXPECT_EQ(e.Field(), c.field) << e.what();
+        }
+    }
+}
+
+TEST_F(ContentReaderTest, OggStaysEncodedAndDamagedOnesAreRefused) {
+    std::ifstream in(std::string(KESTO_SOURCE_DIR) + "/tests/fixtures/tone.ogg", std::ios::binary);
+    const std::vector<std::uint8_t> good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(good.size(), 4000u);
+    WriteBytes(root / "Sounds/tone.ogg", good);
+    ContentReader reader(root);
+    auto clip = reader.ReadClip("Sounds/tone.ogg");
+    EXPECT_EQ(clip->name, "tone");
+    EXPECT_EQ(clip->sampleRate, 44100);
+    EXPECT_EQ(clip->channels, 2);
+    EXPECT_TRUE(clip->samples.empty());
+    ASSERT_TRUE(clip->vorbis);
+    EXPECT_DOUBLE_EQ(clip->Seconds(), 0.5);
+
+    auto truncated = good;
+    truncated.resize(good.size() - 200);
+    auto corrupt = good;
+    corrupt[4000] ^= 0xff;
+    const std::pair<const char*, std::vector<std::uint8_t>> bad[] = {{"truncated", truncated}, {"corrupt", corrupt}};
+    for (const auto& [name, bytes] : bad) {
+        SCOPED_TRACE(name);
+        WriteBytes(root / "Sounds" / (std::string(name) + ".ogg"), bytes);
+        try {
+            reader.ReadClip("Sounds/" + std::string(name) + ".ogg");
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.File(), (root / "Sounds" / (std::string(name) + ".ogg")).generic_string());
         }
     }
 }

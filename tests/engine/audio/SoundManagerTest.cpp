@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/MotionSound.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/ManualTranslate.h"
+#include "engine/input/MultiFingerUpdate.h"
 #include "engine/core/Log.h"
 #include "support/SceneHarness.h"
 
@@ -136,4 +146,179 @@ TEST_F(SoundManagerTest, OpenAlDefaultDeviceNeverCrashes) {
     sound.Stop("bgm");
     sound.Free("bgm");
     EXPECT_FALSE(sound.Has("bgm"));
+}
+
+TEST_F(SoundManagerTest, LiveVolumeAndPitchReachTheBackend) {
+    sound.Play(Clip("hum", 1), {SoundTrack::Master, 0.5f, true, "hum", 1.f});
+    sound.SetVolume(SoundTrack::Master, 0.5f);
+    null.ClearCalls();
+    sound.ChangeVolume("hum", 0.8f);
+    sound.ChangePitch("hum", 1.2f);
+    sound.ChangePitch("hum", 1.2f);   // unchanged: nothing sent
+    sound.ChangeVolume("nothing", 1.f);
+    ASSERT_EQ(null.Calls().size(), 2u);
+    EXPECT_EQ(null.Calls()[0].op, "gain");
+    EXPECT_FLOAT_EQ(null.Calls()[0].gain, 0.4f);
+    EXPECT_EQ(null.Calls()[1].op, "pitch");
+    EXPECT_FLOAT_EQ(null.Calls()[1].pitch, 1.2f);
+    EXPECT_FLOAT_EQ(sound.VolumeOf("hum"), 0.8f);
+    EXPECT_FLOAT_EQ(sound.PitchOf("hum"), 1.2f);
+    // Faster playback ends a one-shot sooner: 1 s at pitch 2 is gone after half a second.
+    sound.Play(Clip("fast", 1), {SoundTrack::Master, 1.f, false, "fast", 2.f});
+    h.StepSeconds(0.45);
+    EXPECT_TRUE(sound.Has("fast"));
+    h.StepSeconds(0.1);
+    EXPECT_FALSE(sound.Has("fast"));
+}
+
+TEST_F(SoundManagerTest, VariedAccentsNeverRepeatAndStayInTheirSpread) {
+    sound.Seed(7);
+    auto clip = Clip("punch", 0.1);
+    const Variation v{2.f, 0.3f};
+    std::vector<std::pair<float, float>> seen;
+    for (int i = 0; i < 50; ++i) sound.PlayVaried(clip, {SoundTrack::Master, 0.8f, false, "", 1.f}, v);
+    for (const auto& c : null.Calls())
+        if (c.op == "start") seen.push_back({c.pitch, c.gain});
+    ASSERT_EQ(seen.size(), 50u);
+    float lowPitch = 9, highPitch = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i].first, std::pow(2.f, -2.f / 12.f) - 1e-5f);
+        EXPECT_LE(seen[i].first, std::pow(2.f, 2.f / 12.f) + 1e-5f);
+        EXPECT_GE(seen[i].second, 0.8f * 0.7f - 1e-5f);
+        EXPECT_LE(seen[i].second, 0.8f + 1e-5f);
+        if (i > 0) EXPECT_NE(seen[i], seen[i - 1]);
+        lowPitch = std::min(lowPitch, seen[i].first);
+        highPitch = std::max(highPitch, seen[i].first);
+    }
+    EXPECT_GT(highPitch / lowPitch, std::pow(2.f, 2.f / 12.f));   // the spread is used, both ways
+}
+
+TEST_F(SoundManagerTest, MusicDucksWhileADuckingSoundIsAudible) {
+    sound.SetDucking({0.5f, 0.1f, 0.5f});
+    const int bgm = sound.Play(Clip("bgm", 10), {SoundTrack::Music, 1.f, true, "bgm", 1.f});
+    PlayOptions tool{SoundTrack::Master, 1.f, true, "tool", 1.f};
+    tool.ducksMusic = true;
+    sound.Play(Clip("tool", 1), tool);
+    struct Case { const char* what; std::function<void()> act; float seconds; float duck; };
+    const Case cases[] = {
+        {"ducks within its attack", [] {}, 0.12f, 0.5f},
+        {"a paused tool lets the music back", [&] { sound.Pause("tool"); }, 0.52f, 1.f},
+        {"playing again ducks again", [&] { sound.Resume("tool"); }, 0.12f, 0.5f},
+        {"a tool turned silent counts as still", [&] { sound.ChangeVolume("tool", 0.f); }, 0.52f, 1.f},
+        {"halfway through the release", [&] { sound.ChangeVolume("tool", 1.f); h.StepSeconds(0.12); sound.Free("tool"); }, 0.25f, 0.75f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        h.StepSeconds(c.seconds);
+        EXPECT_NEAR(sound.MusicDuck(), c.duck, 0.04f);
+        EXPECT_NEAR(sound.GainOf(bgm), c.duck, 0.04f);
+    }
+}
+
+TEST_F(SoundManagerTest, FadeOutHandsTheIdentifierOverAndReleasesAtSilence) {
+    const int old = sound.Play(Clip("hub", 10), {SoundTrack::Music, 1.f, true, "bgm", 1.f});
+    sound.FadeOut("bgm", 0.5f);
+    EXPECT_FALSE(sound.Has("bgm"));
+    PlayOptions next{SoundTrack::Music, 0.8f, true, "bgm", 1.f};
+    next.fadeIn = 1.f;
+    const int level = sound.Play(Clip("level", 10), next);
+    EXPECT_FLOAT_EQ(sound.GainOf(level), 0.f);
+    h.StepSeconds(0.25);
+    EXPECT_NEAR(sound.GainOf(old), 0.5f, 0.03f);
+    EXPECT_NEAR(sound.GainOf(level), 0.2f, 0.03f);
+    h.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(sound.GainOf(old), -1.f);   // released
+    h.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(sound.GainOf(level), 0.8f);
+    EXPECT_EQ(sound.ClipOf("bgm")->name, "level");
+    sound.FadeOut("nothing", 1.f);   // ignored
+}
+
+// The real OpenAL backend, its output captured by the library's file writer: an Ogg clip
+// streams, loops round without a gap, and sounds as it was encoded.
+TEST(OpenAlStreaming, AnOggLoopPlaysThroughWithoutGaps) {
+    Testing::TempDir dir;
+    const auto conf = dir.Path() / "alsoft.conf";
+    const auto out = dir.Path() / "out.wav";
+    std::ofstream(conf) << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n[wave]\nfile=" << out.string() << "\n";
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    ContentReader reader(std::string(KESTO_SOURCE_DIR) + "/tests/fixtures");
+    auto clip = reader.ReadClip("tone.ogg");   // 0.5 s
+    {
+        OpenAlSoundBackend backend;
+        if (!backend.Audible()) GTEST_SKIP() << "this OpenAL has no file writer";
+        backend.Start(1, clip, 1.f, 1.f, true);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
+        while (std::chrono::steady_clock::now() < until) {
+            backend.Advance(0.005f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(backend.Finished(1));
+        backend.Release(1);
+    }
+    ContentReader written(dir.Path());
+    auto wav = written.ReadClip("out.wav");
+    ASSERT_GE(wav->Seconds(), 1.2);
+    // 50 ms windows over the first 1.2 s (past two loop turns): every one holds the tone.
+    const int ch = wav->channels;
+    const size_t window = size_t(wav->sampleRate) / 20;
+    int quiet = 0, windows = 0;
+    size_t start = 0;   // the writer may begin with a little silence before the source starts
+    while (start < wav->Frames() && std::abs(wav->samples[start * size_t(ch)]) < 300) ++start;
+    for (size_t w = start; w + window < start + size_t(1.2 * wav->sampleRate); w += window, ++windows) {
+        double sum = 0;
+        for (size_t i = w; i < w + window; ++i) sum += std::pow(wav->samples[i * size_t(ch)] / 32768.0, 2);
+        if (std::sqrt(sum / double(window)) < 0.05) ++quiet;
+    }
+    EXPECT_LE(quiet, 2) << "of " << windows << " windows";
+}
+
+// A dragged tool's hum: louder and higher the faster the finger moves, silent when it stops.
+TEST(MotionSound, FollowsADraggedObjectsSpeedAndFallsSilentWhenItStops) {
+    Testing::SceneHarness h;
+    ManualTranslate* drag = nullptr;
+    MotionSound* hum = nullptr;
+    h.Build("S", [&](SceneManager& s) {
+        auto* cam = s.CreateObject("Camera");
+        cam->transform.SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>();
+        auto* tool = s.CreateObject("Shaver");
+        drag = tool->AddComponent<ManualTranslate>();
+        drag->planeNormal = {0, 0, -1};
+        hum = tool->AddComponent<MotionSound>();
+        hum->soundId = "hum";
+        hum->volume = 0.6f;
+        hum->fullSpeed = 8.f;
+        tool->AddComponent<MultiFingerUpdate>()->translate = drag;
+    });
+    auto& sound = SoundManager::Of(h.Runtime());
+    sound.Play(Clip("hum", 1), {SoundTrack::Master, 0.6f, true, "hum", 1.f});
+    glm::vec2 at{540, 960};
+    h.Press(at);
+    h.Step();
+    // Each phase moves the finger by `pixels` a frame for half a second, then reads the sound.
+    struct Phase { const char* what; float pixels; };
+    const Phase phases[] = {{"slow", 2}, {"fast", 12}, {"held still", 0}, {"slow again", 2}};
+    std::vector<float> volume, pitch, speed;
+    for (const auto& p : phases) {
+        for (int f = 0; f < 30; ++f) {
+            at.x += p.pixels;
+            h.Move(at);
+            h.Step();
+        }
+        volume.push_back(sound.VolumeOf("hum"));
+        pitch.push_back(sound.PitchOf("hum"));
+        speed.push_back(hum->Speed());
+    }
+    h.Release();
+    EXPECT_GT(volume[0], 0.05f);
+    EXPECT_GT(volume[1], volume[0] * 1.5f);
+    EXPECT_LE(volume[1], 0.6f);
+    EXPECT_EQ(volume[2], 0.f);   // silent, not nearly so
+    EXPECT_NEAR(volume[3], volume[0], 0.02f);
+    EXPECT_GT(pitch[1], pitch[0]);
+    EXPECT_FLOAT_EQ(pitch[2], hum->minPitch);
+    EXPECT_EQ(speed[2], 0.f);
+    EXPECT_GT(speed[1], speed[0] * 4.f);
 }

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "Generate.h"
+#include "Synth.h"
+#include "VorbisEncoder.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -24,11 +26,18 @@ std::string Bytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// `make content` is deterministic and the committed content is what the designs give.
+// `make content` is deterministic and the committed content is what the designs and the
+// scores give. A build without the synthesiser cannot render the music and cues: it takes
+// the committed renders, so the check there is that each was made from the current score
+// (its fingerprint in Sounds/mastering.json) and measures as recorded.
 TEST(ContentRegeneration, MatchesTheCommittedContent) {
     Testing::TempDir out;
-    ContentGen::GenerateAll(std::string(KESTO_SOURCE_DIR) + "/contentgen/designs", out.Str());
     const fs::path committed = KESTO_SOURCE_CONTENT;
+    ContentGen::SoundOptions sound;
+    sound.render = ContentGen::Synth::CanRender() && ContentGen::VorbisEncoder::BuiltIn();
+    sound.previous = committed.string();
+    if (!sound.render) RecordProperty("music", "kept: checked by score fingerprint and measurement");
+    ContentGen::GenerateAll(std::string(KESTO_SOURCE_DIR) + "/contentgen/designs", out.Str(), sound);
     auto made = Files(out.Path());
     auto shipped = Files(committed);
     EXPECT_EQ(made, shipped) << "regenerate with `make content`";

@@ -165,3 +165,35 @@ TEST(ShaveStepTest, RubbingTheShaverShavesTheRugAndTintsTheFluffWithItsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shaver's hum under a scripted finger: louder and higher the faster it shaves, silent
+// while the finger holds it still, back when it moves again.
+TEST(ShaveStepTest, TheHumFollowsTheFingersSpeedAndIsSilentWhenItStops) {
+    ShaveLevel shave;
+    shave.AwaitPose();
+    shave.Touch();
+    auto& sound = Engine::SoundManager::Of(shave.level.h.Runtime());
+    glm::vec2 at{540.f, 900.f};
+    struct Phase { const char* what; float pixels; };   // finger movement per frame, for 0.5 s
+    const Phase phases[] = {{"slow", 3}, {"fast", 14}, {"held still", 0}, {"slow again", -3}};
+    std::vector<float> volume, pitch;
+    for (const Phase& p : phases) {
+        for (int f = 0; f < 30; ++f) {
+            at.y += p.pixels;
+            shave.level.h.Move(at);
+            shave.level.h.Step();
+        }
+        volume.push_back(sound.VolumeOf("shaver"));
+        pitch.push_back(sound.PitchOf("shaver"));
+    }
+    EXPECT_TRUE(sound.IsPlaying("shaver"));   // the clip plays on: only its level follows the hand
+    EXPECT_GT(volume[0], 0.02f);
+    EXPECT_GT(volume[1], volume[0] * 1.5f);
+    EXPECT_EQ(volume[2], 0.f);
+    EXPECT_NEAR(volume[3], volume[0], 0.03f);
+    EXPECT_GT(pitch[1], pitch[0]);
+}
+
+}  // namespace

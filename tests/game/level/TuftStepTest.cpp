@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/WavWriter.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/bus/MessageBus.h"
 #include "game/core/Events.h"
 #include "game/level/TuftFixture.h"
@@ -59,3 +61,46 @@ TEST(TuftStepTest, AGunPlaysTheLevelColourByColourAndTheStepHandsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the accents the gun played: starts of the punch clip on the null backend.
+int Accents(Testing::SceneHarness& h) {
+    int n = 0;
+    for (const auto& c : Engine::SoundManager::Of(h.Runtime()).NullBackend()->Calls())
+        if (c.op == "start" && c.clip == "punch") ++n;
+    return n;
+}
+
+}  // namespace
+
+// Every stitch sounds: one accent per yarn pixel punched along the paths and per pixel the
+// reveal shows, never two alike in a row.
+TEST(TuftStepTest, EachPunchedPointPlaysOneVariedAccent) {
+    TuftLevel t(1);
+    Engine::AudioClip tick;
+    tick.sampleRate = 8000;
+    tick.samples.assign(80, 100);
+    Engine::WriteWav(t.content.Path() / "Sounds/punch.wav", tick);
+    Testing::EditJson(t.content.Path() / "Catalogue/sounds.json", [](nlohmann::json& j) {
+        j["tuftPunchSfx"] = {{"clip", "Sounds/punch.wav"}, {"variation", {{"semitones", 2}, {"volume", 0.4}}}};
+    });
+    TuftLevel::Holder row{0, {}};
+    for (int k = 0; k < 6; ++k) row.pixels.push_back({-1.f + 0.33f * k, 0.f, 2.f});
+    t.Write({{{-2.f, 0.f, 0.f}, {{2.f, 0.f, 0.f}}, 1.f, 0}}, {row});
+    ASSERT_TRUE(t.Reach());
+    ASSERT_TRUE(t.TapHighlighted());
+    const size_t spawnedBefore = t.Pool().SpawnedCount();
+    ASSERT_EQ(Accents(t.h), 0);
+    ASSERT_TRUE(t.HoldUntil([&] { return t.gun->PixelsHolderIndex() == 0; }, 600));
+    const int alongThePath = static_cast<int>(t.Pool().SpawnedCount() - spawnedBefore);
+    EXPECT_GT(alongThePath, 20);   // 4 units at 0.1 apart
+    EXPECT_EQ(Accents(t.h), alongThePath);
+    ASSERT_TRUE(t.h.StepUntil([&] { return t.Level()->StepIndex() == 1 && t.gun->PixelIndex() >= 5; }, 600));
+    t.h.Release();
+    EXPECT_EQ(Accents(t.h), alongThePath + t.gun->PixelIndex());
+    std::vector<std::pair<float, float>> played;
+    for (const auto& c : Engine::SoundManager::Of(t.h.Runtime()).NullBackend()->Calls())
+        if (c.op == "start" && c.clip == "punch") played.push_back({c.pitch, c.gain});
+    for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]);
+}

@@ -200,3 +200,25 @@ TEST(TuftGunRevealTest, AHolderOfAnotherColourWaitsForItsYarn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TuftGunRevealTest, ACleanUpInTheMiddleOfARunEndsIt) {
+    std::vector<glm::vec3> pixels = Column(4);
+    for (const glm::vec3& p : Column(8, 0.33f)) pixels.push_back(p);
+    for (int stopAt : {2, 3}) {   // inside a step's wait, inside a glide's wait
+        SCOPED_TRACE(stopAt);
+        Reveal r({{0, pixels}});
+        ASSERT_TRUE(r.Start());
+        r.t.h.Press(TuftLevel::kFree);
+        ASSERT_TRUE(r.t.h.StepUntil([&] { return r.t.gun->PixelIndex() == stopAt; }, 120));
+        Tools::PixelsHolder& holder = r.Holder(0);
+        const int shown = Shown(holder);
+        r.t.step->CleanUp();
+        r.t.h.StepSeconds(1.0);
+        EXPECT_EQ(Shown(holder), shown);
+        EXPECT_TRUE(r.t.step->Object().ActiveSelf());   // no finish after the clean-up
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/async/Scheduler.h"
 #include "engine/bus/MessageBus.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GameDirector.h"
 #include "game/core/PlayerData.h"
 #include "game/level/LevelManager.h"
@@ -67,6 +68,11 @@ void CutoutStep::OnWaypoint(int index) {
             touchId_ = Engine::Touch::Of(GetRuntime())
                            .fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
         if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(true);
+    }
+    // Each cut segment snips; a pair of scissors closes at most about four times a second.
+    if (index >= 2 && GetRuntime().Time() - lastSnip_ >= kSnipInterval) {
+        lastSnip_ = GetRuntime().Time();
+        if (const auto* snip = SoundAndHapticManager::Setting("cutSnipSfx")) SoundAndHapticManager::PlayAccent(*snip);
     }
     ++pointsCounter;
     if (UI::Hud* hud = UI::CurrentHud())

@@ -42,6 +42,8 @@ private:
     int pointsCounter = 0;
     Engine::SubscriptionId touchId_ = 0;
     Engine::Task<> terminate_;
+    static constexpr double kSnipInterval = 0.22;   // seconds between snips at the least
+    double lastSnip_ = -1.0;
 };
 
 // Shows the model at the in-use item's index and hides the others; with no in-use entry of

@@ -1,0 +1,139 @@
+#include "engine/assets/VorbisDecoder.h"
+
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_NO_STDIO
+#include <stb_vorbis.h>
+
+namespace Engine {
+
+namespace {
+
+// The Ogg checksum: CRC-32 with polynomial 0x04c11db7, no reflection, zero start.
+std::uint32_t PageCrc(const unsigned char* page, size_t size) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? (r << 1) ^ 0x04c11db7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char b = i >= 22 && i < 26 ? 0 : page[i];   // the checksum field counts as zero
+        crc = (crc << 8) ^ table[((crc >> 24) ^ b) & 0xffu];
+    }
+    return crc;
+}
+
+std::uint32_t U32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+std::string ErrorText(int code) {
+    switch (code) {
+    case VORBIS_outofmem: return "out of memory";
+    case VORBIS_missing_capture_pattern: return "missing capture pattern";
+    case VORBIS_invalid_stream_structure_version: return "unknown stream structure version";
+    case VORBIS_continued_packet_flag_invalid: return "invalid continued-packet flag";
+    case VORBIS_incorrect_stream_serial_number: return "unexpected stream serial number";
+    case VORBIS_invalid_first_page: return "invalid first page";
+    case VORBIS_bad_packet_type: return "bad packet type";
+    case VORBIS_cant_find_last_page: return "cannot find the last page";
+    case VORBIS_seek_failed: return "seek failed";
+    case VORBIS_ogg_skeleton_not_supported: return "Ogg skeleton streams are not supported";
+    case VORBIS_invalid_setup: return "invalid setup header";
+    case VORBIS_invalid_stream: return "invalid stream";
+    case VORBIS_unexpected_eof: return "unexpected end of file";
+    default: return "decoder error " + std::to_string(code);
+    }
+}
+
+}  // namespace
+
+std::string VorbisDecoder::CheckPages(const unsigned char* data, size_t size) {
+    if (size < 27 || std::string(reinterpret_cast<const char*>(data), 4) != "OggS") return "not an Ogg file (no OggS page)";
+    size_t pos = 0;
+    std::uint32_t serial = 0, expected = 0;
+    bool ended = false;
+    for (int page = 0; pos < size; ++page) {
+        const std::string at = "page " + std::to_string(page) + " at byte " + std::to_string(pos) + ": ";
+        if (ended) return at + "data after the end of the stream";
+        if (size - pos < 27) return at + "truncated page header";
+        const unsigned char* p = data + pos;
+        if (p[0] != 'O' || p[1] != 'g' || p[2] != 'g' || p[3] != 'S') return at + "missing capture pattern";
+        if (p[4] != 0) return at + "unknown Ogg version " + std::to_string(p[4]);
+        const unsigned flags = p[5];
+        const size_t segments = p[26];
+        if (size - pos < 27 + segments) return at + "truncated segment table";
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += p[27 + i];
+        const size_t length = 27 + segments + body;
+        if (size - pos < length) return at + "truncated (the file ends inside the page)";
+        if (page == 0) {
+            if (!(flags & 0x02)) return at + "the first page does not begin the stream";
+            serial = U32(p + 14);
+        } else {
+            if (flags & 0x02) return at + "a second stream begins (one stream per clip)";
+            if (U32(p + 14) != serial) return at + "a page of another stream";
+        }
+        if (U32(p + 18) != expected) return at + "page out of sequence (a page is missing)";
+        if (PageCrc(p, length) != U32(p + 22)) return at + "checksum mismatch (corrupted data)";
+        ended = (flags & 0x04) != 0;
+        ++expected;
+        pos += length;
+    }
+    if (!ended) return "truncated: the stream has no last page";
+    return "";
+}
+
+VorbisDecoder::VorbisDecoder(EncodedBytes bytes) : bytes_(std::move(bytes)) {
+    if (!bytes_ || bytes_->empty()) throw std::runtime_error("empty Ogg file");
+    if (bytes_->size() > size_t(std::numeric_limits<int>::max())) throw std::runtime_error("Ogg file too large");
+    int error = 0;
+    vorbis_ = stb_vorbis_open_memory(bytes_->data(), int(bytes_->size()), &error, nullptr);
+    if (!vorbis_) throw std::runtime_error("not a readable Ogg Vorbis stream (" + ErrorText(error) + ")");
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
+    rate_ = int(info.sample_rate);
+    channels_ = info.channels;
+    if (channels_ != 1 && channels_ != 2) {
+        stb_vorbis_close(vorbis_);
+        vorbis_ = nullptr;
+        throw std::runtime_error("only mono or stereo is supported (" + std::to_string(info.channels) + " channels)");
+    }
+    frames_ = stb_vorbis_stream_length_in_samples(vorbis_);
+    // Finding the length seeks to the end; start again from the first sample.
+    stb_vorbis_seek_start(vorbis_);
+}
+
+VorbisDecoder::~VorbisDecoder() {
+    if (vorbis_) stb_vorbis_close(vorbis_);
+}
+
+size_t VorbisDecoder::Read(std::int16_t* out, size_t frames) {
+    size_t done = 0;
+    while (done < frames) {
+        const size_t want = std::min<size_t>(frames - done, 1 << 20);
+        const int got = stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, out + done * size_t(channels_),
+                                                                 int(want * size_t(channels_)));
+        if (got <= 0) break;
+        done += size_t(got);
+    }
+    return done;
+}
+
+void VorbisDecoder::Rewind() { stb_vorbis_seek_start(vorbis_); }
+
+std::vector<std::int16_t> VorbisDecoder::ReadAll() {
+    std::vector<std::int16_t> out(frames_ * size_t(channels_));
+    const size_t got = Read(out.data(), frames_);
+    out.resize(got * size_t(channels_));
+    return out;
+}
+
+}  // namespace Engine

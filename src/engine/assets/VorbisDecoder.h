@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct stb_vorbis;
+
+namespace Engine {
+
+using EncodedBytes = std::shared_ptr<const std::vector<unsigned char>>;
+
+// Decodes an Ogg Vorbis file held in memory into interleaved 16-bit samples, a block at a
+// time, so long music plays without ever being decoded whole. Not copyable; one per voice.
+class VorbisDecoder {
+public:
+    // Walks every Ogg page: capture pattern, version, checksum, page sequence, one logical
+    // stream that starts and ends. "" when the file is sound, otherwise the problem, so a
+    // truncated or corrupted file is refused before it ever plays.
+    static std::string CheckPages(const unsigned char* data, size_t size);
+
+    // Opens the stream (throws std::runtime_error naming the problem).
+    explicit VorbisDecoder(EncodedBytes bytes);
+    ~VorbisDecoder();
+    VorbisDecoder(const VorbisDecoder&) = delete;
+    VorbisDecoder& operator=(const VorbisDecoder&) = delete;
+
+    int SampleRate() const { return rate_; }
+    int Channels() const { return channels_; }
+    size_t Frames() const { return frames_; }   // length of the whole stream, in sample frames
+
+    // Decodes up to `frames` frames into out (frames x Channels() samples); returns the
+    // frames written, 0 at the end of the stream.
+    size_t Read(std::int16_t* out, size_t frames);
+    void Rewind();
+    // Decodes the rest of the stream.
+    std::vector<std::int16_t> ReadAll();
+
+private:
+    EncodedBytes bytes_;
+    stb_vorbis* vorbis_ = nullptr;
+    int rate_ = 0;
+    int channels_ = 0;
+    size_t frames_ = 0;
+};
+
+}  // namespace Engine

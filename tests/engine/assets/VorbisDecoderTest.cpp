@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/VorbisDecoder.h"
+
+using namespace Engine;
+
+namespace {
+
+// Half a second of 440 Hz left and 660 Hz right at 44.1 kHz, in three Ogg pages.
+std::vector<unsigned char> Tone() {
+    std::ifstream in(std::string(KESTO_SOURCE_DIR) + "/tests/fixtures/tone.ogg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+EncodedBytes Shared(std::vector<unsigned char> b) { return std::make_shared<const std::vector<unsigned char>>(std::move(b)); }
+
+// Zero crossings per second of one channel: twice its frequency for a pure tone.
+double Frequency(const std::vector<std::int16_t>& s, int channel, int rate) {
+    int crossings = 0;
+    for (size_t i = 2 + size_t(channel); i < s.size(); i += 2)
+        if ((s[i - 2] < 0) != (s[i] < 0)) ++crossings;
+    return crossings / 2.0 / (double(s.size() / 2) / rate);
+}
+
+}  // namespace
+
+TEST(VorbisDecoder, DecodesInBlocksAndRewinds) {
+    VorbisDecoder d(Shared(Tone()));
+    EXPECT_EQ(d.SampleRate(), 44100);
+    EXPECT_EQ(d.Channels(), 2);
+    EXPECT_EQ(d.Frames(), 22050u);
+    std::vector<std::int16_t> whole;
+    std::vector<std::int16_t> block(1000 * 2);
+    while (size_t got = d.Read(block.data(), 1000)) whole.insert(whole.end(), block.begin(), block.begin() + long(got * 2));
+    ASSERT_EQ(whole.size(), 22050u * 2);
+    EXPECT_NEAR(Frequency(whole, 0, 44100), 440, 10);
+    EXPECT_NEAR(Frequency(whole, 1, 44100), 660, 10);
+    d.Rewind();
+    EXPECT_EQ(d.ReadAll(), whole);
+}
+
+TEST(VorbisDecoder, PageCheckFindsTruncationAndCorruption) {
+    const auto good = Tone();
+    ASSERT_EQ(VorbisDecoder::CheckPages(good.data(), good.size()), "");
+    // Pages of the fixture: 0..57 identification, 58..3651 comments and setup, 3652.. audio (last).
+    auto flip = [&](size_t at) {
+        auto b = good;
+        b[at] ^= 0x20;
+        return b;
+    };
+    auto cut = [&](size_t size) { return std::vector<unsigned char>(good.begin(), good.begin() + long(size)); };
+    auto without = [&](size_t from, size_t to) {
+        auto b = good;
+        b.erase(b.begin() + long(from), b.begin() + long(to));
+        return b;
+    };
+    struct Case { const char* name; std::vector<unsigned char> bytes; const char* problem; };
+    const Case cases[] = {
+        {"empty", {}, "not an Ogg file"},
+        {"cut in the last page", cut(good.size() - 100), "truncated (the file ends inside the page)"},
+        {"cut after a whole page", cut(3652), "truncated: the stream has no last page"},
+        {"cut in a header", cut(3652 + 10), "truncated page header"},
+        {"audio byte flipped", flip(4000), "checksum mismatch"},
+        {"setup byte flipped", flip(1000), "checksum mismatch"},
+        {"a page missing", without(58, 3652), "out of sequence"},
+        {"bytes after the end", [&] { auto b = good; b.insert(b.end(), good.begin(), good.begin() + 58); return b; }(),
+         "data after the end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string problem = VorbisDecoder::CheckPages(c.bytes.data(), c.bytes.size());
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+TEST(VorbisDecoder, RefusesWhatIsNotVorbis) {
+    auto b = Tone();
+    b[29] = 'X';   // "vorbis" of the identification header; the page check would catch it first
+    EXPECT_THROW(VorbisDecoder{Shared(b)}, std::runtime_error);
+    EXPECT_THROW(VorbisDecoder{Shared({})}, std::runtime_error);
+}
