@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Screenshots of the first level played from the first touch to the result scene by a
-# scripted finger (scripts/level-input.sh) at fixed 1/60 s steps: one in the middle of each
-# step, one as the level ends and one of the result scene. A headless run of the same input
-# first finds the frames at which the steps begin (the level manager's debug lines).
+# scripted finger at fixed 1/60 s steps: one well into each of the five steps, one as the
+# level ends and one of the result scene. The script is the autoplayer's play, recorded
+# headless (--record-input); that run also names the frames at which the steps begin (the
+# level manager's debug lines). Each screenshot is a windowed replay of it up to its frame.
 #   scripts/shots-level.sh [OUT_DIR]      (default /tmp/kesto-shots)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OUT="${1:-/tmp/kesto-shots}"
 BUILD="${BUILD:-$ROOT/build}"
-FRAMES=9000
+FRAMES=20000
 
 mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
@@ -19,12 +20,9 @@ fi
 cmake --build "$BUILD" --target kesto -j "$(nproc)" >/dev/null
 
 INPUT="$OUT/level-input.txt"
-"$ROOT/scripts/level-input.sh" "$FRAMES" >"$INPUT"
-
-# Where the steps begin and the level ends, from a headless run of the same input.
 data="$(mktemp -d)"
-"$BUILD/kesto" --headless --scene MainGame --input "$INPUT" --frames "$FRAMES" --verbose --data-dir "$data" \
-    >"$OUT/level-headless.log" 2>&1
+"$BUILD/kesto" --headless --scene MainGame --autoplay 1 --record-input "$INPUT" --frames "$FRAMES" --verbose \
+    --data-dir "$data" >"$OUT/level-headless.log" 2>&1
 rm -rf "$data"
 mapfile -t starts < <(sed -n 's/.*LevelManager: step [0-9]* (\(.*\)) begins at frame \([0-9]*\).*/\1 \2/p' "$OUT/level-headless.log")
 end="$(sed -n 's/.*LevelManager: the level ends at frame \([0-9]*\).*/\1/p' "$OUT/level-headless.log")"

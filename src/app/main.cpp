@@ -28,6 +28,7 @@ const char* kUsage =
     "  --frames N          stop after N frames\n"
     "  --scene NAME        start in the named scene\n"
     "  --input FILE        scripted finger presses, moves and releases by frame (docs/input-script.md)\n"
+    "  --record-input FILE headless: write the finger's events (an autoplayer's, say) as an input script\n"
     "  --fixed-step        windowed, but every frame steps 1/60 s (repeatable screenshots)\n"
     "  --screenshot PATH   write the last frame as PNG (windowed)\n"
     "  --autoplay N        let the autoplayer play N rounds (hub, level, result) and quit\n"
@@ -45,6 +46,7 @@ struct Options {
     long frames = -1;
     std::string scene;
     std::string input;
+    std::string recordInput;
     bool fixedStep = false;
     std::string screenshot;
     long autoplay = 0;
@@ -108,12 +110,16 @@ int Parse(int argc, char** argv, Options& o) {
                 return 1;
             }
             (a == "--frames" ? o.frames : o.autoplay) = n;
-        } else if (a == "--scene" || a == "--input" || a == "--screenshot" || a == "--data-dir") {
+        } else if (a == "--scene" || a == "--input" || a == "--record-input" || a == "--screenshot" || a == "--data-dir") {
             if (!value(v) || !*v) {
                 std::fprintf(stderr, "kesto: %s needs a value\n", a.c_str());
                 return 1;
             }
-            (a == "--scene" ? o.scene : a == "--input" ? o.input : a == "--screenshot" ? o.screenshot : o.dataDir) = v;
+            (a == "--scene"          ? o.scene
+             : a == "--input"        ? o.input
+             : a == "--record-input" ? o.recordInput
+             : a == "--screenshot"   ? o.screenshot
+                                     : o.dataDir) = v;
         } else {
             std::fprintf(stderr, "kesto: unknown option %s (see --help)\n", a.c_str());
             return 1;
@@ -219,13 +225,22 @@ int main(int argc, char** argv) {
     if (!window) {
         if (!opt.screenshot.empty()) Engine::Log::Warning("--screenshot needs a window; ignored headless");
         Engine::HeadlessPlatform platform(runtime);
+        Engine::InputScript record;
         for (long f = 1; (opt.frames < 0 || f <= opt.frames) && !runtime.QuitRequested() && !Stopped(); ++f) {
             script.Apply(f, runtime);
             platform.Frame();
+            // What this frame queued reaches the next frame's input phase.
+            if (!opt.recordInput.empty()) record.Record(f + 1, runtime.Pointer().PendingEvents(), runtime.GetScreen());
+        }
+        std::string error;
+        if (!opt.recordInput.empty() && !record.Save(opt.recordInput, error)) {
+            std::fprintf(stderr, "kesto: --record-input %s\n", error.c_str());
+            return 1;
         }
         return 0;
     }
 
+    if (!opt.recordInput.empty()) Engine::Log::Warning("--record-input records headless runs; ignored in a window");
     window->SetBeforeFrame([&](long frame) { script.Apply(frame, runtime); });
     long frames = 0;
     while ((opt.frames < 0 || frames < opt.frames) && !Stopped() && window->Frame()) ++frames;

@@ -32,6 +32,8 @@ public:
         return out;
     }
     bool Pending() const { return !events_.empty(); }
+    // This frame's events so far, not taken.
+    const std::vector<PointerEvent>& PendingEvents() const { return events_; }
 
 private:
     std::vector<PointerEvent> events_;

@@ -84,4 +84,40 @@ void InputScript::Apply(long frame, Runtime& runtime) {
     }
 }
 
+void InputScript::Record(long frame, const std::vector<PointerEvent>& events, const Screen& screen) {
+    const glm::vec2 scale{kReferenceWidth / static_cast<float>(screen.width), kReferenceHeight / static_cast<float>(screen.height)};
+    for (const PointerEvent& p : events) {
+        if (p.finger != 0) continue;
+        Event e;
+        e.frame = frame;
+        e.kind = p.kind == PointerEvent::Kind::Down ? Event::Kind::Down
+                 : p.kind == PointerEvent::Kind::Move ? Event::Kind::Move
+                                                      : Event::Kind::Up;
+        e.position = p.position * scale;
+        events_.push_back(e);
+    }
+}
+
+std::string InputScript::Text() const {
+    std::ostringstream out;
+    out.precision(9);   // floats round-trip
+    for (const Event& e : events_) {
+        out << e.frame;
+        if (e.kind == Event::Kind::Up) out << " up\n";
+        else out << (e.kind == Event::Kind::Down ? " down " : " move ") << e.position.x << ' ' << e.position.y << '\n';
+    }
+    return out.str();
+}
+
+bool InputScript::Save(const std::string& path, std::string& error) const {
+    std::ofstream f(path);
+    f << Text();
+    f.flush();
+    if (!f) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace Engine

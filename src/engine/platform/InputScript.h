@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Input.h"
+
 namespace Engine {
 
 class Runtime;
@@ -37,6 +39,13 @@ public:
     void Apply(long frame, Runtime& runtime);
     // The last frame that has an event (0 when empty).
     long LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+    // Recording: adds finger 0's events queued for `frame` (screen pixels on this screen),
+    // in reference space; the other fingers are left out.
+    void Record(long frame, const std::vector<PointerEvent>& events, const Screen& screen);
+    // The events as script text, which Parse reads back to the same events.
+    std::string Text() const;
+    bool Save(const std::string& path, std::string& error) const;
 
 private:
     std::vector<Event> events_;

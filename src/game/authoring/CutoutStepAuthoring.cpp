@@ -79,6 +79,7 @@ void ScissorsHalf(Engine::SceneManager& s, SceneObject* parent, const char* name
 
 SceneObject* ScissorsModel(Engine::SceneManager& s, SceneObject* holder, int index, const ToolSkins::Scissors& skin) {
     SceneObject* model = s.CreateObject("Scissors" + std::to_string(index), holder);
+    model->transform.SetLocalScale(glm::vec3(1.3f));   // big enough to read against the rug
     auto blade = Pictures::Solid("ScissorsBlade", "lit", ToolSkins::Color(skin.blade));
     auto handle = Pictures::Solid("ScissorsHandle", "lit", ToolSkins::Color(skin.handle));
     // The pivot sits a little below the cutting point, which is the model's origin.

@@ -69,6 +69,33 @@ TEST(InputScript, AppliesEachFramesEventsScaledToTheScreen) {
     EXPECT_EQ(events[0].position, glm::vec2(270, 480));
 }
 
+// A recorded run replays the same events: finger 0's, in reference space, at the frames given.
+TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {
+    Engine::Screen screen;
+    screen.Resize(540, 960);
+    using K = Engine::PointerEvent::Kind;
+    Engine::InputScript record;
+    record.Record(3, {{K::Down, 0, {100.25f, 200.5f}}, {K::Down, 1, {5.f, 5.f}}}, screen);
+    record.Record(4, {{K::Move, 0, {101.f / 3.f, 480.f}}}, screen);
+    record.Record(9, {{K::Up, 0, {101.f / 3.f, 480.f}}}, screen);
+    Engine::InputScript replay;
+    std::string error;
+    ASSERT_TRUE(replay.Parse(record.Text(), error)) << error;
+    ASSERT_EQ(replay.Events().size(), 3u);
+    Engine::Runtime runtime;
+    runtime.GetScreen().Resize(540, 960);
+    struct Want { long frame; K kind; glm::vec2 at; };
+    const Want want[] = {{3, K::Down, {100.25f, 200.5f}}, {4, K::Move, {101.f / 3.f, 480.f}}, {9, K::Up, {101.f / 3.f, 480.f}}};
+    for (const Want& w : want) {
+        replay.Apply(w.frame, runtime);
+        auto events = runtime.Pointer().Take();
+        ASSERT_EQ(events.size(), 1u) << w.frame;
+        EXPECT_EQ(events[0].kind, w.kind);
+        EXPECT_NEAR(events[0].position.x, w.at.x, 1e-3f);
+        EXPECT_NEAR(events[0].position.y, w.at.y, 1e-3f);
+    }
+}
+
 }  // namespace
 
 // 1,000 damaged scripts: each parses or is refused with a line-numbered error; the events of
