@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap build run test asan-test bench content clean
+.PHONY: all bootstrap build run test asan-test bench content fuzz clean
 
 all: build
 
@@ -33,6 +33,14 @@ asan-test: bootstrap
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
+# libFuzzer targets for every reader, built with clang in build-fuzz (not part of make test),
+# then each run for FUZZ_SECONDS seconds.
+FUZZ_SECONDS ?= 30
+fuzz: bootstrap
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang"; exit 1; }
+	@$(MAKE) build BUILD=build-fuzz CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTO_FUZZ=ON -DKESTO_TESTS=OFF -DKESTO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
 # Regenerates content/ from the designs and the scores. Rendering the music needs packages
 # that nothing else does, so they are installed here and the build looks for them again.
 content: bootstrap
@@ -43,4 +51,4 @@ content: bootstrap
 	@./$(BUILD)/contentgen generate content
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameProcess.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"
 
@@ -27,68 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The game running in a child process; stderr (and stdout) go to a file in the work folder.
-class Game {
-public:
-    Game(const Testing::TempDir& work, std::vector<std::string> args, bool window = false)
-        : log_(work.Path() / ("stderr-" + std::to_string(++count_) + ".txt")) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, STDERR_FILENO);
-            ::dup2(fd, STDOUT_FILENO);
-            ::unsetenv("KESTO_DATA_DIR");
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (window) {
-                ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-                // As for the window tests: the GL driver leaks inside itself under LeakSanitizer.
-                const char* asan = std::getenv("ASAN_OPTIONS");
-                const std::string options = (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
-                ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-            }
-            std::vector<char*> argv{const_cast<char*>(KESTO_BINARY)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(KESTO_BINARY, argv.data());
-            ::_exit(127);
-        }
-    }
-    ~Game() {
-        if (pid_ > 0 && status_ < 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    // Exit code, or 128 + signal; -1 when it has not ended within the time.
-    int Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (status_ < 0 && std::chrono::steady_clock::now() < end) {
-            int st = 0;
-            if (::waitpid(pid_, &st, WNOHANG) == pid_) {
-                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return status_;
-    }
-    void Signal(int sig) { ::kill(pid_, sig); }
-    pid_t Pid() const { return pid_; }
-    std::string Output() const { return ReadFile(log_); }
-
-private:
-    static inline int count_ = 0;
-    fs::path log_;
-    pid_t pid_ = -1;
-    int status_ = -1;
-};
+using Game = Testing::GameProcess;
+using Testing::FileText;
 
 bool WaitFor(const std::function<bool()>& ready) {
     for (int i = 0; i < 1500 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -147,13 +88,13 @@ TEST(MainTest, ASecondGameIsRefusedAndSigtermEndsTheFirstCleanly) {
     // greeting and claims the day. Wait for that claim (a slow build takes its time to get
     // there), then until the file has settled, so what SIGTERM must keep is the last write.
     ASSERT_TRUE(WaitFor([&] {
-        const auto j = nlohmann::json::parse(ReadFile(save), nullptr, false);
+        const auto j = nlohmann::json::parse(FileText(save), nullptr, false);
         return j.is_object() && j.contains("player_data") && j["player_data"].value("TotalLoginDays", 0) == 1;
     }));
-    std::string saved = ReadFile(save);
+    std::string saved = FileText(save);
     ASSERT_TRUE(WaitFor([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const std::string now = ReadFile(save);
+        const std::string now = FileText(save);
         const bool settled = now == saved;
         saved = now;
         return settled;
@@ -161,8 +102,8 @@ TEST(MainTest, ASecondGameIsRefusedAndSigtermEndsTheFirstCleanly) {
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(), 0);
     EXPECT_EQ(first.Output(), "[warning] --screenshot needs a window; ignored headless\n[info] Stopped by SIGTERM\n");
-    EXPECT_TRUE(nlohmann::json::parse(ReadFile(save)).contains("player_data"));
-    EXPECT_EQ(ReadFile(save), saved);
+    EXPECT_TRUE(nlohmann::json::parse(FileText(save)).contains("player_data"));
+    EXPECT_EQ(FileText(save), saved);
     EXPECT_FALSE(fs::exists(data.Path() / "save.json.tmp"));
 
     // The folder is free again once the game has gone.

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/save/SaveStore.h"
@@ -119,3 +127,179 @@ TEST(AutoplayTest, ALevelOfSeveralYarnsAndAPixelRevealIsTuftedThroughTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> AnalyticsLines(const std::filesystem::path& folder) {
+    std::vector<json> out;
+    std::ifstream in(folder / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(json::parse(line));
+    return out;
+}
+
+json Record(const std::filesystem::path& folder) {
+    std::ifstream in(folder / "save.json");
+    return json::parse(in).at("player_data");
+}
+
+// One cycle's events as the game writes them, from its level start on: mission started and
+// level start for the record's level, the steps begun and ended in order (the last one's end
+// is not sent), then mission complete and level complete for the same level.
+void CheckCycleEvents(const std::vector<json>& events, size_t& at, int level, int maxUnlocked, const std::string& uuid,
+                      const std::string& cycle) {
+    auto next = [&](const char* name) -> const json& {
+        static const json none = json::object();
+        if (at >= events.size()) {
+            ADD_FAILURE() << cycle << ": no \"" << name << "\" event";
+            return none;
+        }
+        const json& e = events[at++];
+        EXPECT_EQ(e.at("event"), name) << cycle << ": event " << at - 1 << " " << e.dump();
+        return e.contains("params") ? e.at("params") : none;
+    };
+    const json& started = next("mission_started");
+    EXPECT_EQ(started.value("mission", -1), level + 1) << cycle;
+    EXPECT_EQ(started.value("cur_lv", -1), level + 1) << cycle;
+    EXPECT_EQ(started.value("max_lv_cleared", -1), maxUnlocked) << cycle;
+    EXPECT_EQ(started.value("uuid", ""), uuid) << cycle;
+    EXPECT_EQ(next("level_start").value("level_index", -1), level) << cycle;
+    const json& first = next("STEP_BEGINS");
+    int step = first.value("step_index", -1);
+    EXPECT_GE(step, 0) << cycle;
+    EXPECT_EQ(first.value("cur_lv", -1), level + 1) << cycle;
+    EXPECT_EQ(first.value("max_lv_cleared", -1), maxUnlocked) << cycle;
+    EXPECT_EQ(first.value("uuid", ""), uuid) << cycle;
+    while (at < events.size() && events[at].at("event") == "STEP_ENDS") {
+        EXPECT_EQ(next("STEP_ENDS").value("step_index", -1), step) << cycle;
+        EXPECT_EQ(next("STEP_BEGINS").value("step_index", -1), step + 1) << cycle;
+        ++step;
+    }
+    const json& complete = next("mission_complete");
+    EXPECT_TRUE(complete.contains("datetime") && complete.contains("timezone")) << cycle << complete.dump();
+    EXPECT_EQ(next("level_complete").value("level_index", -1), level) << cycle;
+}
+
+}  // namespace
+
+// Three rounds from a fresh record: after each the record on disk has moved on by one level
+// and one customer, keeps its identifier and never lists an item twice; the analytics file
+// holds each round's events in order with the values of that round.
+TEST(AutoplayTest, ThreeCyclesFromAFreshRecordCheckedEventByEvent) {
+    Testing::SceneHarness h;
+    Kesto::Game::BootOrThrow(h.Runtime());
+    Kesto::Autoplayer* player = Kesto::Autoplayer::Start(h.Scenes(), 3);
+    const auto& folder = h.DataDir().Path();
+    std::vector<json> records;
+    int seen = 0;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            if (player->CompletedCycles() > seen) {
+                ++seen;
+                records.push_back(Record(folder));
+            }
+            return h.Runtime().QuitRequested();
+        },
+        60 * 60 * 60));
+    ASSERT_EQ(records.size(), 3u);
+    const std::string uuid = records[0].at("Guid");
+    EXPECT_EQ(uuid.size(), 36u);
+    for (int n = 1; n <= 3; ++n) {
+        const json& r = records[size_t(n - 1)];
+        SCOPED_TRACE("after cycle " + std::to_string(n));
+        EXPECT_EQ(r.at("Level"), n);
+        EXPECT_EQ(r.at("MaxLevelUnlocked"), n + 1);
+        EXPECT_EQ(r.at("CustomerIndex"), n);
+        EXPECT_EQ(r.at("Guid"), uuid);
+        EXPECT_GE(r.at("Balance").get<int>(), 0);
+        std::set<std::pair<int, std::string>> items;
+        for (const json& e : r.at("Inventories"))
+            EXPECT_TRUE(items.insert({e.at("Index").get<int>(), e.at("Type").get<std::string>()}).second) << e.dump();
+    }
+
+    const auto events = AnalyticsLines(folder);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].at("event"), "game_start");
+    size_t at = 1;
+    for (int n = 0; n < 3; ++n) CheckCycleEvents(events, at, n, n + 1, uuid, "cycle " + std::to_string(n + 1));
+    EXPECT_EQ(at, events.size()) << "events after the third round: " << (at < events.size() ? events[at].dump() : "");
+}
+
+// Thirteen rounds go once through the whole catalogue of twelve and wrap to its first level:
+// the level index starts over, the levels unlocked stop at twelve, the customer keeps turning.
+TEST(AutoplayTest, ThirteenCyclesWrapTheCatalogue) {
+    Testing::SceneHarness h;
+    Kesto::Game::BootOrThrow(h.Runtime());
+    Kesto::Autoplayer* player = Kesto::Autoplayer::Start(h.Scenes(), 13);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Runtime().QuitRequested(); }, 60 * 60 * 60 * 4));
+    EXPECT_EQ(player->CompletedCycles(), 13);
+    const json r = Record(h.DataDir().Path());
+    EXPECT_EQ(r.at("Level"), 1);
+    EXPECT_EQ(r.at("MaxLevelUnlocked"), 12);
+    EXPECT_EQ(r.at("CustomerIndex"), 13 % 6);
+    const auto events = AnalyticsLines(h.DataDir().Path());
+    std::vector<int> completed;
+    for (const json& e : events)
+        if (e.at("event") == "level_complete") completed.push_back(e.at("params").at("level_index"));
+    EXPECT_EQ(completed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}));
+}
+
+namespace {
+
+// Resident memory of this process in bytes.
+long ResidentBytes() {
+    std::ifstream in("/proc/self/statm");
+    long total = 0, resident = 0;
+    in >> total >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// Bytes the allocator has handed out and not had back (small blocks and mapped ones).
+size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+}  // namespace
+
+// Fifty rounds keep to the memory of five: nothing grows with play. Two caches fill as new
+// levels are played and stop at the catalogue's size: the decoded pictures (up to their budget,
+// 16 MB by default) and the parsed level templates (twelve levels' worth). Here they hold only
+// the level in play, so they are the same after five rounds as after fifty and any other
+// growth shows. (Under the sanitizers freed memory is held back on purpose: no figure there.)
+TEST(AutoplayTest, MemoryAfterFiftyCyclesIsWithinTenPercentOfFive) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    Testing::SceneHarness h;
+    Kesto::Game::BootOrThrow(h.Runtime());
+    Engine::AssetLoader::Of(h.Runtime()).Content().SetPictureBudget(0);
+    Kesto::Autoplayer* player = Kesto::Autoplayer::Start(h.Scenes(), 50);
+    long atFive = 0;
+    size_t heapAtFive = 0;
+    int rounds = 0;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            if (player->CompletedCycles() != rounds) {
+                rounds = player->CompletedCycles();
+                Engine::AssetLoader::Of(h.Runtime()).ClearCache();
+            }
+            if (player->CompletedCycles() == 5 && atFive == 0) {
+                atFive = ResidentBytes();
+                heapAtFive = HeapInUse();
+            }
+            return h.Runtime().QuitRequested();
+        },
+        60 * 60 * 60 * 20));
+    const long atFifty = ResidentBytes();
+    const size_t heapAtFifty = HeapInUse();
+    ASSERT_EQ(player->CompletedCycles(), 50);
+    std::printf("memory: resident %.1f MB after 5 cycles, %.1f MB after 50 (%+.1f %%); heap in use %.1f MB, %.1f MB\n",
+                atFive / 1048576.0, atFifty / 1048576.0, 100.0 * (atFifty - atFive) / atFive, heapAtFive / 1048576.0,
+                heapAtFifty / 1048576.0);
+    // What the process holds live; the resident size also counts what the allocator keeps
+    // around after frees, which comes and goes by a few megabytes from run to run.
+    EXPECT_LE(heapAtFifty, heapAtFive + heapAtFive / 10);
+}

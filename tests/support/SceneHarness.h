@@ -15,6 +15,9 @@ namespace Testing {
 class TempDir {
 public:
     TempDir();
+    // Under base instead of the system's temporary folder ("/dev/shm" for tests that sync
+    // thousands of writes).
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

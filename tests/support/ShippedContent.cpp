@@ -18,7 +18,11 @@ std::string FileText(const fs::path& path) {
 }
 
 void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    // A new file rather than a truncated one: rewriting a file in place makes some file
+    // systems flush it to disk at close, which costs tests that write thousands.
+    std::error_code ec;
+    fs::remove(path, ec);
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 }  // namespace Testing

@@ -1,4 +1,5 @@
 #include "engine/audio/SoundBackend.h"
+#include "engine/core/RecentRecord.h"
 
 #include <algorithm>
 
@@ -15,24 +16,26 @@ const NullSoundBackend::Voice* NullSoundBackend::Find(int voice) const {
 
 void NullSoundBackend::Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) {
     voices_.push_back({voice, clip ? clip->Seconds() : 0.0, 0.0, std::max(0.01f, pitch), loop, true});
-    calls_.push_back({"start", voice, clip ? clip->name : std::string(), gain, loop, pitch});
+    RecentRecord::Append(calls_, Call{"start", voice, clip ? clip->name : std::string(), gain, loop, pitch});
 }
 
-void NullSoundBackend::SetGain(int voice, float gain) { calls_.push_back({"gain", voice, {}, gain, false}); }
+void NullSoundBackend::SetGain(int voice, float gain) {
+    RecentRecord::Append(calls_, Call{"gain", voice, {}, gain, false});
+}
 
 void NullSoundBackend::SetPitch(int voice, float pitch) {
     if (Voice* v = Find(voice)) v->pitch = std::max(0.01f, pitch);
-    calls_.push_back({"pitch", voice, {}, 0.f, false, pitch});
+    RecentRecord::Append(calls_, Call{"pitch", voice, {}, 0.f, false, pitch});
 }
 
 void NullSoundBackend::Pause(int voice) {
     if (Voice* v = Find(voice)) v->running = false;
-    calls_.push_back({"pause", voice, {}, 0.f, false});
+    RecentRecord::Append(calls_, Call{"pause", voice, {}, 0.f, false});
 }
 
 void NullSoundBackend::Resume(int voice) {
     if (Voice* v = Find(voice)) v->running = true;
-    calls_.push_back({"resume", voice, {}, 0.f, false});
+    RecentRecord::Append(calls_, Call{"resume", voice, {}, 0.f, false});
 }
 
 void NullSoundBackend::Stop(int voice) {
@@ -40,13 +43,13 @@ void NullSoundBackend::Stop(int voice) {
         v->running = false;
         v->played = 0.0;
     }
-    calls_.push_back({"stop", voice, {}, 0.f, false});
+    RecentRecord::Append(calls_, Call{"stop", voice, {}, 0.f, false});
 }
 
 void NullSoundBackend::Release(int voice) {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),
                   voices_.end());
-    calls_.push_back({"release", voice, {}, 0.f, false});
+    RecentRecord::Append(calls_, Call{"release", voice, {}, 0.f, false});
 }
 
 void NullSoundBackend::Advance(float dt) {

@@ -49,6 +49,7 @@ public:
     bool Finished(int voice) const override;
     bool Audible() const override { return false; }
 
+    // The latest calls (RecentRecord keeps a long session's record bounded).
     const std::vector<Call>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 

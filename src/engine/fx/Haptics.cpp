@@ -1,13 +1,14 @@
 #include "engine/fx/Haptics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RecentRecord.h"
 
 namespace Engine {
 
 Haptics::Haptics(Runtime& runtime) : runtime_(runtime) {}
 
 void Haptics::Play(const std::string& preset) {
-    played_.push_back(preset);
+    RecentRecord::Append(played_, preset);
     Log::Debug("haptic: " + preset);
 }
 

@@ -14,6 +14,7 @@ public:
     static Haptics& Of(Runtime& runtime) { return runtime.Service<Haptics>(); }
 
     void Play(const std::string& preset);
+    // The latest presets played (RecentRecord keeps a long session's record bounded).
     const std::vector<std::string>& Played() const { return played_; }
     void ClearRecord() { played_.clear(); }
 

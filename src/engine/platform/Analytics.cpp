@@ -1,5 +1,7 @@
 #include "engine/platform/Analytics.h"
 
+#include "engine/core/RecentRecord.h"
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -32,7 +34,7 @@ void Analytics::Write(const std::string& name, const AnalyticsParams& params) {
         else line["params"][key] = std::get<std::string>(value);
     }
     line["time"] = e.time;
-    sent_.push_back(std::move(e));
+    RecentRecord::Append(sent_, std::move(e));
 
     const auto path = FilePath();
     std::error_code ec;

@@ -51,7 +51,8 @@ public:
         AnalyticsParams params;
         std::string time;
     };
-    // Everything sent during this run, in order (tests read it).
+    // What was sent during this run, in order (tests read it); a long run keeps the latest
+    // RecentRecord::kLimit or more.
     const std::vector<Event>& Sent() const { return sent_; }
     void ClearRecord() { sent_.clear(); }
 

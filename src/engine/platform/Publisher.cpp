@@ -1,5 +1,7 @@
 #include "engine/platform/Publisher.h"
 
+#include "engine/core/RecentRecord.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -30,24 +32,24 @@ Publisher::Publisher(Runtime& runtime) : runtime_(runtime), settings_(FromEnviro
 Publisher::~Publisher() { runtime_.RemoveHook(hook_); }
 
 void Publisher::Setup() {
-    requests_.push_back("setup");
+    RecentRecord::Append(requests_, std::string("setup"));
     if (setUp_) return;
     setUp_ = true;
     Log::Debug("publisher: set up (desktop form: no adverts unless the placeholder is on)");
 }
 
 void Publisher::ShowBanner() {
-    requests_.push_back("banner");
+    RecentRecord::Append(requests_, std::string("banner"));
     banner_ = true;
 }
 
 void Publisher::HideBanner() {
-    requests_.push_back("hide_banner");
+    RecentRecord::Append(requests_, std::string("hide_banner"));
     banner_ = false;
 }
 
 void Publisher::ShowInterstitial(const std::string& placement, std::function<void()> onFinished) {
-    requests_.push_back("interstitial:" + placement);
+    RecentRecord::Append(requests_, std::string("interstitial:" + placement));
     ++interstitialRequests_;
     const bool shows = settings_.placeholderInterstitialSeconds > 0.0;
     if (shows) {
@@ -82,25 +84,25 @@ void Publisher::RunDue() {
 }
 
 void Publisher::MissionStarted(int mission, const AnalyticsParams& params) {
-    requests_.push_back("mission_started");
+    RecentRecord::Append(requests_, std::string("mission_started"));
     AnalyticsParams all{{"mission", mission}};
     all.insert(all.end(), params.begin(), params.end());
     Analytics::Of(runtime_).Write("mission_started", all);
 }
 
 void Publisher::MissionComplete(const AnalyticsParams& params) {
-    requests_.push_back("mission_complete");
+    RecentRecord::Append(requests_, std::string("mission_complete"));
     Analytics::Of(runtime_).Write("mission_complete", params);
 }
 
 void Publisher::ShowRateUs(RateUsPrompt prompt) {
-    requests_.push_back(prompt == RateUsPrompt::Button ? "rate_us:button" : "rate_us");
+    RecentRecord::Append(requests_, std::string(prompt == RateUsPrompt::Button ? "rate_us:button" : "rate_us"));
     ++rateUs_;
     Log::Debug("publisher: rate-us prompt requested (none on the desktop)");
 }
 
 void Publisher::ShowPrivacySettings(std::function<void()> onClosed) {
-    requests_.push_back("privacy_settings");
+    RecentRecord::Append(requests_, std::string("privacy_settings"));
     ++privacy_;
     Log::Debug("publisher: privacy-settings screen requested (none on the desktop)");
     if (onClosed) pending_.push_back({runtime_.FrameCount(), runtime_.Time(), false, std::move(onClosed)});

@@ -3,17 +3,19 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-
-#include <sys/stat.h>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <stb_image_write.h>
 
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/WavWriter.h"
 #include "engine/core/Log.h"
+#include "support/MutantRun.h"
 #include "support/SceneHarness.h"
+#include "support/ShippedContent.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -346,4 +348,45 @@ TEST_F(ContentReaderTest, DamagedFilesAreContentErrorsNamingTheFile) {
         }
     }
     EXPECT_FALSE(reader.Exists("fifo.json"));
+}
+
+// 1,000 damaged copies of each kind of file: every one is read or refused with a
+// ContentError, never a crash, a hang or another exception (the sanitizer build runs this too).
+TEST_F(ContentReaderTest, MutatedFilesAreReadOrRefusedCleanly) {
+    const fs::path shipped = KESTO_SOURCE_CONTENT;
+    struct Reader {
+        const char* name;
+        fs::path source;
+        Testing::Mutator::Kind kind;
+        std::function<void(ContentReader&, const std::string&)> read;
+    };
+    const Reader readers[] = {
+        {"JSON (level template file)", shipped / "Levels/L01/Draw_Paths.json", Testing::Mutator::Kind::Text,
+         [](ContentReader& r, const std::string& f) { r.ReadJson(f); }},
+        {"material", shipped / "Levels/L01/L01_Rug.mat.json", Testing::Mutator::Kind::Text,
+         [](ContentReader& r, const std::string& f) { r.ReadMaterial(f); }},
+        {"PNG", shipped / "Rewards/gold.png", Testing::Mutator::Kind::Binary,
+         [](ContentReader& r, const std::string& f) { r.ReadTexture(f); }},
+        {"WAV", shipped / "Sounds/button_click.wav", Testing::Mutator::Kind::Binary,
+         [](ContentReader& r, const std::string& f) { r.ReadClip(f); }},
+    };
+    // The material names a picture: give it one.
+    fs::create_directories(root / "Levels/L01");
+    fs::copy_file(shipped / "Levels/L01/target.png", root / "Levels/L01/target.png");
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        Testing::Mutator mutator(Testing::FileText(reader.source), reader.kind);
+        const std::string file = "mutant" + reader.source.filename().string().substr(reader.source.filename().string().find('.'));
+        Testing::RunMutants(reader.name, mutator, 1000, [&](const std::string& mutant) {
+            Testing::WriteText(root / file, mutant);
+            ContentReader fresh(root);   // nothing cached from the last mutant
+            try {
+                reader.read(fresh, file);
+                return true;
+            } catch (const ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find("mutant"), std::string::npos) << e.what();
+                return false;
+            }
+        });
+    }
 }

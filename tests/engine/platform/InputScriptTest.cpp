@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/InputScript.h"
+#include "support/MutantRun.h"
 
 namespace {
 
@@ -96,3 +97,26 @@ TEST(InputScript, ARecordingReadsBackAsTheSameEvents) {
 }
 
 }  // namespace
+
+// 1,000 damaged scripts: each parses or is refused with a line-numbered error; the events of
+// one that parses play without trouble.
+TEST(InputScript, MutatedScriptsParseOrAreRefusedCleanly) {
+    std::string seed = "# taps, a hold and a drag\n";
+    for (int f = 1; f < 40; f += 3)
+        seed += std::to_string(f) + " down " + std::to_string(100 + 20 * f) + " 960\n" + std::to_string(f + 1) +
+                " move 540.5 " + std::to_string(900 - f) + "\n" + std::to_string(f + 2) + " up\n";
+    Testing::Mutator mutator(seed, Testing::Mutator::Kind::Text);
+    Engine::Runtime runtime;
+    long frame = 0;
+    Testing::RunMutants("input script", mutator, 1000, [&](const std::string& m) {
+        Engine::InputScript s;
+        std::string error;
+        if (!s.Parse(m, error)) {
+            EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+            EXPECT_TRUE(s.Events().empty());
+            return false;
+        }
+        for (long f = 1; f <= std::min<long>(s.LastFrame(), 64); ++f) s.Apply(++frame, runtime);
+        return true;
+    });
+}

@@ -22,7 +22,11 @@
 #include "game/tools/TuftRules.h"
 #include "game/tools/TuftingPath.h"
 #include "game/tools/YarnPixel.h"
+#include "engine/assets/AssetLoader.h"
+#include "game/Game.h"
+#include "support/MutantRun.h"
 #include "support/SceneHarness.h"
+#include "support/ShippedContent.h"
 
 namespace {
 
@@ -406,3 +410,40 @@ TEST_F(LevelContent, OutlineFollowsTheRugEdge) {
 }
 
 }  // namespace
+
+// The level manager's way of reading a level template (load, build, check the colour
+// indices) takes 1,000 damaged copies of the shipped ones: each is built or refused with a
+// ContentError naming the file, never a crash, a hang or another exception.
+TEST(LevelTemplateHostileInput, MutatedTemplatesAreBuiltOrRefusedCleanly) {
+    Testing::TempDir content;
+    Testing::CopyShippedContent(content.Path());
+    Testing::SceneHarness h;
+    auto& loader = Engine::AssetLoader::Of(h.Runtime());
+    Kesto::Game::RegisterComponents(loader.Registry());
+    loader.SetContent(std::make_shared<Engine::ContentReader>(content.Path()));
+    Engine::SceneObject* holder = nullptr;
+    h.Build("Hostile", [&](Engine::SceneManager& s) {
+        holder = s.CreateObject("Holder");
+        holder->SetActive(false);
+    });
+    const int colors = static_cast<int>(Kesto::GameContent::ReadLevels(loader.Content())->Entries()[0].Colors().size());
+    for (const char* name : {"Draw_Paths", "Tuft_Paths", "Cutout_Paths"}) {
+        const std::string file = std::string("Levels/L01/") + name + ".json";
+        Testing::Mutator mutator(Testing::FileText(content.Path() / file), Testing::Mutator::Kind::Text);
+        Testing::RunMutants(std::string("level template ") + name, mutator, 1000 / 3 + (name[0] == 'D'), [&](const std::string& m) {
+            Testing::WriteText(content.Path() / file, m);
+            loader.ClearCache();
+            try {
+                auto tpl = loader.TemplateNow(file);
+                Engine::SceneObject* root = tpl->Instantiate(h.Scenes(), holder, loader.Registry(), &loader.Content());
+                Kesto::CheckColorIndices(*root, colors, file);
+                root->Destroy();
+                return true;
+            } catch (const Engine::ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+                return false;
+            }
+        });
+        h.Step();
+    }
+}

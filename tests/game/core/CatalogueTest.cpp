@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "engine/assets/ContentReader.h"
 #include "game/core/CatalogueFixture.h"
 #include "game/core/Events.h"
 #include "game/core/GameContent.h"
+#include "support/MutantRun.h"
 #include "support/SceneHarness.h"
+#include "support/ShippedContent.h"
 
 using namespace Kesto;
 using Engine::ContentError;
@@ -155,4 +159,39 @@ TEST(CatalogueTest, AddressAndTextForms) {
     EXPECT_EQ(fmt::format("{0}", RewardItem::ConditionTypes::RETENTION), "RETENTION");
     EXPECT_EQ(ParseConditionType("LEVEL"), RewardItem::ConditionTypes::LEVEL);
     EXPECT_FALSE(ParseItemType("gun"));
+}
+
+// 1,000 damaged level catalogues and 1,000 of the other three: each reads or is refused with
+// a ContentError naming the file, never a crash, a hang or another exception.
+TEST(CatalogueTest, MutatedCataloguesAreReadOrRefusedCleanly) {
+    Testing::TempDir root;
+    Testing::WriteTestCatalogue(root.Path(), 3);
+    struct Catalogue { const char* file; int count; std::function<void(Engine::ContentReader&)> read; };
+    const Catalogue catalogues[] = {
+        {Kesto::GameContent::kLevelsFile, 1000, [](Engine::ContentReader& r) { Kesto::GameContent::ReadLevels(r); }},
+        {Kesto::GameContent::kRewardsFile, 334, [](Engine::ContentReader& r) { Kesto::GameContent::ReadRewards(r); }},
+        {Kesto::GameContent::kSoundsFile, 333, [](Engine::ContentReader& r) { Kesto::GameContent::ReadSounds(r); }},
+        {Kesto::GameContent::kToolsFile, 333, [](Engine::ContentReader& r) {
+             Kesto::Config::PenLikeDraggableConfig pen;
+             Kesto::Config::TuftGunConfig gun;
+             Kesto::GameContent::ReadTools(r, pen, gun);
+         }},
+    };
+    for (const auto& c : catalogues) {
+        const fs::path file = root.Path() / c.file;
+        const std::string good = Testing::FileText(file);
+        Testing::Mutator mutator(good, Testing::Mutator::Kind::Text);
+        Testing::RunMutants(c.file, mutator, c.count, [&](const std::string& m) {
+            Testing::WriteText(file, m);
+            Engine::ContentReader reader(root.Path());
+            try {
+                c.read(reader);
+                return true;
+            } catch (const Engine::ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find(".json"), std::string::npos) << e.what();
+                return false;
+            }
+        });
+        Testing::WriteText(file, good);
+    }
 }

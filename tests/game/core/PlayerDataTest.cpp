@@ -11,7 +11,11 @@
 #include "game/core/Events.h"
 #include "game/core/MasterData.h"
 #include "game/core/PlayerData.h"
+#include "game/core/Inventory.h"
+#include "game/services/SaveAndLoad.h"
+#include "support/MutantRun.h"
 #include "support/SceneHarness.h"
+#include "support/ShippedContent.h"
 
 using namespace Kesto;
 using nlohmann::json;
@@ -315,4 +319,50 @@ TEST_F(PlayerDataTest, CountersAtTheTopOfTheirRangeDoNotWrap) {
     EXPECT_EQ(d.Level, 0);
     EXPECT_EQ(d.MaxLevelUnlocked, 2147483647);
     EXPECT_EQ(d.CustomerIndex, (2147483648LL) % 6);
+}
+
+// 1,000 damaged save files through the store and every record the game reads from it: each
+// loads (repaired where a member had the wrong type) or is moved aside, and the game can
+// save again afterwards; never a crash, a hang or an exception.
+TEST(PlayerDataHostileInput, MutatedSaveFilesLoadOrGoAsideAndTheGameSavesOn) {
+    // Every save is synced to disk: in memory, where the machine has it, that costs nothing.
+    std::error_code ec;
+    const bool shm = std::filesystem::is_directory("/dev/shm", ec);
+    Testing::TempDir data = shm ? Testing::TempDir("/dev/shm") : Testing::TempDir();
+    Testing::SceneHarness h;
+    setenv("KESTO_DATA_DIR", data.Str().c_str(), 1);
+    Engine::SaveStore& store = h.Runtime().Service<Engine::SaveStore>();
+    PlayerData seed = PlayerData::Load();
+    seed.Level = 4;
+    seed.MaxLevelUnlocked = 5;
+    seed.Balance = 250;
+    seed.LastLoginDay = 24;
+    seed.TotalLoginDays = 3;
+    seed.CustomerIndex = 2;
+    seed.Inventories = {Inventory::Create(0, "GUN", "LEVEL"), Inventory::Create(1, "TABLE", "GOLD")};
+    seed.Inventories[0].InUse = true;
+    seed.Save(false);
+    Badges::Add("GUN");
+    SaveAndLoad::ToggleSound();
+    SaveAndLoad::SetNotificationId(7);
+    const std::filesystem::path file = store.FilePath();
+    Testing::Mutator mutator(Testing::FileText(file), Testing::Mutator::Kind::Text);
+    Engine::LogCapture quiet;   // every mutant logs what happened to it
+    Testing::RunMutants("save store and records", mutator, 1000, [&](const std::string& m) {
+        Testing::WriteText(file, m);
+        store.Reload();
+        const bool read = store.KeyExists(PlayerData::kPLAYER_DATA) || store.KeyExists(Badges::kBADGES);
+        PlayerData d = PlayerData::Load();
+        Badges::GetBadges();
+        SaveAndLoad::HasSound();
+        SaveAndLoad::ShouldVibrate();
+        SaveAndLoad::GetNotificationId();
+        d.Balance += 1;
+        d.Save(false);
+        EXPECT_TRUE(json::parse(Testing::FileText(file)).contains(PlayerData::kPLAYER_DATA));
+        for (auto& e : std::filesystem::directory_iterator(store.Folder()))
+            if (e.path().filename().string().rfind("save.json.corrupt-", 0) == 0) std::filesystem::remove(e.path());
+        quiet.Clear();
+        return read;
+    });
 }

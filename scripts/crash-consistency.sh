@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Kills the game with SIGKILL at random moments of `--headless --autoplay`, KILLS times
+# (100 by default; the test suite does 10), and checks after each kill that the next boot
+# finds a whole record in range with no duplicate items and no progress lost, and that no
+# temporary file is left behind. Needs a build: make build (or BUILD=build-asan).
+# Usage: scripts/crash-consistency.sh [KILLS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+kills=${1:-100}
+if [ ! -x "$build/kesto_app_tests" ]; then
+    echo "crash-consistency: no $build/kesto_app_tests; run make build first" >&2
+    exit 2
+fi
+KESTO_CRASH_KILLS=$kills "$build/kesto_app_tests" --gtest_filter='CrashConsistencyTest.*' --gtest_brief=1
