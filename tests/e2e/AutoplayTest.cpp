@@ -88,7 +88,7 @@ TEST(AutoplayTest, ThreeCyclesAdvanceTheRecordOnDiskAndReportEachInOrder) {
             EXPECT_EQ(Int(sent[i], "cur_lv"), level + 1);
             if (sent[i].name == "STEP_BEGINS") {
                 EXPECT_FALSE(begun);
-                if (step >= 0) EXPECT_EQ(Int(sent[i], "step_index"), step + 1);
+                if (step >= 0) { EXPECT_EQ(Int(sent[i], "step_index"), step + 1); }
                 step = Int(sent[i], "step_index");
                 begun = true;
             } else {
