@@ -72,7 +72,9 @@ void BuildTuftedBack(Engine::SceneManager& s, SceneObject* rug, float size) {
     SceneObject* back = s.CreateObject("TuftedBack", rug);
     // Its local XZ plane is the rug's plane, pile towards the camera, rows upwards.
     back->transform.SetLocalEulerAngles({-90.f, 0.f, 0.f});
-    back->transform.SetLocalPosition({-size * 0.5f + size / kCells * 0.5f, -size * 0.5f + size / kCells * 0.5f, 0.06f});
+    // Far enough behind the rug's quads that the tufts, standing towards the camera, end behind
+    // them: only the rim round the cut shape shows.
+    back->transform.SetLocalPosition({-size * 0.5f + size / kCells * 0.5f, -size * 0.5f + size / kCells * 0.5f, 0.2f});
     auto* tufts = back->AddComponent<PerfectRug>();
     // The picture's alpha is the rug's shape, as the rug material cuts it.
     tufts->colorMap = detail.AlbedoTexture();
