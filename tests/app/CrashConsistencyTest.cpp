@@ -98,7 +98,12 @@ TEST(CrashConsistencyTest, KillsAtRandomMomentsLoseNothingAndLeaveNothingBehind)
     }
     std::printf("crash consistency: %d of %d kills survived, %d levels completed in all\n", survived, kills, completed);
     EXPECT_EQ(survived, kills);
-    EXPECT_GT(completed, 0);   // the kills did not stop the game from getting anywhere
+#if !defined(__SANITIZE_ADDRESS__)
+    // The kills did not stop the game from getting anywhere. A sanitizer build plays several
+    // times slower, so its rounds rarely end inside the kill window; there the boots' checks
+    // above are the test.
+    EXPECT_GT(completed, 0);
+#endif
 }
 
 }  // namespace
