@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/bus/MessageBus.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/BackKey.h"
 #include "engine/platform/WindowPlatform.h"
 
 namespace {
@@ -84,16 +86,19 @@ TEST_F(WindowInput, APinnedScreenSizeScalesThePointer) {
     EXPECT_EQ(runtime.GetScreen().width, 540);
 }
 
-TEST_F(WindowInput, EscapeTapsTheBackHandlerAndClosingQuits) {
+TEST_F(WindowInput, EscapeAndTheBackKeyPressBackAndClosingQuits) {
     int backs = 0;
-    window->SetBackHandler([&] { ++backs; });
+    Engine::Subscription listening = Engine::MessageBus::Of(runtime).Listen(Engine::BackKey::kPressed, [&](Engine::Message&) { ++backs; });
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&key);
     key.key.keysym.sym = SDLK_AC_BACK;
     SDL_PushEvent(&key);
+    key.key.repeat = 1;   // a held key presses once
+    SDL_PushEvent(&key);
     ASSERT_TRUE(window->Frame());
+    ASSERT_TRUE(window->Frame());   // delivered in the next frame's bus phase
     EXPECT_EQ(backs, 2);
     SDL_Event quit{};
     quit.type = SDL_QUIT;

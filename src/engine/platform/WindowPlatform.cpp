@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BackKey.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
@@ -162,9 +163,8 @@ void WindowPlatform::HandleEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
                 break;
             case SDL_KEYDOWN:
-                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
-                    backHandler_)
-                    backHandler_();
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                    BackKey::Press(runtime_);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;

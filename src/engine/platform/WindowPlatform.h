@@ -48,8 +48,6 @@ public:
     bool Frame();
     bool Running() const { return running_ && !runtime_.QuitRequested(); }
 
-    // Called for Escape and the back key (the popup stack closes its top popup).
-    void SetBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
     // Called at the start of each frame before events are handled (scripted input).
     void SetBeforeFrame(std::function<void(long frame)> fn) { beforeFrame_ = std::move(fn); }
 
@@ -81,7 +79,6 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
-    std::function<void()> backHandler_;
     std::function<void(long)> beforeFrame_;
     std::optional<glm::ivec2> screenOverride_;
     Runtime::HookId renderHook_ = 0;

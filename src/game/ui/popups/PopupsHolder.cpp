@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/BackKey.h"
 #include "engine/ui/UiButton.h"
 #include "game/core/Events.h"
 #include "game/ui/popups/PopupBase.h"
@@ -35,6 +36,9 @@ void PopupsHolder::Initialize() {
     }
     closedListener_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::POPUP_CLOSED, [this](Engine::Message& m) {
         OnPopupClosed(m);
+    });
+    backListener_ = Engine::MessageBus::Of(GetRuntime()).Listen(Engine::BackKey::kPressed, [this](Engine::Message& m) {
+        OnBackPressed(m);
     });
 }
 
@@ -77,6 +81,15 @@ void PopupsHolder::OnPopupClosed(Engine::Message& message) {
     LogStack();
 }
 
+void PopupsHolder::OnBackPressed(Engine::Message& message) {
+    // Back is the front popup's own close button, so it sounds and closes the same way; a
+    // popup without a usable one (mid-animation, say) stays, and with none open back does nothing.
+    PopupBase* popup = currentPopup();
+    if (!popup || !popup->closeButton || !popup->closeButton->IsUsable()) return;
+    message.handled = true;
+    popup->closeButton->Click();
+}
+
 void PopupsHolder::LogStack() const {
     std::string line = "stack: ";
     for (auto it = popupStack.rbegin(); it != popupStack.rend(); ++it) {
@@ -89,6 +102,7 @@ void PopupsHolder::LogStack() const {
 void PopupsHolder::OnDestroy() {
     if (touchGuard && !touchGuardLife_.expired()) touchGuard->OnClick().RemoveAllListeners();
     closedListener_.Reset();
+    backListener_.Reset();
     popupRefsDict.clear();
     popupStack.clear();
 }

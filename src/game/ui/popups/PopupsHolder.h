@@ -19,7 +19,8 @@ class PopupBase;
 // The hub's popup stack. Initialize registers every popup below it under "POPUP_" + its
 // object name in upper case and hides it; Show pushes one in front; the top one closes by
 // its own button (popped at the next update, on "on_popup_closed") or by a tap on the
-// touch guard behind the open popups (popped at once).
+// touch guard behind the open popups (popped at once). The back key presses the front
+// popup's close button.
 class PopupsHolder : public Engine::Component {
 public:
     Engine::UiButton* touchGuard = nullptr;       // full screen, active while a popup is open
@@ -42,9 +43,11 @@ protected:
 private:
     void ClosePeek();
     void OnPopupClosed(Engine::Message& message);
+    void OnBackPressed(Engine::Message& message);
     void LogStack() const;
 
     Engine::Subscription closedListener_;
+    Engine::Subscription backListener_;
     std::weak_ptr<void> touchGuardLife_;
     std::optional<int> guardHandler_;
 };

@@ -3,6 +3,7 @@
 #include "engine/bus/MessageBus.h"
 #include "engine/core/Log.h"
 #include "engine/fx/Haptics.h"
+#include "engine/platform/BackKey.h"
 #include "engine/platform/Publisher.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiButton.h"
@@ -187,6 +188,36 @@ TEST_F(PopupsHolderTest, CloseButtonTapsAdvertisesAndPopsOnTheBusUpdate) {
     EXPECT_TRUE(log.Contains(LogLevel::Debug, "stack: "));
     EXPECT_EQ(popups["Settings"]->closed, 1);
     EXPECT_EQ(popups["Shop"]->closed, 1);   // the close message path does not call OnClosed again
+}
+
+TEST_F(PopupsHolderTest, BackClosesTheFrontPopupAsItsCloseButtonDoesAndNothingWithoutOne) {
+    LogCapture log;
+    BackKey::Press(h.Runtime());   // no popup open: nothing happens, nothing is logged as wrong
+    h.Step(2);
+    EXPECT_EQ(holder->currentPopup(), nullptr);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "No popup to close?"));
+
+    holder->Show("Settings");
+    holder->Show("Shop");
+    h.Step();
+    const size_t taps = Taps();
+    BackKey::Press(h.Runtime());
+    h.Step(2);   // delivered in the next bus phase, popped on the one after
+    EXPECT_FALSE(Open("Shop"));
+    EXPECT_TRUE(Open("Settings"));
+    EXPECT_EQ(popups["Shop"]->closed, 1);
+    EXPECT_EQ(Taps(), taps + 1);
+
+    // A close button that cannot be pressed now keeps its popup.
+    popups["Settings"]->closeButton->SetInteractable(false);
+    BackKey::Press(h.Runtime());
+    h.Step(2);
+    EXPECT_TRUE(Open("Settings"));
+    popups["Settings"]->closeButton->SetInteractable(true);
+    BackKey::Press(h.Runtime());
+    h.Step(2);
+    EXPECT_FALSE(Open("Settings"));
+    EXPECT_FALSE(GuardShown());
 }
 
 TEST_F(PopupsHolderTest, ACloseMessageThatMissesTheTopOrFindsNoPopupChangesNothing) {
