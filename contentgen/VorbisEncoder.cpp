@@ -1,6 +1,7 @@
 #include "VorbisEncoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #ifdef KESTO_CONTENT_RENDER
@@ -8,6 +9,18 @@
 #endif
 
 namespace ContentGen {
+
+std::vector<unsigned char> VorbisEncoder::CommentHeader(const std::string& vendor) {
+    std::vector<unsigned char> p = {0x03, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto le32 = [&p](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) p.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    le32(static_cast<std::uint32_t>(vendor.size()));
+    p.insert(p.end(), vendor.begin(), vendor.end());
+    le32(0);        // no user comments
+    p.push_back(1); // framing bit
+    return p;
+}
 
 #ifdef KESTO_CONTENT_RENDER
 
@@ -36,6 +49,10 @@ std::vector<unsigned char> VorbisEncoder::Encode(const std::vector<float>& sampl
     ogg_packet header, comments, codebooks;
     vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
     ogg_stream_packetin(&os, &header);
+    // Our own comment header: the encoder's would name its library in every shipped file.
+    std::vector<unsigned char> ours = CommentHeader(kVendor);
+    comments.packet = ours.data();
+    comments.bytes = long(ours.size());
     ogg_stream_packetin(&os, &comments);
     ogg_stream_packetin(&os, &codebooks);
     ogg_page page;

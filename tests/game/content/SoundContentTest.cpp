@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Sounds.h"
+#include "VorbisEncoder.h"
 
 namespace {
 
@@ -61,4 +64,26 @@ TEST(SoundContent, EveryClipMeetsItsTargets) {
         }
     }
     EXPECT_GE(music, 3);   // hub, level, result
+}
+
+// Each shipped Ogg file's comment header is ours: our vendor string and no user comments,
+// so no file names the encoder it was made with.
+TEST(SoundContent, OggFilesCarryOnlyOurCommentHeader) {
+    const std::vector<unsigned char> packet = ContentGen::VorbisEncoder::CommentHeader(ContentGen::VorbisEncoder::kVendor);
+    const std::string expected(packet.begin(), packet.end());
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(KESTO_SOURCE_CONTENT)) {
+        if (e.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(e.path().string());
+        ++files;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string head(8192, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        const size_t at = head.find(std::string("\x03vorbis", 7));
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(head.compare(at, expected.size(), expected), 0);
+        EXPECT_EQ(head.find(std::string("\x03vorbis", 7), at + 1), std::string::npos);
+    }
+    EXPECT_GE(files, 1);
 }
