@@ -150,7 +150,9 @@ TEST(MainTest, CheckContentReadsEveryFileAndExitsOneOnAProblem) {
     Game clean(work, {"--check-content"});
     EXPECT_EQ(clean.Wait(), 0) << clean.Output();
     const std::string out = clean.Output();
-    EXPECT_NE(out.find(": 12 levels, "), std::string::npos) << out;
+    std::ifstream catalogue(std::string(KESTO_SOURCE_CONTENT) + "/Catalogue/levels.json");
+    const size_t levels = nlohmann::json::parse(catalogue).at("levels").size();
+    EXPECT_NE(out.find(": " + std::to_string(levels) + " levels, "), std::string::npos) << out;
     EXPECT_NE(out.find(" files read, no problems\n"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 
