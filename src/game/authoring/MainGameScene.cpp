@@ -1,6 +1,7 @@
 #include "game/authoring/MainGameScene.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/paint/PaintSurface.h"
 #include "engine/paint/Projector.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Mesh.h"
@@ -49,8 +50,10 @@ void BuildRoom(Engine::SceneManager& s) {
 }
 
 Engine::Projector* BuildProjector(Engine::SceneManager& s, Engine::PaintSurface* target) {
-    SceneObject* projectorObject = s.CreateObject("Projector");
-    projectorObject->transform.SetPosition({0.f, 0.f, -1.f});
+    // On the frame, a unit in front of the cloth: the picture stays put on the burlap while the
+    // frame turns and tilts, as if painted there, instead of sliding across it.
+    SceneObject* projectorObject = s.CreateObject("Projector", &target->Object());
+    projectorObject->transform.SetLocalPosition({0.f, 1.f, 0.f});
     auto* projector = projectorObject->AddComponent<Engine::Projector>();
     projector->target = target;
     projectorObject->SetActive(false);
