@@ -1,7 +1,6 @@
 #include "game/authoring/MainGameScene.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/paint/PaintSurface.h"
 #include "engine/paint/Projector.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Mesh.h"
@@ -10,6 +9,7 @@
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/LevelManager.h"
+#include "game/level/WoodFrame.h"
 #include "game/services/SceneMusic.h"
 
 namespace Kesto {
@@ -49,11 +49,11 @@ void BuildRoom(Engine::SceneManager& s) {
                                               Pictures::Solid("Table", "lit", Rgb(150, 104, 70)));
 }
 
-Engine::Projector* BuildProjector(Engine::SceneManager& s, Engine::PaintSurface* target) {
+Engine::Projector* BuildProjector(Engine::SceneManager& s, SceneObject* frame, Engine::PaintSurface* target) {
     // On the frame, a unit in front of the cloth: the picture stays put on the burlap while the
     // frame turns and tilts, as if painted there, instead of sliding across it.
-    SceneObject* projectorObject = s.CreateObject("Projector", &target->Object());
-    projectorObject->transform.SetLocalPosition({0.f, 1.f, 0.f});
+    SceneObject* projectorObject = s.CreateObject("Projector", frame);
+    projectorObject->transform.SetLocalPosition({0.f, 0.f, -1.f});
     auto* projector = projectorObject->AddComponent<Engine::Projector>();
     projector->target = target;
     projectorObject->SetActive(false);
@@ -69,7 +69,7 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     BuildRoom(s);
     A::BuildCameras(s);
     const A::Frame frame = A::BuildWoodFrame(s);
-    Engine::Projector* projector = BuildProjector(s, frame.projection);
+    Engine::Projector* projector = BuildProjector(s, &frame.wood->Object(), frame.projection);
     UI::WorldSpaceUi* overlay = A::BuildWorldSpaceUi(s);
     GeneralPool* pool = A::BuildGeneralPool(s);
 
