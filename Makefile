@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap build run test asan-test bench content fuzz clean
+.PHONY: all bootstrap build run test asan-test bench content level fuzz clean
 
 all: build
 
@@ -49,6 +49,13 @@ content: bootstrap
 	@cmake $(BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/contentgen generate content
+
+# Appends one level made from a design (docs/designs.md): make level DESIGN=path/to/design.json.
+# The path reaches the command through the environment, never through the shell's parsing.
+level: bootstrap $(BUILD)/CMakeCache.txt
+	@test -n "$$DESIGN" || { echo "usage: make level DESIGN=path/to/design.json"; exit 2; }
+	@cmake --build $(BUILD) -j $(JOBS) --target contentgen -- $$([ -f $(BUILD)/build.ninja ] && [ ! -t 1 ] && echo --quiet)
+	@./$(BUILD)/contentgen level "$$DESIGN" content --designs contentgen/designs --preview $(BUILD)/level-preview
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <set>
 #include <thread>
@@ -24,8 +25,13 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kLevels = 12;       // the shipped catalogue
 constexpr int kCustomers = 6;
+
+// The levels of the shipped catalogue.
+const int kLevels = [] {
+    std::ifstream in(std::string(KESTO_SOURCE_CONTENT) + "/Catalogue/levels.json");
+    return static_cast<int>(json::parse(in).at("levels").size());
+}();
 
 int Kills() {
     const char* v = std::getenv("KESTO_CRASH_KILLS");
@@ -51,18 +57,18 @@ int CheckRecord(const json& save, int completedBefore, const std::string& when) 
     for (const json& e : r.at("Inventories"))
         EXPECT_TRUE(seen.insert({e.at("Index").get<int>(), e.at("Type").get<std::string>()}).second)
             << when << ": inventory entry " << e.dump() << " twice";
-    // From a fresh record each completed level moves the level and the customer on together,
-    // in one write: both count the same completions.
-    EXPECT_EQ(customer, level % kCustomers) << when << ": level and customer from different saves";
     int completed = max - 1;
     if (max < kLevels) {
         EXPECT_EQ(level, completed) << when << ": level and levels unlocked from different saves";
     } else {
-        // Past the wrap only the level tells: the first count of at least 11 (and at least the
-        // last one seen) that leaves it.
+        // Past the wrap only the level tells: the first count of at least the last level's
+        // index (and at least the last one seen) that leaves it.
         completed = level;
         while (completed < std::max(completedBefore, kLevels - 1)) completed += kLevels;
     }
+    // From a fresh record each completed level moves the level and the customer on together,
+    // in one write: both count the same completions.
+    EXPECT_EQ(customer, completed % kCustomers) << when << ": level and customer from different saves";
     EXPECT_GE(completed, completedBefore) << when << ": progress went backwards";
     return completed;
 }

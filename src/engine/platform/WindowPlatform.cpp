@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
+#include "engine/assets/PngEncoder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BackKey.h"
 #include "engine/render/Renderer.h"
@@ -279,11 +280,11 @@ bool WindowPlatform::SaveScreenshot(const std::string& path) {
         Log::Error("screenshot: nothing has been drawn yet");
         return false;
     }
-    // PNG rows run top to bottom; ours bottom to top.
-    stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
-    stbi_flip_vertically_on_write(0);
-    if (!ok) {
+    const std::vector<std::uint8_t> png = PngEncoder::Encode(px.data(), w, h);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    file.close();
+    if (png.empty() || !file) {
         Log::Error("screenshot: cannot write " + path);
         return false;
     }

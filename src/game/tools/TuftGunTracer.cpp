@@ -103,6 +103,7 @@ const std::vector<Engine::Transform*>& TuftGunTracer::PointsForLineDrawer() cons
 void TuftGunTracer::ColorIndex(int index) {
     colorIndex = index;
     if (aim && index >= 0 && index < static_cast<int>(colors.size())) aim->color = colors[static_cast<size_t>(index)];
+    if (aimSymbol) aimSymbol->SetColorIndex(index);
 }
 
 bool TuftGunTracer::IsPunching() const { return gunAnimator && gunAnimator->Flag(kPunchingFlag); }

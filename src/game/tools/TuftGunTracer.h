@@ -11,6 +11,7 @@
 #include "engine/fx/AnimationController.h"
 #include "engine/fx/FeedbackSet.h"
 #include "engine/paint/Projector.h"
+#include "game/ui/ColourSymbolMark.h"
 #include "game/core/Config.h"
 #include "game/tools/DraggablePathTracer.h"
 #include "game/tools/PixelsHolder.h"
@@ -33,6 +34,7 @@ public:
 
     Engine::AnimationController* gunAnimator = nullptr;
     Engine::Projector* aim = nullptr;
+    UI::ColourSymbolMark* aimSymbol = nullptr;   // the yarn's symbol in the aim; optional
     std::shared_ptr<const Config::PenLikeDraggableConfig> config;
     Engine::FeedbackSet* feedbacks = nullptr;
     std::vector<TuftingGun*> guns;   // one per gun skin, by the skin's inventory index

@@ -2,6 +2,7 @@
 #include "engine/input/Touch.h"
 #include "game/level/StepBase.h"
 #include "game/tools/MarkerTracer.h"
+#include "game/ui/ColourSymbolMark.h"
 
 namespace Kesto::Steps {
 
@@ -10,6 +11,8 @@ namespace Kesto::Steps {
 class DrawStep : public StepBase {
 public:
     Tools::MarkerTracer* pen = nullptr;
+    // Put on the outline's start with the symbol of the yarn there; optional.
+    UI::ColourSymbolMark* startSymbol = nullptr;
 
     Engine::Task<> Initialize() override;
     void AutoRun() override;
@@ -19,6 +22,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void PlaceStartSymbol();
     void OnUserTouchedScreen(Engine::Finger& finger);
     Engine::SubscriptionId touchId_ = 0;
     Engine::Task<> terminate_;

@@ -24,10 +24,9 @@ void PinToSafeArea::ApplySafeArea() {
     const float H = static_cast<float>(screen.height);
     const float xMin = safe.x, yMin = safe.y, xMax = safe.x + safe.z, yMax = safe.y + safe.w;
     const float k = parentRectTransform->Width() / W;
-    // The vertical insets are crossed: the lower edge moves in by the height above the safe
-    // area, the upper edge by the height below it.
-    own->SetOffsetMin({k * xMin, k * (H - yMax)});
-    own->SetOffsetMax({-k * (W - xMax), -k * yMin});
+    // Screen pixels are y-up: the home bar is the band below yMin, the notch the band above yMax.
+    own->SetOffsetMin({k * xMin, k * yMin});
+    own->SetOffsetMax({-k * (W - xMax), -k * (H - yMax)});
     lastSafeArea = safe;
 }
 
