@@ -121,21 +121,17 @@ void WriteRewards(const std::string& root) {
     auto at = [&](const std::string& name) { return (fs::path(root) / "Rewards" / name).string(); };
     json rewards = json::array();
 
-    // Guns: four earned by level (the first owned from the start), one login-day gift.
-    const char* guns[5][3] = {{"#ff7b54", "#ffd56b", "#e63950"}, {"#4d96ff", "#6bcbff", "#ffd23f"},
-                              {"#6bcb77", "#c9f29b", "#9b5de5"}, {"#b388eb", "#f7aef8", "#00bbf9"},
-                              {"#ffd23f", "#ff9f1c", "#2ec4b6"}};
-    const int gunLevels[4] = {0, 2, 5, 8};
-    for (int i = 0; i < 5; ++i) {
-        std::string name = fmt::format("gun_{}.png", i);
-        Picture(Gun(guns[i][0], guns[i][1], guns[i][2]), at(name));
-        if (i < 4) rewards.push_back(Reward("GUN", "LEVEL", gunLevels[i], "Rewards/" + name, "Lv - {0}"));
-    }
-    // Login-day captions name the day as the player counts it (condition 4 is the fifth day).
-    rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/gun_4.png", "Day 5"));
-
-    // Scissors and shavers: the level scene has one model per skin, in this order.
+    // Guns, scissors and shavers: the level scene has one model per skin, in this order. The
+    // guns are earned by level (the first owned from the start) but for one login-day gift;
+    // login-day captions name the day as the player counts it (condition 4 is the fifth day).
     int index = 0;
+    for (const auto& skin : Kesto::ToolSkins::kGuns) {
+        std::string name = fmt::format("gun_{}.png", index++);
+        Picture(Gun(skin.body, skin.accent, skin.yarn), at(name));
+        if (skin.level == Kesto::ToolSkins::kLoginGift) rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/" + name, "Day 5"));
+        else rewards.push_back(Reward("GUN", "LEVEL", skin.level, "Rewards/" + name, "Lv - {0}"));
+    }
+    index = 0;
     for (const auto& skin : Kesto::ToolSkins::kScissors) {
         std::string name = fmt::format("scissors_{}.png", index++);
         Picture(Scissors(skin.handle, skin.blade), at(name));
@@ -149,18 +145,22 @@ void WriteRewards(const std::string& root) {
     }
 
     // Tables: eight for gold (every price within the login gold), the plain one owned from
-    // the start, one login-day gift.
-    const char* tables[10][3] = {{"#c68b59", "#f4e9cd", "#e76f51"}, {"#8d6e63", "#ffd6e0", "#ff70a6"},
+    // the start, one login-day gift, then two earned late in the catalogue (after the gift, so
+    // the indices in players' records keep naming the same tables).
+    const char* tables[12][3] = {{"#c68b59", "#f4e9cd", "#e76f51"}, {"#8d6e63", "#ffd6e0", "#ff70a6"},
                                  {"#a1887f", "#caf0f8", "#ffd166"}, {"#6d4c41", "#e9f5db", "#ef476f"},
                                  {"#d7a86e", "#fde2e4", "#118ab2"}, {"#795548", "#fff1e6", "#06d6a0"},
                                  {"#bc8a5f", "#e2ece9", "#9b5de5"}, {"#5d4037", "#fcefb4", "#f15bb5"},
-                                 {"#b08968", "#ffffff", "#90be6d"}, {"#9c6644", "#ffe5ec", "#ffb703"}};
+                                 {"#b08968", "#ffffff", "#90be6d"}, {"#9c6644", "#ffe5ec", "#ffb703"},
+                                 {"#7f5539", "#d8f3dc", "#e76f51"}, {"#a98467", "#f1e3f3", "#3a86ff"}};
     const int prices[8] = {50, 100, 150, 200, 250, 300, 400, 500};
-    for (int i = 0; i < 10; ++i) Picture(Table(tables[i][0], tables[i][1], i, tables[i][2]), at(fmt::format("table_{}.png", i)));
+    for (int i = 0; i < 12; ++i) Picture(Table(tables[i][0], tables[i][1], i, tables[i][2]), at(fmt::format("table_{}.png", i)));
     for (int i = 0; i < 8; ++i)
         rewards.push_back(Reward("TABLE", "GOLD", prices[i], fmt::format("Rewards/table_{}.png", i), "{0}"));
     rewards.push_back(Reward("TABLE", "LEVEL", 0, "Rewards/table_8.png", "Lv - {0}"));
     rewards.push_back(Reward("TABLE", "RETENTION", 2, "Rewards/table_9.png", "Day 3"));
+    rewards.push_back(Reward("TABLE", "LEVEL", 13, "Rewards/table_10.png", "Lv - {0}"));
+    rewards.push_back(Reward("TABLE", "LEVEL", 21, "Rewards/table_11.png", "Lv - {0}"));
 
     // The seven login days: gold on most days, a table on day 3 and a gun on day 5.
     Picture(Coin(), at("gold.png"));

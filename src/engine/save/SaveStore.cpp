@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_folderOverride;
+std::function<void()> g_writtenHook;
 
 // Far beyond any real record: a bigger file is damage, not progress.
 constexpr size_t kMaxSaveBytes = size_t(16) << 20;
@@ -76,6 +77,8 @@ fs::path SaveStore::DefaultFolder() {
 }
 
 void SaveStore::SetFolderOverride(fs::path folder) { g_folderOverride = std::move(folder); }
+
+void SaveStore::SetWrittenHook(std::function<void()> hook) { g_writtenHook = std::move(hook); }
 
 bool SaveStore::KeyExists(const std::string& key) const { return data_.contains(key); }
 
@@ -155,6 +158,7 @@ std::string SaveStore::KeepCopyAside() {
         Log::Error("Could not keep a copy of the save file as " + aside.string() + ": " + problem);
         return {};
     }
+    if (g_writtenHook) g_writtenHook();
     return aside.filename().string();
 }
 
@@ -198,6 +202,7 @@ bool SaveStore::Write() {
     ::close(dir);
     if (rc != 0) return fail(problem, false);
     failing_ = false;
+    if (g_writtenHook) g_writtenHook();
     return true;
 }
 

@@ -298,3 +298,22 @@ TEST(SaveStoreTest, ACopyAsideKeepsTheFileAsItWasRead) {
     EXPECT_EQ(ReadFile(dir.Path() / aside), "{\"gold\": \"lots\"}");
     EXPECT_NE(store.KeepCopyAside(), aside);   // a second copy gets a name of its own
 }
+
+TEST(SaveStoreTest, TheWrittenHookHearsEveryWriteThatReachedTheDiskAndNoFailedOne) {
+    Testing::TempDir dir;
+    int written = 0;
+    SaveStore::SetWrittenHook([&] { ++written; });
+    {
+        SaveStore store(dir.Path());
+        EXPECT_TRUE(store.Save("gold", 100));
+        EXPECT_TRUE(store.Delete("gold"));
+        EXPECT_EQ(written, 2);
+        FileSizeLimit full(16);
+        LogCapture log;
+        EXPECT_FALSE(store.Save("notes", std::string(4096, 'n')));
+        EXPECT_EQ(written, 2);
+    }
+    SaveStore::SetWrittenHook(nullptr);
+    SaveStore(dir.Path()).Save("gold", 1);
+    EXPECT_EQ(written, 2);
+}
