@@ -145,22 +145,18 @@ void WriteRewards(const std::string& root) {
     }
 
     // Tables: eight for gold (every price within the login gold), the plain one owned from
-    // the start, one login-day gift, then two earned late in the catalogue (after the gift, so
-    // the indices in players' records keep naming the same tables).
-    const char* tables[12][3] = {{"#c68b59", "#f4e9cd", "#e76f51"}, {"#8d6e63", "#ffd6e0", "#ff70a6"},
+    // the start, one login-day gift.
+    const char* tables[10][3] = {{"#c68b59", "#f4e9cd", "#e76f51"}, {"#8d6e63", "#ffd6e0", "#ff70a6"},
                                  {"#a1887f", "#caf0f8", "#ffd166"}, {"#6d4c41", "#e9f5db", "#ef476f"},
                                  {"#d7a86e", "#fde2e4", "#118ab2"}, {"#795548", "#fff1e6", "#06d6a0"},
                                  {"#bc8a5f", "#e2ece9", "#9b5de5"}, {"#5d4037", "#fcefb4", "#f15bb5"},
-                                 {"#b08968", "#ffffff", "#90be6d"}, {"#9c6644", "#ffe5ec", "#ffb703"},
-                                 {"#7f5539", "#d8f3dc", "#e76f51"}, {"#a98467", "#f1e3f3", "#3a86ff"}};
+                                 {"#b08968", "#ffffff", "#90be6d"}, {"#9c6644", "#ffe5ec", "#ffb703"}};
     const int prices[8] = {50, 100, 150, 200, 250, 300, 400, 500};
-    for (int i = 0; i < 12; ++i) Picture(Table(tables[i][0], tables[i][1], i, tables[i][2]), at(fmt::format("table_{}.png", i)));
+    for (int i = 0; i < 10; ++i) Picture(Table(tables[i][0], tables[i][1], i, tables[i][2]), at(fmt::format("table_{}.png", i)));
     for (int i = 0; i < 8; ++i)
         rewards.push_back(Reward("TABLE", "GOLD", prices[i], fmt::format("Rewards/table_{}.png", i), "{0}"));
     rewards.push_back(Reward("TABLE", "LEVEL", 0, "Rewards/table_8.png", "Lv - {0}"));
     rewards.push_back(Reward("TABLE", "RETENTION", 2, "Rewards/table_9.png", "Day 3"));
-    rewards.push_back(Reward("TABLE", "LEVEL", 13, "Rewards/table_10.png", "Lv - {0}"));
-    rewards.push_back(Reward("TABLE", "LEVEL", 21, "Rewards/table_11.png", "Lv - {0}"));
 
     // The seven login days: gold on most days, a table on day 3 and a gun on day 5.
     Picture(Coin(), at("gold.png"));
