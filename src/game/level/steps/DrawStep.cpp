@@ -110,10 +110,17 @@ void DrawStep::OnUserTouchedScreen(Engine::Finger&) {
     }
 }
 
-Engine::Task<> DrawStep::WillTerminate() {
+void DrawStep::ShowOutline() {
     LevelManager* level = LevelManager::Instance();
     if (level && level->WoodFrame() && level->WoodFrame()->Burlap()) level->WoodFrame()->Burlap()->Clear();
     if (level) level->ShowPerfectOutline();
+}
+
+void DrawStep::RestoreFinished() { ShowOutline(); }
+
+Engine::Task<> DrawStep::WillTerminate() {
+    ShowOutline();
+    LevelManager* level = LevelManager::Instance();
     co_await Engine::Seconds(1.0);
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->LikeIt();
     co_await StepBase::WillTerminate();

@@ -16,12 +16,16 @@ public:
 
     Engine::Task<> Initialize() override;
     void AutoRun() override;
+    // The perfect outline on the cleared burlap.
+    void RestoreFinished() override;
 
 protected:
     Engine::Task<> WillTerminate() override;
     void OnDestroy() override;
 
 private:
+    // The traced ink gives way to the perfect outline.
+    void ShowOutline();
     void PlaceStartSymbol();
     void OnUserTouchedScreen(Engine::Finger& finger);
     Engine::SubscriptionId touchId_ = 0;
