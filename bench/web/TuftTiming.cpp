@@ -26,6 +26,7 @@ namespace {
 constexpr int kPieces = 10000;
 constexpr int kWarmUp = 10;     // the first frames after the pieces are laid are not the steady state
 constexpr int kFrames = 300;
+constexpr int kDrawnFrames = 120;   // software GL in a test browser draws slowly
 
 struct Timing {
     double total = 0.0, worst = 0.0;
@@ -36,7 +37,8 @@ struct Timing {
         worst = std::max(worst, ms);
         ++frames;
     }
-    bool Done() const { return frames >= kFrames; }
+    int wanted = kFrames;
+    bool Done() const { return frames >= wanted; }
     std::string Text() const {
         char text[96];
         std::snprintf(text, sizeof text, "mean %.3f ms, worst %.3f ms over %d frames", frames ? total / frames : 0.0,
@@ -100,6 +102,7 @@ int main() {
         run->play->Prefill(kPieces);
         std::printf("drawn run set up\n");
         run->measuring = true;
+        run->timing.wanted = kDrawnFrames;
         run->platform->Run([run] {
             if (run->timing.Done()) return;
             run->timing.Add(run->platform->LastTickMs());
