@@ -177,10 +177,21 @@ void BM_TuftWindowFrame(benchmark::State& state) {
     play.UntilPunching();
     play.Prefill(static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i) play.Play();
-    for (auto _ : state) play.Play();
+    // The main thread's own CPU time, as the browser's figure is: Mesa rasterises in threads
+    // of its own, which a GPU would do instead.
+    for (auto _ : state) {
+        const double c0 = ThreadCpuMs();
+        play.Play();
+        state.SetIterationTime((ThreadCpuMs() - c0) * 1e-3);
+    }
     state.counters["punching"] = play.Punching() ? 1 : 0;
 }
-BENCHMARK(BM_TuftWindowFrame)->Arg(10000)->ArgName("pieces")->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TuftWindowFrame)
+    ->Arg(10000)
+    ->ArgName("pieces")
+    ->Iterations(120)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
