@@ -114,8 +114,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         }
         transform.SetLocalPose(pos, rot, scale);
     }
-    // An object that is off stays off wherever it goes: nothing to tell its components.
-    if (activeSelf_ || activeInHierarchy_) Propagate(parent ? parent->activeInHierarchy_ : true);
+    // Only a change of being on or off reaches the components: moving between two parents
+    // that are both on (or both off) leaves every one of them as it was.
+    const bool parentActive = parent ? parent->activeInHierarchy_ : true;
+    if (activeInHierarchy_ != (activeSelf_ && parentActive && !destroyPending_)) Propagate(parentActive);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
