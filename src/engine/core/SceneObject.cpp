@@ -9,12 +9,18 @@ namespace Engine {
 SceneObject::SceneObject(SceneManager& scenes, std::string name) : scenes_(scenes), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    life_.reset();
     // Children go first so that a component never outlives the objects above it.
     children_.Clear();
     components_.clear();
 }
 
 Runtime& SceneObject::GetRuntime() const { return scenes_.GetRuntime(); }
+
+std::weak_ptr<void> SceneObject::LifeToken() const {
+    if (!life_) life_ = std::make_shared<int>(0);
+    return life_;
+}
 
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_) return;
@@ -91,27 +97,27 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
     glm::vec3 pos{0.f}, scale{1.f};
     glm::quat rot{1.f, 0.f, 0.f, 0.f};
-    if (keepWorld) {
-        pos = transform.Position();
-        rot = transform.Rotation();
-        scale = transform.LossyScale();
-    }
+    if (keepWorld) transform.WorldPose(pos, rot, scale);
     auto self = scenes_.Detach(this);
     scenes_.Attach(std::move(self), parent);
     transform.MarkDirty(true);
     if (keepWorld) {
         if (parent) {
             const Transform& p = parent->transform;
-            const glm::vec3 ps = p.LossyScale();
+            glm::vec3 pp, ps;
+            glm::quat pr;
+            p.WorldPose(pp, pr, ps);
             pos = glm::vec3(p.WorldToLocal() * glm::vec4(pos, 1.f));
-            rot = glm::conjugate(p.Rotation()) * rot;
+            rot = glm::conjugate(pr) * rot;
             scale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                               ps.z != 0 ? scale.z / ps.z : scale.z);
         }
         transform.SetLocalPose(pos, rot, scale);
     }
-    // An object that is off stays off wherever it goes: nothing to tell its components.
-    if (activeSelf_ || activeInHierarchy_) Propagate(parent ? parent->activeInHierarchy_ : true);
+    // Only a change of being on or off reaches the components: moving between two parents
+    // that are both on (or both off) leaves every one of them as it was.
+    const bool parentActive = parent ? parent->activeInHierarchy_ : true;
+    if (activeInHierarchy_ != (activeSelf_ && parentActive && !destroyPending_)) Propagate(parentActive);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
