@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <emscripten.h>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/fx/Haptics.h"
 #include "engine/platform/BackKey.h"
+#include "engine/platform/BrowserPictureSaver.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/WebOpener.h"
 #include "engine/render/GlHeaders.h"
@@ -205,6 +207,7 @@ void BrowserPlatform::InstallServices() {
         error = "the page may not show notifications";
         return false;
     });
+    PictureSaver::Install(runtime_, std::make_unique<BrowserPictureSaver>());
     WebOpener::Of(runtime_).SetHandler([](const std::string& address, std::string& error) {
         if (kesto_open_tab(address.c_str())) return true;
         error = "the browser refused to open a tab";
