@@ -1,0 +1,343 @@
+// Plays the first level of the browser build on a phone-sized page, with touches only, then
+// reloads the page and checks that the progress was kept.
+//
+//   make web-test     (or, after make web and npm ci here: node --test tests/web/play.test.mjs;
+//                     chromium from PATH or $CHROMIUM)
+//
+// Where a touch goes comes from what a player sees: places on the portrait screen, as
+// fractions of the game's screen. When to touch comes from the page's read-only scene, level
+// and step (the canvas's data-scene). Screenshots of each moment go to $KESTO_WEB_SHOTS
+// (build-webtest/shots by default).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const buildDir = resolve(repo, process.env.KESTO_WEB_BUILD || 'build-web');
+const shotsDir = resolve(repo, process.env.KESTO_WEB_SHOTS || 'build-webtest/shots');
+
+// A portrait phone: 390 x 844 points at three pixels a point.
+const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
+const chromiumFlags = [
+    '--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+// Places on the game's screen, x from the left and y from the bottom, as fractions.
+const at = {
+    start: [0.5, 0.184],           // the hub's big start button
+    frame: [0.5, 0.45],            // the middle of the frame, clear of every control
+    yarn: [0.148, 0.171],          // the first yarn button, bottom left
+    glueBrush: [0.103, 0.365],     // where the glue brush waits
+    shaver: [0.95, 0.174],         // where the shaver waits
+    resultClose: [0.5, 0.098],     // the reward popup's close button
+    leave: [0.5, 0.342],           // the result's way back to the hub
+};
+// The cloth as seen in the rub steps (fractions, y from the bottom).
+const cloth = { left: 0.1, right: 0.9, bottom: 0.17, top: 0.73 };
+
+function findChromium() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const name of ['chromium', 'chromium-browser']) {
+        const r = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+        if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+    }
+    return null;
+}
+
+// make serve's server on a free port; resolves with its address and a way to stop it.
+function serve() {
+    return new Promise((resolvePromise, reject) => {
+        const server = spawn(process.execPath, [join(repo, 'scripts/serve-web.mjs'), buildDir, '0'], {
+            stdio: ['ignore', 'pipe', 'inherit'],
+        });
+        let out = '';
+        server.stdout.on('data', (chunk) => {
+            out += chunk;
+            const m = out.match(/^Open (http:\/\/127\.0\.0\.1:\d+\/\S*)$/m);
+            if (m) resolvePromise({ url: m[1], stop: () => server.kill('SIGTERM') });
+        });
+        server.on('exit', (code) => reject(new Error(`the server stopped (${code}) before it printed its address`)));
+    });
+}
+
+function pageSize() {
+    const sizes = {};
+    for (const f of readdirSync(buildDir)) {
+        const ext = f.slice(f.lastIndexOf('.') + 1);
+        if (['wasm', 'data', 'js', 'html'].includes(ext)) sizes[ext] = (sizes[ext] || 0) + statSync(join(buildDir, f)).size;
+    }
+    return sizes;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const mib = (n) => `${(n / 1048576).toFixed(2)} MiB`;
+
+// One finger on the page's touch screen, in the game's screen fractions.
+class Finger {
+    constructor(page, cdp, box) {
+        this.page = page;
+        this.cdp = cdp;
+        this.box = box;
+        this.down = false;
+        this.x = 0;
+        this.y = 0;
+    }
+    point(fx, fy) {
+        return { x: this.box.x + fx * this.box.width, y: this.box.y + (1 - fy) * this.box.height };
+    }
+    async touch(type, fx, fy) {
+        const p = this.point(fx, fy);
+        [this.x, this.y] = [fx, fy];
+        await this.cdp.send('Input.dispatchTouchEvent', {
+            type,
+            touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 0, radiusX: 4, radiusY: 4, force: 1 }],
+        });
+    }
+    async press(fx, fy) {
+        if (this.down) await this.release();
+        await this.touch('touchStart', fx, fy);
+        this.down = true;
+    }
+    async moveTo(fx, fy) {
+        await this.touch('touchMove', fx, fy);
+    }
+    async release() {
+        if (!this.down) return;
+        await this.touch('touchEnd', this.x, this.y);
+        this.down = false;
+    }
+    async tap(fx, fy) {
+        await this.press(fx, fy);
+        await sleep(90);
+        await this.release();
+    }
+    // Glides to (fx, fy) at about a brisk hand's speed, in small moves.
+    async glide(fx, fy, pointsPerSecond = 500) {
+        const dx = (fx - this.x) * this.box.width, dy = (fy - this.y) * this.box.height;
+        const steps = Math.max(1, Math.ceil(Math.hypot(dx, dy) / 12));
+        const pause = (Math.hypot(dx, dy) / pointsPerSecond) * 1000 / steps;
+        const [x0, y0] = [this.x, this.y];
+        for (let i = 1; i <= steps; ++i) {
+            await this.moveTo(x0 + ((fx - x0) * i) / steps, y0 + ((fy - y0) * i) / steps);
+            await sleep(pause);
+        }
+    }
+}
+
+// What the page shows of the game: "Hub", "Level 1 · Tuft", "Result"... as scene, level, step.
+async function seen(page) {
+    const shown = await page.evaluate(() => document.getElementById('canvas')?.dataset.scene ?? '');
+    const level = shown.match(/^Level (\d+)(?: · (\S+))?$/);
+    if (level) return { shown, scene: 'Level', level: level[1], step: level[2] || '' };
+    return { shown, scene: shown, level: '', step: '' };
+}
+
+async function waitFor(page, what, predicate, timeoutMs) {
+    const until = Date.now() + timeoutMs;
+    let last = null;
+    while (Date.now() < until) {
+        last = await seen(page);
+        if (last.scene === 'Stopped') throw new Error(`the page stopped while waiting for ${what}: ${await stopMessage(page)}`);
+        if (predicate(last)) return last;
+        await sleep(100);
+    }
+    throw new Error(`timed out waiting for ${what}; the page shows "${last.shown}"`);
+}
+
+async function stopMessage(page) {
+    return page.evaluate(() => document.getElementById('message')?.textContent ?? '');
+}
+
+// Repeats a gesture while the page shows the same step (or scene), within a time limit.
+async function whileShowing(page, key, value, timeoutMs, gesture) {
+    const until = Date.now() + timeoutMs;
+    while ((await seen(page))[key] === value) {
+        if (Date.now() > until) throw new Error(`still at ${key} "${value}" after ${timeoutMs / 1000} s`);
+        await gesture();
+    }
+}
+
+// Rubs the cloth row by row with the finger already down on the tool, while still() holds.
+async function rubCloth(finger, still) {
+    const rows = 14;
+    for (let r = 0; r < rows && (await still()); ++r) {
+        const y = cloth.top - ((cloth.top - cloth.bottom) * r) / (rows - 1);
+        const [from, to] = r % 2 ? [cloth.right, cloth.left] : [cloth.left, cloth.right];
+        await finger.glide(from, y);
+        await finger.glide(to, y);
+    }
+}
+
+// Hub: the start button answers once the customer has said hello; resolves with the first step.
+async function startLevel(page, finger) {
+    await whileShowing(page, 'scene', 'Hub', 60000, async () => {
+        await finger.tap(...at.start);
+        await sleep(1500);
+    });
+    return waitFor(page, 'the first step', (s) => s.scene === 'Level' && s.step !== '', 60000);
+}
+
+test('plays the first level on a phone and keeps the progress over a reload', { timeout: 15 * 60 * 1000 }, async (t) => {
+    const executablePath = findChromium();
+    const profile = mkdtempSync(join(tmpdir(), 'kesto-web-profile-'));
+    t.after(() => rmSync(profile, { recursive: true, force: true }));
+    let context;
+    try {
+        if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
+        context = await chromium.launchPersistentContext(profile, {
+            executablePath,
+            headless: true,
+            args: chromiumFlags,
+            viewport: { width: phone.width, height: phone.height },
+            deviceScaleFactor: phone.deviceScaleFactor,
+            hasTouch: true,
+            isMobile: true,
+            timeout: 60000,
+        });
+    } catch (e) {
+        const reason = String(e.message || e).split('\n')[0];
+        console.log(`Browser test skipped: chromium cannot start (${reason})`);
+        t.skip(`chromium cannot start: ${reason}`);
+        return;
+    }
+    t.after(() => context.close());
+
+    statSync(buildDir);   // a missing build is a failure, not a skip
+    const server = await serve();
+    t.after(() => server.stop());
+    rmSync(shotsDir, { recursive: true, force: true });
+    mkdirSync(shotsDir, { recursive: true });
+    let shot = 0;
+    const page = context.pages()[0] || (await context.newPage());
+    const snap = async (name) => page.screenshot({ path: join(shotsDir, `${String(++shot).padStart(2, '0')}-${name}.png`) });
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('console', (m) => {
+        // Failed loads are told by the response below, with their address.
+        if (m.type() === 'error' && !m.text().startsWith('Failed to load resource')) problems.push(`console: ${m.text()}`);
+    });
+    page.on('response', (r) => {
+        if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) problems.push(`${r.status()} for ${r.url()}`);
+    });
+
+    // The moment the first hub frame is on show, from the start of the navigation.
+    await page.addInitScript(() => {
+        new MutationObserver(() => {
+            const c = document.getElementById('canvas');
+            if (c && c.dataset.scene === 'Hub' && !window.__kestoFirstHub) window.__kestoFirstHub = performance.now();
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-scene'] });
+    });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitFor(page, 'the hub', (s) => s.scene === 'Hub', 180000);
+    const firstHubMs = await page.evaluate(() => window.__kestoFirstHub);
+    await sleep(1500);
+    await snap('hub');
+
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    // The game fills the phone's screen.
+    assert.ok(Math.abs(box.width - phone.width) <= 1 && Math.abs(box.height - phone.height) <= 1, `canvas ${JSON.stringify(box)}`);
+    const finger = new Finger(page, await context.newCDPSession(page), box);
+
+    const level = await startLevel(page, finger);
+    assert.equal(level.level, '1', 'a new player starts at level 1');
+    await snap('level');
+
+    // Draw: hold the marker down until the outline is traced.
+    await finger.press(...at.frame);
+    await sleep(1500);
+    await snap('draw');
+    await whileShowing(page, 'step', 'Draw', 180000, () => sleep(250));
+    await finger.release();
+
+    // Tuft: pick the yarn, then hold the gun on the cloth.
+    await waitFor(page, 'the tuft step', (s) => s.step === 'Tuft', 30000);
+    await sleep(800);
+    await snap('tuft-yarn');
+    let tufting = 0;
+    await whileShowing(page, 'step', 'Tuft', 300000, async () => {
+        await finger.tap(...at.yarn);
+        await sleep(500);
+        await finger.press(...at.frame);
+        for (let i = 0; i < 20 && (await seen(page)).step === 'Tuft'; ++i) await sleep(250);
+        if (++tufting === 2) await snap('tuft');
+        await finger.release();
+    });
+
+    // Glue: put the finger on the brush and rub the cloth.
+    await waitFor(page, 'the glue step', (s) => s.step === 'Glue', 30000);
+    await sleep(1500);
+    await snap('glue');
+    let passes = 0;
+    await whileShowing(page, 'step', 'Glue', 300000, async () => {
+        await finger.press(...at.glueBrush);
+        await sleep(300);
+        await rubCloth(finger, async () => (await seen(page)).step === 'Glue');
+        if (++passes === 1) await snap('glue-rubbed');
+        await finger.release();
+        await sleep(300);
+    });
+
+    // Cut: a tap on the frame cuts the rug out.
+    await waitFor(page, 'the cut step', (s) => s.step === 'Cut', 30000);
+    await sleep(1500);
+    await snap('cut');
+    await whileShowing(page, 'step', 'Cut', 120000, async () => {
+        await finger.tap(...at.frame);
+        await sleep(1200);
+    });
+
+    // Shave: put the finger on the shaver and rub the rug.
+    await waitFor(page, 'the shave step', (s) => s.step === 'Shave', 30000);
+    await sleep(1500);
+    await snap('shave');
+    passes = 0;
+    await whileShowing(page, 'step', 'Shave', 300000, async () => {
+        await finger.press(...at.shaver);
+        await sleep(300);
+        await rubCloth(finger, async () => (await seen(page)).step === 'Shave');
+        if (++passes === 1) await snap('shave-rubbed');
+        await finger.release();
+        await sleep(300);
+    });
+
+    await waitFor(page, 'the result', (s) => s.scene === 'Result', 60000);
+    await sleep(2500);
+    await snap('result');
+
+    // Back to the hub from the result, as a player would, then reload the page.
+    await whileShowing(page, 'scene', 'Result', 60000, async () => {
+        await finger.tap(...at.resultClose);
+        await sleep(1200);
+        if ((await seen(page)).scene !== 'Result') return;
+        await finger.tap(...at.leave);
+        await sleep(1200);
+    });
+    await waitFor(page, 'the hub again', (s) => s.scene === 'Hub', 60000);
+    await sleep(1000);
+    await snap('hub-after');
+
+    // A reload starts the game afresh from the browser's storage: the start button now
+    // opens the second level.
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the hub after the reload', (s) => s.scene === 'Hub', 180000);
+    await sleep(1500);
+    await snap('hub-reloaded');
+    const next = await startLevel(page, finger);
+    await snap('level-2');
+    assert.equal(next.level, '2', 'the progress is kept over a reload');
+
+    const sizes = pageSize();
+    console.log(`page: wasm ${mib(sizes.wasm || 0)}, data ${mib(sizes.data || 0)}, js ${mib(sizes.js || 0)}, html ${mib(sizes.html || 0)}`);
+    console.log(`first hub frame: ${(firstHubMs / 1000).toFixed(2)} s after the navigation started`);
+    console.log(`screenshots: ${shotsDir}`);
+    assert.deepEqual(problems, [], 'the page reported errors');
+});
