@@ -22,7 +22,9 @@ const buildDir = resolve(repo, process.env.KESTO_WEB_BUILD || 'build-web');
 const shotsDir = resolve(repo, process.env.KESTO_WEB_SHOTS || 'build-webtest/shots');
 
 // A portrait phone: 390 x 844 points at three pixels a point.
-const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
+const phone = { width: 390, height: 844, deviceScaleFactor: Number(process.env.KESTO_WEB_DPR || 3) };
+// Its notch and home bar (CSS pixels), as the page's ?insets= stands them in.
+const phoneInsets = { top: 47, bottom: 34 };
 const chromiumFlags = [
     '--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -31,6 +33,7 @@ const chromiumFlags = [
 // Places on the game's screen, x from the left and y from the bottom, as fractions.
 const at = {
     start: [0.5, 0.184],           // the hub's big start button
+    popupClose: [0.924, 0.8],      // the cross of a hub popup, top right
     frame: [0.5, 0.45],            // the middle of the frame, clear of every control
     yarn: [0.148, 0.171],          // the first yarn button, bottom left
     glueBrush: [0.103, 0.365],     // where the glue brush waits
@@ -174,10 +177,13 @@ async function rubCloth(finger, still) {
     }
 }
 
-// Hub: the start button answers once the customer has said hello; resolves with the first step.
-async function startLevel(page, finger) {
+// Hub: a popup in front (the daily bonus greets a new day) is closed with its cross; the start
+// button answers once the customer has said hello. Resolves with the first step.
+async function startLevel(page, finger, lift = 0) {
     await whileShowing(page, 'scene', 'Hub', 60000, async () => {
-        await finger.tap(...at.start);
+        await finger.tap(...at.popupClose);
+        await sleep(1000);
+        await finger.tap(at.start[0], at.start[1] + lift);
         await sleep(1500);
     });
     return waitFor(page, 'the first step', (s) => s.scene === 'Level' && s.step !== '', 60000);
@@ -215,7 +221,12 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     mkdirSync(shotsDir, { recursive: true });
     let shot = 0;
     const page = context.pages()[0] || (await context.newPage());
-    const snap = async (name) => page.screenshot({ path: join(shotsDir, `${String(++shot).padStart(2, '0')}-${name}.png`) });
+    const began = Date.now();
+    const snap = async (name) => {
+        const frames = await page.evaluate(() => document.getElementById('canvas')?.dataset.frames ?? '?');
+        console.log(`${((Date.now() - began) / 1000).toFixed(1).padStart(6)} s  ${name} (frame ${frames})`);
+        await page.screenshot({ path: join(shotsDir, `${String(++shot).padStart(2, '0')}-${name}.png`) });
+    };
     const problems = [];
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
@@ -331,8 +342,16 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await waitFor(page, 'the hub after the reload', (s) => s.scene === 'Hub', 180000);
     await sleep(1500);
     await snap('hub-reloaded');
-    const next = await startLevel(page, finger);
-    await snap('level-2');
+
+    // Once more on a phone with a notch and a home bar: the HUD keeps clear of both (see the
+    // screenshots), and the start button, which sits on the safe area's lower edge, moved up.
+    await page.goto(`${server.url}?insets=${phoneInsets.top},0,${phoneInsets.bottom},0`, { waitUntil: 'load' });
+    await waitFor(page, 'the hub with a notch', (s) => s.scene === 'Hub', 180000);
+    await sleep(1500);
+    await snap('hub-notch');
+    const next = await startLevel(page, finger, phoneInsets.bottom / box.height);
+    await sleep(1000);
+    await snap('level-2-notch');
     assert.equal(next.level, '2', 'the progress is kept over a reload');
 
     const sizes = pageSize();
