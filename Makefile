@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap build run test asan-test bench content fuzz serve web-test clean
+.PHONY: all bootstrap build run test asan-test bench content level fuzz web serve web-test clean
 
 all: build
 
@@ -50,6 +50,22 @@ content: bootstrap
 	@cmake --build $(BUILD) -j $(JOBS)
 	@./$(BUILD)/contentgen generate content
 
+# Appends one level made from a design (docs/designs.md): make level DESIGN=path/to/design.json.
+# The path reaches the command through the environment, never through the shell's parsing.
+level: bootstrap $(BUILD)/CMakeCache.txt
+	@test -n "$$DESIGN" || { echo "usage: make level DESIGN=path/to/design.json"; exit 2; }
+	@cmake --build $(BUILD) -j $(JOBS) --target contentgen -- $$([ -f $(BUILD)/build.ninja ] && [ ! -t 1 ] && echo --quiet)
+	@./$(BUILD)/contentgen level "$$DESIGN" content --designs contentgen/designs --preview $(BUILD)/level-preview
+
+# The browser build: emscripten into build-web/ (index.html, .js, .wasm, .data). Serve that
+# folder and open it on a phone.
+web:
+	@bash scripts/bootstrap.sh web
+	@[ -f build-web/CMakeCache.txt ] || emcmake cmake -S . -B build-web $$(command -v ninja >/dev/null && echo -G Ninja) \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	@if [ -f build-web/build.ninja ] && [ ! -t 1 ]; then quiet=--quiet; fi; \
+	cmake --build build-web -j $(JOBS) -- $${quiet:-}
+
 # Serves the browser build (make web) to this machine only and prints the address to open.
 PORT ?= 8080
 serve:
@@ -63,4 +79,4 @@ web-test: web
 	@node --test tests/web/play.test.mjs
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

@@ -8,10 +8,24 @@
 #include <fmt/format.h>
 
 #include "Catalogues.h"
+#include "ColourVision.h"
+#include "game/ui/ColourSymbols.h"
 
 namespace ContentGen {
 
 namespace fs = std::filesystem;
+
+void CheckColourSymbols(const Design& design) {
+    std::vector<glm::vec4> colors;
+    for (const DesignColor& c : design.colors) colors.push_back(c.rgba);
+    for (const ClosePair& pair : CheckColourVision(colors)) {
+        using Kesto::UI::ColourSymbols;
+        if (ColourSymbols::For(pair.first) == ColourSymbols::For(pair.second))
+            throw std::runtime_error(fmt::format("{}: {}, and their colour symbols are the same ({})", design.file,
+                                                 Describe(pair, colors),
+                                                 ColourSymbols::Name(ColourSymbols::For(pair.first))));
+    }
+}
 
 std::vector<Level> BuildLevels(const std::string& designsDir) {
     std::vector<fs::path> files;
@@ -30,6 +44,7 @@ std::vector<Level> BuildLevels(const std::string& designsDir) {
         for (auto& l : levels)
             if (l.folder == folder) throw std::runtime_error(f.string() + ": level " + folder + " is designed twice");
         Design d = ReadDesign(f.string(), folder);
+        CheckColourSymbols(d);
         levels.push_back(BuildLevel(d, int(levels.size())));
     }
     if (levels.empty()) throw std::runtime_error(designsDir + ": no designs");

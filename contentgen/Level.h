@@ -67,6 +67,9 @@ Level BuildLevel(const Design& design, int index);
 void WriteLevel(const Level& level, const std::string& contentRoot);
 // One picture with every level's target, outline, tufting paths, holders and cut path.
 void WriteContactSheet(const std::vector<Level>& levels, const std::string& path);
+// One level's pictures side by side: the target, the outline to draw, the tufting paths and
+// holders, the cut path round the finished rug.
+void WriteLevelPreview(const Level& level, const std::string& path);
 
 // JSON numbers rounded so the output is stable.
 double Round4(float v);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "AddLevel.h"
 #include "Generate.h"
 #include "PixelMatrix.h"
 #include "Synth.h"
@@ -17,6 +18,10 @@ int Usage() {
                  "      regenerate every level, catalogue, picture and sound from the designs; the music\n"
                  "      and cues are rendered anew unless --keep-music (or a build without the synthesiser)\n"
                  "      keeps the ones in <content-dir>\n"
+                 "  contentgen level <design.json> <content-dir> [--designs DIR] [--preview DIR]\n"
+                 "      append one level made from a design: generate it, check it as the game plays it,\n"
+                 "      then add it with its design and the catalogue; a design that fails is refused and\n"
+                 "      nothing changes. The level's preview sheet is written under DIR\n"
                  "  contentgen pixel-matrix <columns> <rows> <out.json> [--origin X Y] [--color-index N]\n"
                  "                          [--material NAME] [--over ADDRESS] [--content DIR]\n"
                  "      lay a grid of yarn pixels from the cloth position X Y (columns 0.33 apart, rows\n"
@@ -47,6 +52,25 @@ int main(int argc, char** argv) {
             }
             ContentGen::GenerateAll(Option(argc, argv, "--designs", 1, "contentgen/designs"), argv[2], sound);
             std::printf("content written to %s\n", argv[2]);
+            return 0;
+        }
+        if (command == "level" && argc >= 4) {
+            ContentGen::AddLevelRequest rq;
+            rq.design = argv[2];
+            rq.contentRoot = argv[3];
+            rq.designsDir = Option(argc, argv, "--designs", 1, rq.designsDir);
+            rq.previewDir = Option(argc, argv, "--preview");
+            auto result = ContentGen::AddLevel(rq);
+            for (const auto& m : result.measures) std::printf("  %s\n", m.c_str());
+            if (!result.preview.empty()) std::printf("preview: %s\n", result.preview.c_str());
+            if (!result.added) {
+                for (const auto& f : result.failures) std::fprintf(stderr, "contentgen: %s: %s\n", rq.design.c_str(), f.c_str());
+                std::fprintf(stderr, "contentgen: %s refused as level %s; nothing was changed\n", rq.design.c_str(),
+                             result.folder.c_str());
+                return 1;
+            }
+            std::printf("level %s added from %s (design kept as %s)\n", result.folder.c_str(), rq.design.c_str(),
+                        result.designFile.c_str());
             return 0;
         }
         if (command == "pixel-matrix" && argc >= 5) {

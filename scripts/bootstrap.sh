@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
-# Usage: bootstrap.sh [content|webtest]
+# Usage: bootstrap.sh [content|web|webtest]
 # Only what is missing is installed; nothing is printed when all is there.
 # As root it runs apt-get itself, otherwise through sudo; without either it names
 # the packages to ask for and fails.
@@ -18,6 +18,11 @@ packages=(
 # synthesiser library, its General MIDI sound font and a Vorbis encoder.
 if [ "${1:-}" = "content" ]; then
   packages+=(libfluidsynth-dev fluid-soundfont-gm libvorbis-dev)
+fi
+
+# `bootstrap.sh web` adds the compiler of the browser build (make web).
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten)
 fi
 
 # `bootstrap.sh webtest` adds the browser that plays the browser build (make web-test).

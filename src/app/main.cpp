@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "game/core/Autoplayer.h"
 #include "game/core/ContentCheck.h"
+#include "game/core/GalleryExport.h"
 #include "game/authoring/ShowcaseScene.h"
 
 namespace {
@@ -37,8 +38,11 @@ const char* kUsage =
     "                      headless, the screen size the game lays out for\n"
     "  --verbose           also print the developers' debug lines\n"
     "  --check-content     read every content file as the game would, list each problem, exit 1 if any\n"
+    "  --export-gallery DIR  write a picture of every rug the player has finished into DIR, print\n"
+    "                      each path (no window needed; exit 1 when DIR cannot be written)\n"
     "  --help              show this text\n"
-    "exit codes: 0 after play, 1 bad command line (or --check-content found problems),\n"
+    "exit codes: 0 after play, 1 bad command line (or --check-content found problems, or\n"
+    "--export-gallery cannot write into DIR),\n"
     "2 no display or unreadable content, 3 the data folder or the save file cannot be used\n"
     "(or another game is using it)\n";
 
@@ -55,6 +59,7 @@ struct Options {
     int windowWidth = 0, windowHeight = 0;   // 0: fit the screen
     bool verbose = false;
     bool checkContent = false;
+    std::string exportGallery;
 };
 
 bool ParseNumber(const char* text, long& out) {
@@ -111,6 +116,12 @@ int Parse(int argc, char** argv, Options& o) {
                 return 1;
             }
             (a == "--frames" ? o.frames : o.autoplay) = n;
+        } else if (a == "--export-gallery") {
+            if (!value(v) || !*v) {
+                std::fprintf(stderr, "kesto: --export-gallery needs a folder\n");
+                return 1;
+            }
+            o.exportGallery = v;
         } else if (a == "--scene" || a == "--input" || a == "--record-input" || a == "--screenshot" || a == "--data-dir") {
             if (!value(v) || !*v) {
                 std::fprintf(stderr, "kesto: %s needs a value\n", a.c_str());
@@ -141,6 +152,17 @@ int CheckContent() {
     return report.Clean() ? 0 : 1;
 }
 
+// The pictures' paths on stdout as they are written; 0, or the export's exit code with one line.
+int ExportGallery(const std::string& dir) {
+    const Kesto::GalleryExport::Outcome outcome = Kesto::GalleryExport::Run(
+        dir, Engine::SaveStore::DefaultFolder(), Engine::ContentReader::DefaultRoot(), [](const std::string& path) {
+            std::printf("%s\n", path.c_str());
+            std::fflush(stdout);
+        });
+    if (outcome.exit != 0) std::fprintf(stderr, "kesto: --export-gallery: %s\n", outcome.error.c_str());
+    return outcome.exit;
+}
+
 // A stop signal ends the loop like any quit; the line says why the game went away.
 bool Stopped() {
     const int signal = Engine::StopSignals::Received();
@@ -157,6 +179,7 @@ int main(int argc, char** argv) {
     if (opt.verbose) Engine::Log::SetPrintLevel(Engine::LogLevel::Debug);
     if (opt.checkContent) return CheckContent();
     if (!opt.dataDir.empty()) Engine::SaveStore::SetFolderOverride(opt.dataDir);
+    if (!opt.exportGallery.empty()) return ExportGallery(opt.exportGallery);
     Engine::StopSignals::Install();
 
     // Every save of the session needs the data folder: find out now, not after an hour of play.

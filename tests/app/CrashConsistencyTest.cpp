@@ -1,7 +1,8 @@
 // Crash consistency: the game is killed with SIGKILL at random moments while the autoplayer
 // plays, and every boot after a kill must find a record that parses, is in range, has no
 // duplicate inventory entries and shows no progress lost; no temporary file stays behind; and
-// play goes on from there. KESTO_CRASH_KILLS sets the number of kills (10 by default, as in
+// play goes on from there. Killed inside a step of a level, the next boot is back in that step
+// with the earlier steps done, and the autoplayer finishes the round from there. KESTO_CRASH_KILLS sets the number of kills (10 by default, as in
 // CI; scripts/crash-consistency.sh runs 100).
 #include <gtest/gtest.h>
 
@@ -9,10 +10,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <thread>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/GameProcess.h"
@@ -24,8 +29,13 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kLevels = 12;       // the shipped catalogue
 constexpr int kCustomers = 6;
+
+// The levels of the shipped catalogue.
+const int kLevels = [] {
+    std::ifstream in(std::string(KESTO_SOURCE_CONTENT) + "/Catalogue/levels.json");
+    return static_cast<int>(json::parse(in).at("levels").size());
+}();
 
 int Kills() {
     const char* v = std::getenv("KESTO_CRASH_KILLS");
@@ -51,18 +61,18 @@ int CheckRecord(const json& save, int completedBefore, const std::string& when) 
     for (const json& e : r.at("Inventories"))
         EXPECT_TRUE(seen.insert({e.at("Index").get<int>(), e.at("Type").get<std::string>()}).second)
             << when << ": inventory entry " << e.dump() << " twice";
-    // From a fresh record each completed level moves the level and the customer on together,
-    // in one write: both count the same completions.
-    EXPECT_EQ(customer, level % kCustomers) << when << ": level and customer from different saves";
     int completed = max - 1;
     if (max < kLevels) {
         EXPECT_EQ(level, completed) << when << ": level and levels unlocked from different saves";
     } else {
-        // Past the wrap only the level tells: the first count of at least 11 (and at least the
-        // last one seen) that leaves it.
+        // Past the wrap only the level tells: the first count of at least the last level's
+        // index (and at least the last one seen) that leaves it.
         completed = level;
         while (completed < std::max(completedBefore, kLevels - 1)) completed += kLevels;
     }
+    // From a fresh record each completed level moves the level and the customer on together,
+    // in one write: both count the same completions.
+    EXPECT_EQ(customer, completed % kCustomers) << when << ": level and customer from different saves";
     EXPECT_GE(completed, completedBefore) << when << ": progress went backwards";
     return completed;
 }
@@ -104,6 +114,71 @@ TEST(CrashConsistencyTest, KillsAtRandomMomentsLoseNothingAndLeaveNothingBehind)
     // above are the test.
     EXPECT_GT(completed, 0);
 #endif
+}
+
+// The step lines of a --verbose log, in order: "LevelManager: step 2 (BrushStep) begins ...".
+std::vector<std::pair<int, std::string>> StepsBegun(const std::string& log) {
+    static const std::regex line(R"(LevelManager: step (\d+) \((\w+)\) begins)");
+    std::vector<std::pair<int, std::string>> steps;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        steps.emplace_back(std::stoi((*it)[1]), (*it)[2]);
+    return steps;
+}
+
+TEST(CrashConsistencyTest, KilledInsideEachStepTheNextBootIsBackInThatStepAndFinishesTheRound) {
+    const char* const names[] = {"DrawStep", "TuftStep", "BrushStep", "CutoutStep", "ShaveStep"};
+    Testing::TempDir work, data;
+    const auto patience = std::chrono::seconds(240);   // a sanitizer build plays several times slower
+    for (int step = 0; step < 5; ++step) {
+        const std::string when = std::string("killed in ") + names[step];
+        const json before = json::parse(Testing::FileText(data.Path() / "save.json").empty()
+                                            ? std::string("{}")
+                                            : Testing::FileText(data.Path() / "save.json"));
+        {
+            Testing::GameProcess game(work, {"--headless", "--autoplay", "1000", "--verbose", "--data-dir", data.Str()});
+            // Killed as soon as the step has begun: the log line comes after the mark is written.
+            const auto end = std::chrono::steady_clock::now() + patience;
+            const std::string line = fmt::format("LevelManager: step {0} ({1}) begins", step, names[step]);
+            bool inStep = false;
+            while (!inStep && std::chrono::steady_clock::now() < end) {
+                inStep = game.Output().find(line) != std::string::npos;
+                if (!inStep) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            game.Signal(SIGKILL);
+            ASSERT_TRUE(inStep) << when << ": the step never began\n" << game.Output();
+            ASSERT_EQ(game.Wait(), 128 + SIGKILL) << when;
+        }
+        const json killed = json::parse(Testing::FileText(data.Path() / "save.json")).at("player_data");
+        ASSERT_TRUE(killed.contains("ResumeAt")) << when << ": " << killed.dump();
+        // A step so short that it ended between the line and the kill leaves the next one marked.
+        const int marked = killed.at("ResumeAt").at("Step");
+        ASSERT_GE(marked, step) << when;
+        const int level = killed.at("Level");
+        EXPECT_EQ(killed.at("ResumeAt").at("Level"), level) << when;
+        if (before.contains("player_data")) {
+            EXPECT_EQ(level, before.at("player_data").at("Level")) << when;
+        }
+
+        // The next boot: straight into that step, the earlier ones done, and the round played out.
+        Testing::GameProcess boot(work, {"--headless", "--autoplay", "1", "--verbose", "--data-dir", data.Str()});
+        ASSERT_EQ(boot.Wait(patience), 0) << when << ": " << boot.Output();
+        const std::string log = boot.Output();
+        const auto begun = StepsBegun(log);
+        ASSERT_FALSE(begun.empty()) << when << ": " << log;
+        EXPECT_EQ(begun.front().first, marked) << when;
+        EXPECT_EQ(begun.front().second, names[marked]) << when;
+        std::string done;
+        for (int i = 0; i < marked; ++i) done += (i ? ", " : "") + std::string(names[i]);
+        EXPECT_NE(log.find(fmt::format("LevelManager: level {0} resumed at step {1} after {2}", level, marked,
+                                       marked == 0 ? "no finished step" : done)),
+                  std::string::npos)
+            << when << ": " << log;
+        EXPECT_EQ(begun.size(), static_cast<size_t>(5 - marked)) << when << ": the level ran from the start again";
+        const json after = json::parse(Testing::FileText(data.Path() / "save.json")).at("player_data");
+        EXPECT_FALSE(after.contains("ResumeAt")) << when;
+        EXPECT_EQ(after.at("Level"), (level + 1) % kLevels) << when << ": the level counted other than once";
+        EXPECT_EQ(after.at("MaxLevelUnlocked"), std::min(killed.at("MaxLevelUnlocked").get<int>() + 1, kLevels)) << when;
+    }
 }
 
 }  // namespace

@@ -150,7 +150,9 @@ TEST(MainTest, CheckContentReadsEveryFileAndExitsOneOnAProblem) {
     Game clean(work, {"--check-content"});
     EXPECT_EQ(clean.Wait(), 0) << clean.Output();
     const std::string out = clean.Output();
-    EXPECT_NE(out.find(": 12 levels, "), std::string::npos) << out;
+    std::ifstream catalogue(std::string(KESTO_SOURCE_CONTENT) + "/Catalogue/levels.json");
+    const size_t levels = nlohmann::json::parse(catalogue).at("levels").size();
+    EXPECT_NE(out.find(": " + std::to_string(levels) + " levels, "), std::string::npos) << out;
     EXPECT_NE(out.find(" files read, no problems\n"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 
@@ -190,6 +192,33 @@ TEST(MainTest, ASaveThatCannotBeOpenedStopsTheGameAndStaysUntouched) {
         EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.rfind("save.json", 0) == 0; }), 1)
             << c.name;
     }
+}
+
+// --export-gallery needs no window: a picture per finished rug, each path printed, exit 0;
+// a folder that cannot take them is one clear line and exit 1.
+TEST(MainTest, ExportGalleryPrintsEachPictureItWritesAndRefusesABadFolder) {
+    Testing::TempDir work, data;
+    const fs::path out = work.Path() / "gallery";
+    Game fresh(work, Args({"--export-gallery", out.string()}, data.Path()));
+    EXPECT_EQ(fresh.Wait(), 0);
+    EXPECT_EQ(fresh.Output(), "");
+    EXPECT_TRUE(fs::is_empty(out));
+
+    std::ofstream(data.Path() / "save.json") << R"({"player_data":{"Level":2,"MaxLevelUnlocked":3}})";
+    Game two(work, Args({"--export-gallery", out.string()}, data.Path()));
+    EXPECT_EQ(two.Wait(), 0);
+    EXPECT_EQ(two.Output(), (out / "kesto-rug-L01.png").string() + "\n" + (out / "kesto-rug-L02.png").string() + "\n");
+    EXPECT_TRUE(fs::file_size(out / "kesto-rug-L02.png") > 1000);
+
+    const fs::path file = work.Path() / "a-file";
+    std::ofstream(file) << "x";
+    Game bad(work, Args({"--export-gallery", file.string()}, data.Path()));
+    EXPECT_EQ(bad.Wait(), 1);
+    EXPECT_EQ(bad.Output(), "kesto: --export-gallery: cannot write pictures into " + file.string() +
+                                ": cannot make the folder (Not a directory)\n");
+    Game none(work, {"--export-gallery"});
+    EXPECT_EQ(none.Wait(), 1);
+    EXPECT_EQ(none.Output(), "kesto: --export-gallery needs a folder\n");
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/ContentReader.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/save/SaveStore.h"
 #include "game/Game.h"
 #include "game/core/Autoplayer.h"
+#include "game/core/GameContent.h"
 #include "game/core/PlayerData.h"
 #include "engine/core/Log.h"
 #include "support/SceneHarness.h"
@@ -227,23 +229,32 @@ TEST(AutoplayTest, ThreeCyclesFromAFreshRecordCheckedEventByEvent) {
     EXPECT_EQ(at, events.size()) << "events after the third round: " << (at < events.size() ? events[at].dump() : "");
 }
 
-// Thirteen rounds go once through the whole catalogue of twelve and wrap to its first level:
-// the level index starts over, the levels unlocked stop at twelve, the customer keeps turning.
-TEST(AutoplayTest, ThirteenCyclesWrapTheCatalogue) {
+// From the second last level three rounds play the catalogue's last two levels and wrap to
+// its first: the level index starts over, the levels unlocked stop at the catalogue's size,
+// the customer keeps turning.
+TEST(AutoplayTest, RoundsPastTheLastLevelWrapTheCatalogue) {
     Testing::SceneHarness h;
+    Engine::ContentReader reader(Engine::ContentReader::DefaultRoot());
+    const int levels = static_cast<int>(Kesto::GameContent::ReadLevels(reader)->Entries().size());
+    ASSERT_GE(levels, 2);
+    Kesto::PlayerData data = Kesto::PlayerData::Load();
+    data.Level = levels - 2;
+    data.MaxLevelUnlocked = levels - 1;
+    data.CustomerIndex = 4;
+    data.Save(false);
     Kesto::Game::BootOrThrow(h.Runtime());
-    Kesto::Autoplayer* player = Kesto::Autoplayer::Start(h.Scenes(), 13);
-    ASSERT_TRUE(h.StepUntil([&] { return h.Runtime().QuitRequested(); }, 60 * 60 * 60 * 4));
-    EXPECT_EQ(player->CompletedCycles(), 13);
+    Kesto::Autoplayer* player = Kesto::Autoplayer::Start(h.Scenes(), 3);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Runtime().QuitRequested(); }, 60 * 60 * 60));
+    EXPECT_EQ(player->CompletedCycles(), 3);
     const json r = Record(h.DataDir().Path());
     EXPECT_EQ(r.at("Level"), 1);
-    EXPECT_EQ(r.at("MaxLevelUnlocked"), 12);
-    EXPECT_EQ(r.at("CustomerIndex"), 13 % 6);
+    EXPECT_EQ(r.at("MaxLevelUnlocked"), levels);
+    EXPECT_EQ(r.at("CustomerIndex"), (4 + 3) % 6);
     const auto events = AnalyticsLines(h.DataDir().Path());
     std::vector<int> completed;
     for (const json& e : events)
         if (e.at("event") == "level_complete") completed.push_back(e.at("params").at("level_index"));
-    EXPECT_EQ(completed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}));
+    EXPECT_EQ(completed, (std::vector<int>{levels - 2, levels - 1, 0}));
 }
 
 namespace {

@@ -10,6 +10,7 @@ Haptics::Haptics(Runtime& runtime) : runtime_(runtime) {}
 void Haptics::Play(const std::string& preset) {
     RecentRecord::Append(played_, preset);
     Log::Debug("haptic: " + preset);
+    if (device_) device_(preset);
 }
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
     static Haptics& Of(Runtime& runtime) { return runtime.Service<Haptics>(); }
 
     void Play(const std::string& preset);
+    // The device that feels the presets (the browser's vibration); without one they are only
+    // recorded and logged.
+    void SetDevice(std::function<void(const std::string& preset)> device) { device_ = std::move(device); }
     // The latest presets played (RecentRecord keeps a long session's record bounded).
     const std::vector<std::string>& Played() const { return played_; }
     void ClearRecord() { played_.clear(); }
@@ -21,6 +25,7 @@ public:
 private:
     Runtime& runtime_;
     std::vector<std::string> played_;
+    std::function<void(const std::string&)> device_;
 };
 
 }  // namespace Engine

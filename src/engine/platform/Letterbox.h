@@ -14,6 +14,22 @@ struct ContentRect {
 // aspect = width / height of the content (9:16 for the game).
 ContentRect Letterbox(int windowWidth, int windowHeight, float aspect);
 
+// Like Letterbox, but any aspect from tallest to widest (width / height) fills the whole
+// window; a window outside that range gets bars down to the nearest one. A phone taller than
+// the content's aspect is used to its edges.
+ContentRect FitContent(int windowWidth, int windowHeight, float tallest, float widest);
+
+// Parts of the window the display covers (a notch, rounded corners, a home bar), in window
+// pixels from each edge.
+struct Insets {
+    float top = 0.f, right = 0.f, bottom = 0.f, left = 0.f;
+};
+
+// The part of the content area clear of the insets, in content pixels (origin bottom-left)
+// of a content of contentSize: min and max corners.
+void SafeAreaInContent(const ContentRect& rect, int windowWidth, int windowHeight, const Insets& insets,
+                       glm::vec2 contentSize, glm::vec2& safeMin, glm::vec2& safeMax);
+
 // The largest window of the content's aspect that fits in usable (the screen less its
 // panels and the window's frame): as tall as usable unless that makes it too wide.
 // {0, 0} when usable is empty.

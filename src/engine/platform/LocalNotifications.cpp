@@ -100,10 +100,12 @@ void LocalNotifications::ShowDue() {
     for (Entry& e : entries_) {
         if (e.shown || e.notification.fireTime > now) continue;
         e.shown = changed = true;
-        if (notifier_.empty()) continue;
+        if (!presenter_ && notifier_.empty()) continue;
         std::string error;
         // "--" ends the notifier's options: a title that starts with "-" stays a title.
-        if (ProcessLauncher::Start({notifier_, "--", e.notification.title, e.notification.text}, &error))
+        const bool shown = presenter_ ? presenter_(e.notification, error)
+                                      : ProcessLauncher::Start({notifier_, "--", e.notification.title, e.notification.text}, &error);
+        if (shown)
             shownThisRun_.push_back(e.id);
         else
             Log::Info("notification " + std::to_string(e.id) + " not shown: " + error);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
     const std::vector<NotificationChannel>& Channels() const { return channels_; }
 
+    // Shows a due notification instead of the notifier program (the browser's notification);
+    // false with a reason in error when it could not.
+    using Presenter = std::function<bool(const LocalNotification& notification, std::string& error)>;
+    void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
+
     // The notifier program; empty: show nothing. Tests point it at their own.
     void SetNotifier(std::string program) { notifier_ = std::move(program); }
     // Identifiers handed to the notifier during this run.
@@ -73,6 +79,7 @@ private:
     std::vector<Entry> entries_;
     int nextId_ = 1;
     std::string notifier_ = kDefaultNotifier;
+    Presenter presenter_;
     std::vector<int> shownThisRun_;
     double lastCheck_ = -1.0;
     Runtime::HookId hook_;

@@ -23,7 +23,8 @@ bool WebOpener::Open(const std::string& address) {
         return false;
     }
     std::string error;
-    if (!ProcessLauncher::Start({program_, address}, &error)) {
+    const bool started = handler_ ? handler_(address, error) : ProcessLauncher::Start({program_, address}, &error);
+    if (!started) {
         Log::Warning("Could not open " + address + ": " + error);
         return false;
     }

@@ -23,6 +23,11 @@ public:
     // Whether Open would accept the address.
     static bool IsAllowed(const std::string& address);
 
+    // Opens an allowed address instead of the opener program (the browser: a new tab); false
+    // with a reason in error when it could not.
+    using Handler = std::function<bool(const std::string& address, std::string& error)>;
+    void SetHandler(Handler handler) { handler_ = std::move(handler); }
+
     // The opener program (a name in PATH or a path); tests point it at their own.
     void SetProgram(std::string program) { program_ = std::move(program); }
     const std::string& Program() const { return program_; }
@@ -31,6 +36,7 @@ public:
 
 private:
     std::string program_ = kDefaultProgram;
+    Handler handler_;
     std::vector<std::string> opened_;
 };
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
+#include "engine/assets/PngEncoder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BackKey.h"
 #include "engine/render/Renderer.h"
@@ -115,9 +116,7 @@ WindowPlatform::~WindowPlatform() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
         renderer_.reset();
-        if (fbo_) glDeleteFramebuffers(1, &fbo_);
-        if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
-        if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+        target_.Release();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -205,41 +204,7 @@ void WindowPlatform::HandleEvents() {
     }
 }
 
-void WindowPlatform::EnsureTarget() {
-    const int w = std::max(1, content_.width), h = std::max(1, content_.height);
-    if (fbo_ && w == targetWidth_ && h == targetHeight_) return;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colorRb_);
-        glGenRenderbuffers(1, &depthRb_);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("window: frame target incomplete");
-    targetWidth_ = w;
-    targetHeight_ = h;
-}
-
-void WindowPlatform::RenderPhase() {
-    // The scene is drawn into an offscreen target of the content's size, then copied into
-    // the letterboxed window; the target keeps the last frame for screenshots.
-    EnsureTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    renderer_->Render(targetWidth_, targetHeight_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth_, windowHeight_);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, content_.x, content_.y, content_.x + content_.width,
-                      content_.y + content_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
+void WindowPlatform::RenderPhase() { target_.Draw(*renderer_, content_, windowWidth_, windowHeight_); }
 
 bool WindowPlatform::Frame() {
     if (!Running()) return false;
@@ -258,18 +223,7 @@ bool WindowPlatform::Frame() {
 }
 
 std::vector<std::uint8_t> WindowPlatform::ReadPixels(int& width, int& height) {
-    width = targetWidth_;
-    height = targetHeight_;
-    std::vector<std::uint8_t> out(static_cast<size_t>(width) * height * 4);
-    if (!fbo_ || out.empty()) return out;
-    // Mesa's software rasteriser on a pbuffer surface can hand back tiles it has not
-    // finished yet; wait for the frame first.
-    glFinish();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return out;
+    return target_.ReadPixels(width, height);
 }
 
 bool WindowPlatform::SaveScreenshot(const std::string& path) {
@@ -279,11 +233,11 @@ bool WindowPlatform::SaveScreenshot(const std::string& path) {
         Log::Error("screenshot: nothing has been drawn yet");
         return false;
     }
-    // PNG rows run top to bottom; ours bottom to top.
-    stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
-    stbi_flip_vertically_on_write(0);
-    if (!ok) {
+    const std::vector<std::uint8_t> png = PngEncoder::Encode(px.data(), w, h);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    file.close();
+    if (png.empty() || !file) {
         Log::Error("screenshot: cannot write " + path);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/ContentTarget.h"
 #include "engine/platform/Letterbox.h"
 
 struct SDL_Window;
@@ -70,7 +71,6 @@ private:
     void HandleEvents();
     void UpdateLayout();
     void FitToScreen();
-    void EnsureTarget();
     void RenderPhase();
     glm::vec2 ToScreen(glm::vec2 windowPoint) const;
 
@@ -89,8 +89,7 @@ private:
     int windowWidth_ = 0, windowHeight_ = 0;   // drawable pixels
     int pointWidth_ = 0, pointHeight_ = 0;      // window coordinates of events
     ContentRect content_;
-    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0;
+    ContentTarget target_;
     std::uint64_t lastCounter_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <epoxy/gl.h>
+#include "engine/render/GlHeaders.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

@@ -6,12 +6,12 @@
 #include <ctime>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/platform/UserFolders.h"
 
 namespace Engine {
 
@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_folderOverride;
+std::function<void()> g_writtenHook;
 
 // Far beyond any real record: a bigger file is damage, not progress.
 constexpr size_t kMaxSaveBytes = size_t(16) << 20;
@@ -27,12 +28,6 @@ constexpr size_t kMaxSaveBytes = size_t(16) << 20;
 const char* EnvValue(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
-}
-
-fs::path HomeFolder() {
-    if (const char* home = EnvValue("HOME")) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return fs::temp_directory_path();
 }
 
 std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
@@ -78,10 +73,12 @@ fs::path SaveStore::DefaultFolder() {
     if (!g_folderOverride.empty()) return g_folderOverride;
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = EnvValue("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "kesto";
-    return HomeFolder() / ".local" / "share" / "kesto";
+    return UserFolders::Home() / ".local" / "share" / "kesto";
 }
 
 void SaveStore::SetFolderOverride(fs::path folder) { g_folderOverride = std::move(folder); }
+
+void SaveStore::SetWrittenHook(std::function<void()> hook) { g_writtenHook = std::move(hook); }
 
 bool SaveStore::KeyExists(const std::string& key) const { return data_.contains(key); }
 
@@ -161,6 +158,7 @@ std::string SaveStore::KeepCopyAside() {
         Log::Error("Could not keep a copy of the save file as " + aside.string() + ": " + problem);
         return {};
     }
+    if (g_writtenHook) g_writtenHook();
     return aside.filename().string();
 }
 
@@ -204,6 +202,7 @@ bool SaveStore::Write() {
     ::close(dir);
     if (rc != 0) return fail(problem, false);
     failing_ = false;
+    if (g_writtenHook) g_writtenHook();
     return true;
 }
 

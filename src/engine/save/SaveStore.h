@@ -39,6 +39,9 @@ public:
     // ~/.local/share/kesto. The store creates it.
     static std::filesystem::path DefaultFolder();
     static void SetFolderOverride(std::filesystem::path folder);   // the --data-dir flag
+    // Called after every file a store has written and synced, from any store (the browser
+    // copies its in-memory data folder to persistent storage then). Empty: nothing.
+    static void SetWrittenHook(std::function<void()> hook);
 
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path FilePath() const { return folder_ / "save.json"; }

@@ -59,6 +59,8 @@ void BuildDrawStep(const LevelParts& parts) {
     pen->model = &model->transform;
     pen->modelDroppedLocalPosition = {0.f, 0.f, 0.f};
     step->pen = pen;
+    // Where the outline starts, the symbol of the yarn the rug has there.
+    step->startSymbol = BuildSymbolDecal(s, stepObject, "StartSymbol", 0.5f);
     step->MainTarget = &marker->transform;
 }
 

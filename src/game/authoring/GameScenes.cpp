@@ -23,6 +23,11 @@ void BuildIntroScene(Engine::SceneManager& scenes, const std::string& nextScene)
     auto* introObject = scenes.CreateObject("IntroSceneManager");
     auto* intro = introObject->AddComponent<IntroSceneManager>();
     intro->nextScene = nextScene;
+    // Only the usual way in goes back to a level left half done.
+    if (nextScene == kOrderScene) {
+        intro->levelScene = kMainGameScene;
+        intro->levelSteps = MainGameStepCount();
+    }
     auto* directorObject = scenes.CreateObject("GameDirector");
     auto* director = directorObject->AddComponent<GameDirector>();
     director->levelDetailMasterData = content.levels;

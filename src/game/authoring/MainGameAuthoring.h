@@ -15,6 +15,7 @@ class GeneralPool;
 namespace Kesto {
 class WoodFrame;
 namespace UI {
+class ColourSymbolMark;
 class Hud;
 class WorldSpaceUi;
 }  // namespace UI
@@ -61,6 +62,11 @@ void BuildShaveStep(const LevelParts& parts);
 // The tool's looping sound (the sound table's field, "markerPenSfx") follows how fast the
 // tool moves: full level at fullSpeed world units a second, silent while it stands still.
 void FollowTheHand(Engine::SceneObject& tool, const std::string& soundField, float fullSpeed);
+
+// A colour-symbol decal lying on the cloth at its object's place (size world units square),
+// shown while the setting is on and a colour is set.
+UI::ColourSymbolMark* BuildSymbolDecal(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name,
+                                       float size);
 
 Engine::SceneObject* UiObject(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name);
 Engine::LayoutRect* Rect(Engine::SceneObject* object);

@@ -59,6 +59,8 @@ Engine::Projector* BuildProjector(Engine::SceneManager& s, Engine::PaintSurface*
 
 }  // namespace
 
+int MainGameStepCount() { return static_cast<int>(std::size(kStepBuilders)); }
+
 void BuildMainGameScene(Engine::SceneManager& s) {
     auto build = s.Build();
     BuildRoom(s);

@@ -10,6 +10,8 @@ inline constexpr const char* kMainGameScene = "MainGame";
 // The level scene: the wood frame with its burlap and rug layers, the projector, the
 // virtual cameras, the HUD, the world-space overlay and the steps.
 void BuildMainGameScene(Engine::SceneManager& scenes);
+// The number of steps the level scene has.
+int MainGameStepCount();
 
 // Sizes shared by the scene and its tests (world units; the rug spans the projector's 9 x 9).
 struct MainGameLayout {

@@ -23,6 +23,8 @@
 #include "game/scenes/PerfectRug.h"
 #include "game/scenes/PerfectRugHolder.h"
 #include "game/scenes/ResultSceneManager.h"
+#include "game/scenes/RugPicture.h"
+#include "game/scenes/SavePictureButton.h"
 #include "game/ui/hud/CameraMan.h"
 #include "game/services/SceneMusic.h"
 
@@ -78,7 +80,8 @@ void BuildTuftedBack(Engine::SceneManager& s, SceneObject* rug, float size) {
     auto* tufts = back->AddComponent<PerfectRug>();
     // The picture's alpha is the rug's shape, as the rug material cuts it.
     tufts->colorMap = detail.AlbedoTexture();
-    tufts->mat = Pictures::Solid("RugBack", "yarn", Rgb(236, 226, 204));
+    constexpr glm::u8vec4 yarn = RugPicture::kBackYarn;   // the saved picture's rim is the same yarn
+    tufts->mat = Pictures::Solid("RugBack", "yarn", Rgb(yarn.r, yarn.g, yarn.b));
     if (tufts->colorMap)
         tufts->pixelSize = {float(tufts->colorMap->Width()) / kCells, float(tufts->colorMap->Height()) / kCells};
     tufts->intervalSize = glm::vec2(size / kCells);
@@ -176,6 +179,11 @@ void BuildResultScene(Engine::SceneManager& s) {
     SceneObject* leaveHolder = Widgets::UiObject(s, canvas, "LeaveButtonHolder", {0.5f, 0.f}, {0.f, 230.f}, {600.f, 180.f});
     manager->leaveButton = Widgets::Button(s, leaveHolder, "LeaveButton", "Continue", {0.5f, 0.5f}, {0.f, 0.f},
                                            {600.f, 180.f}, Rgb(255, 140, 90), 80.f);
+    // Shown and hidden with the leave button, just above it: clear of the customer and the rug.
+    auto* save = leaveHolder->AddComponent<SavePictureButton>();
+    save->rugHolder = manager->perfectRugHolder;
+    save->button = Widgets::Button(s, leaveHolder, "SavePictureButton", "Save picture", {0.5f, 1.f}, {0.f, 110.f},
+                                   {520.f, 130.f}, Rgb(96, 176, 232), 58.f);
     manager->popupForClaimItem = BuildClaimPopup(s, canvas);
 }
 

@@ -7,6 +7,7 @@
 #include "game/authoring/SceneWidgets.h"
 #include "game/core/GameContent.h"
 #include "game/ui/popups/PopupForSettings.h"
+#include "game/ui/popups/ToggleForColourSymbols.h"
 #include "game/ui/popups/ToggleForSound.h"
 #include "game/ui/popups/ToggleForVibration.h"
 
@@ -48,14 +49,16 @@ UI::PopupForSettings* BuildSettingsPopup(Engine::SceneManager& s, SceneObject* h
     popup->toggleForSound = BuildToggleRow<UI::ToggleForSound>(s, panel.body, "SoundToggle", "Sound", 330.f);
     popup->toggleForVibration =
         BuildToggleRow<UI::ToggleForVibration>(s, panel.body, "VibrationToggle", "Vibration", 170.f);
+    popup->toggleForColourSymbols =
+        BuildToggleRow<UI::ToggleForColourSymbols>(s, panel.body, "ColourSymbolsToggle", "Colour symbols", 10.f);
 
     const glm::vec2 button{760.f, 130.f};
     const glm::vec4 link = Rgb(120, 150, 200);
     // The privacy-settings screen and the two pages take turns, by the consent state.
-    popup->privacySettingsButton = Widgets::Button(s, panel.body, "PrivacySettings", "Privacy settings", {0.5f, 0.5f}, {0.f, -40.f}, button, link, 54.f);
-    popup->privacyPolicyButton = Widgets::Button(s, panel.body, "PrivacyPolicy", "Privacy policy", {0.5f, 0.5f}, {0.f, -40.f}, button, link, 54.f);
-    popup->termsOfUseButton = Widgets::Button(s, panel.body, "TermsOfUse", "Terms of use", {0.5f, 0.5f}, {0.f, -200.f}, button, link, 54.f);
-    popup->rateUsButton = Widgets::Button(s, panel.body, "RateUs", "Rate us", {0.5f, 0.5f}, {0.f, -420.f}, button, Rgb(255, 170, 60), 54.f);
+    popup->privacySettingsButton = Widgets::Button(s, panel.body, "PrivacySettings", "Privacy settings", {0.5f, 0.5f}, {0.f, -160.f}, button, link, 54.f);
+    popup->privacyPolicyButton = Widgets::Button(s, panel.body, "PrivacyPolicy", "Privacy policy", {0.5f, 0.5f}, {0.f, -160.f}, button, link, 54.f);
+    popup->termsOfUseButton = Widgets::Button(s, panel.body, "TermsOfUse", "Terms of use", {0.5f, 0.5f}, {0.f, -310.f}, button, link, 54.f);
+    popup->rateUsButton = Widgets::Button(s, panel.body, "RateUs", "Rate us", {0.5f, 0.5f}, {0.f, -475.f}, button, Rgb(255, 170, 60), 54.f);
     const auto& pages = GameContent::Of(s.GetRuntime()).webPages;
     popup->privacyPolicyUrl = pages.privacyPolicyUrl;
     popup->termsOfUseUrl = pages.termsOfUseUrl;

@@ -157,6 +157,8 @@ Tools::TuftGunTracer* BuildTuftGun(const LevelParts& parts, SceneObject* step) {
     aim->SetTexture(Pictures::Ring(64, 9.f, {255, 255, 255, 255}));
     aim->radius = 0.32f;
     aim->opacity = 0.95f;
+    // The yarn's symbol inside the ring, on the cloth while the gun works it.
+    UI::ColourSymbolMark* aimSymbol = BuildSymbolDecal(s, tool, "AimSymbol", 0.4f);
 
     auto* gun = tool->AddComponent<Tools::TuftGunTracer>();
     gun->assetName = "Tuft_Paths";
@@ -170,6 +172,7 @@ Tools::TuftGunTracer* BuildTuftGun(const LevelParts& parts, SceneObject* step) {
     gun->modelDroppedLocalPosition = kGunDropped;
     gun->gunAnimator = guns.front()->anim;
     gun->aim = aim;
+    gun->aimSymbol = aimSymbol;
     gun->feedbacks = feedback;
     gun->config = GameContent::Of(s.GetRuntime()).tuftGun;
     return gun;
@@ -220,6 +223,17 @@ SceneObject* BuildYarnButton(Engine::SceneManager& s, SceneObject* parent) {
     sheenImage->SetTexture(Pictures::Ring(128, 7.f, {255, 255, 255, 90}));
     sheenImage->SetRaycastTarget(false);
 
+    // The colour's symbol in the middle of the yarn, over the sheen.
+    SceneObject* symbol = UiObject(s, body, "Symbol");
+    Rect(symbol)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {104.f, 104.f});
+    auto* symbolImage = symbol->AddComponent<Engine::UiImage>();
+    symbolImage->SetRaycastTarget(false);
+    symbol->SetActive(false);
+    auto* mark = root->AddComponent<UI::ColourSymbolMark>();
+    mark->symbol = symbol;
+    mark->image = symbolImage;
+    mark->pictureSize = 104;
+
     SceneObject* finger = UiObject(s, root, "Finger");
     Rect(finger)->Place({1.f, 0.f}, {0.5f, 0.5f}, {-30.f, 40.f}, {170.f, 170.f});
     auto* fingerImage = finger->AddComponent<Engine::UiImage>();
@@ -231,6 +245,7 @@ SceneObject* BuildYarnButton(Engine::SceneManager& s, SceneObject* parent) {
     yarn->button = button;
     yarn->bodyImage = bodyImage;
     yarn->finger = finger;
+    yarn->symbol = mark;
     return root;
 }
 

@@ -20,6 +20,7 @@ public:
     static constexpr const char* POPUP_SHOP_TABS = "on_shop_tab";
     static constexpr const char* ON_SLOT = "on_slot";
     static constexpr const char* ON_PLAYERDATA_UPDATED = "on_playerdata_updated";
+    static constexpr const char* COLOUR_SYMBOLS_CHANGED = "on_colour_symbols_changed";
 
     // "on_slot_GUN", "on_slot_TABLE", ...: the slot message of one item type.
     static std::string OnSlot(Item::Types type) { return fmt::format("{0}_{1}", ON_SLOT, type); }

@@ -1,5 +1,7 @@
 #include "game/core/GameDirector.h"
 
+#include <fmt/format.h>
+
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Publisher.h"
@@ -68,7 +70,25 @@ void IntroSceneManager::Leave() {
     if (GameDirector* d = GameDirector::Instance(); d && d->SeAndBgm())
         SoundAndHapticManager::Play(d->SeAndBgm()->MainBgm());
     sound.SetVolume(Engine::SoundTrack::Music, 0.5f);
-    Scenes().Load(nextScene);
+    Scenes().Load(SceneToOpen());
+}
+
+std::string IntroSceneManager::SceneToOpen() {
+    if (levelScene.empty()) return nextScene;
+    PlayerData data = PlayerData::Load();
+    if (!data.ResumeAt) return nextScene;
+    const StepMark mark = *data.ResumeAt;
+    GameDirector* director = GameDirector::Instance();
+    const int levels = director ? director->TotalLevels() : 0;
+    // The record names the level to play next; a mark of any other is from another catalogue.
+    if (mark.Level == data.Level && mark.Level >= 0 && mark.Level < levels && mark.Step >= 0 && mark.Step < levelSteps)
+        return levelScene;
+    Engine::Log::Warning(fmt::format("Save file: the level left at level {0}, step {1} is not in the game any more "
+                                     "(level {2} of {3}, {4} steps); it starts again from the shop",
+                                     mark.Level, mark.Step, data.Level, levels, levelSteps));
+    data.ResumeAt.reset();
+    data.Save(false);
+    return nextScene;
 }
 
 }  // namespace Kesto

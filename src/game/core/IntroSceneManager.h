@@ -5,14 +5,23 @@
 
 namespace Kesto {
 
-// The intro scene: starts the game-start event and the music, then leaves for the hub.
+// The intro scene: starts the game-start event and the music, then leaves for the hub, or
+// for the level the player was in when the game was last interrupted.
 class IntroSceneManager : public Engine::Component {
 public:
     std::string nextScene = "OrderScene";
+    // Where the record's mark of a level left half done leads, and how many steps a level
+    // has there; empty: the mark is not looked at (a scene was asked for by name).
+    std::string levelScene;
+    int levelSteps = 0;
 
     // Game-start event, master track by the sound switch, main music, music volume 0.5,
-    // and the load of nextScene.
+    // and the load of SceneToOpen().
     void Leave();
+    // levelScene when the record marks a step of the level it names as the next to play,
+    // else nextScene; a mark that names a level or a step the game no longer has is dropped
+    // with a warning.
+    std::string SceneToOpen();
     void Initialize() { Leave(); }
 };
 

@@ -46,6 +46,15 @@ std::vector<std::string> WrongTypeMembers(const nlohmann::json& j) {
     check(j, "Guid", isString, "");
     for (const char* key : {"Level", "MaxLevelUnlocked", "Balance", "LastLoginDay", "TotalLoginDays", "CustomerIndex"})
         check(j, key, IsInt32, "");
+    auto mark = j.find("ResumeAt");
+    if (mark != j.end() && !mark->is_null()) {
+        if (!mark->is_object()) {
+            wrong.push_back("ResumeAt");
+        } else {
+            check(*mark, "Level", IsInt32, "ResumeAt.");
+            check(*mark, "Step", IsInt32, "ResumeAt.");
+        }
+    }
     auto inv = j.find("Inventories");
     if (inv == j.end() || inv->is_null()) return wrong;
     if (!inv->is_array()) {
@@ -79,6 +88,7 @@ void to_json(nlohmann::json& j, const PlayerData& v) {
                        {"TotalLoginDays", v.TotalLoginDays},
                        {"CustomerIndex", v.CustomerIndex},
                        {"Inventories", v.Inventories}};
+    if (v.ResumeAt) j["ResumeAt"] = {{"Level", v.ResumeAt->Level}, {"Step", v.ResumeAt->Step}};
 }
 
 void from_json(const nlohmann::json& j, PlayerData& v) {
@@ -97,6 +107,13 @@ void from_json(const nlohmann::json& j, PlayerData& v) {
     if (inv != j.end() && inv->is_array())
         for (const auto& e : *inv)
             if (e.is_object()) v.Inventories.push_back(e.get<Inventory>());
+    // A mark missing either index is no mark: it could send the player to the wrong step.
+    auto mark = j.find("ResumeAt");
+    if (mark != j.end() && mark->is_object()) {
+        auto level = mark->find("Level"), step = mark->find("Step");
+        if (level != mark->end() && IsInt32(*level) && step != mark->end() && IsInt32(*step))
+            v.ResumeAt = StepMark{IntMember(*mark, "Level"), IntMember(*mark, "Step")};
+    }
 }
 
 std::string PlayerData::NewUuid() {

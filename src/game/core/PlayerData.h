@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@ namespace Kesto {
 namespace MasterData {
 class RewardItemMasterData;
 }
+
+// Where a level was left: the level's catalogue index and the index of the step that had
+// begun. Written at the start of each step, cleared when the level's result is recorded.
+struct StepMark {
+    std::int32_t Level = 0;
+    std::int32_t Step = 0;
+    bool operator==(const StepMark&) const = default;
+};
 
 // The player's progress, one record under "player_data". Every user loads a fresh copy,
 // changes it and saves it back within one operation.
@@ -29,6 +38,7 @@ public:
     std::int32_t TotalLoginDays = 0;    // bonuses claimed, 0..7
     std::int32_t CustomerIndex = 0;     // 0..TOTAL_CUSTOMERS-1
     std::vector<Inventory> Inventories;
+    std::optional<StepMark> ResumeAt;   // a level left before its end; stored only when set
 
     // The stored record, or a new default one written under the key (no broadcast).
     static PlayerData Load();

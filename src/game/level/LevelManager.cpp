@@ -21,8 +21,14 @@ bool LevelManager::isNeedTutorial() {
 
 void LevelManager::OnStart() {
     PlayerData data = PlayerData::Load();
-    ProgressionEvents::MissionStarted(data);
-    AnalyticsManager::OnLevelBegins(data.Level);
+    // A level brought back after an interruption has been reported as started already.
+    const bool marked = data.ResumeAt && data.ResumeAt->Level == data.Level;
+    if (marked) {
+        markedStep = data.ResumeAt->Step;
+    } else {
+        ProgressionEvents::MissionStarted(data);
+        AnalyticsManager::OnLevelBegins(data.Level);
+    }
     GameDirector* director = GameDirector::Instance();
     if (!director || director->LevelDetails().empty()) {
         Engine::Log::Error("LevelManager: no level catalogue");
@@ -33,7 +39,9 @@ void LevelManager::OnStart() {
         // The catalogue shrank since the record was written: play the first level.
         Engine::Log::Warning(fmt::format("LevelManager: level {0} is not in the catalogue, playing level 0", level));
         level = 0;
+        markedStep = -1;
     }
+    levelIndex = level;
     levelDetail = director->LevelDetails()[static_cast<size_t>(level)];
     initialize_ = Initialize();
 }
@@ -62,17 +70,56 @@ Engine::Task<> LevelManager::Initialize() {
         co_return;
     }
     stepIndex = firstStepIndex;
-    Steps::StepBase* first = steps[static_cast<size_t>(stepIndex)];
-    first->Object().SetActive(true);
-    first->AutoRun();
-    SendStepProgressLog();
+    if (markedStep >= 0) {
+        if (markedStep >= firstStepIndex && markedStep < static_cast<int>(steps.size())) {
+            // Back to the step the player was in: what the steps before it made is put in place
+            // as they left it, without their animations.
+            std::string restored;
+            for (int i = firstStepIndex; i < markedStep; ++i) {
+                steps[static_cast<size_t>(i)]->RestoreFinished();
+                restored += (restored.empty() ? "" : ", ") + steps[static_cast<size_t>(i)]->Object().Name();
+            }
+            stepIndex = resumedStep = markedStep;
+            Engine::Log::Debug(fmt::format("LevelManager: level {0} resumed at step {1} after {2}", levelIndex, stepIndex,
+                                           restored.empty() ? "no finished step" : restored));
+        } else {
+            Engine::Log::Warning(fmt::format("LevelManager: the saved step {0} of level {1} is not one of its {2} steps; "
+                                             "the level starts from its first step",
+                                             markedStep, levelIndex, steps.size()));
+        }
+    }
+    if (UI::Hud* hud = UI::CurrentHud())
+        if (hud->StepIndicator() && resumedStep >= 0) hud->StepIndicator()->CurrentIndex(stepIndex - firstStepIndex);
+    RunStep(resumedStep >= 0);
     nextStep_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); });
+}
+
+void LevelManager::RunStep(bool resumed) {
+    RecordStep();
+    SendStepProgressLog(resumed);
+    Steps::StepBase* step = steps[static_cast<size_t>(stepIndex)];
+    step->Object().SetActive(true);
+    step->AutoRun();
+}
+
+void LevelManager::RecordStep() {
+    PlayerData data = PlayerData::Load();
+    const StepMark mark{levelIndex, stepIndex};
+    if (data.ResumeAt == mark) return;
+    data.ResumeAt = mark;
+    data.Save(false);
 }
 
 void LevelManager::LeaveUnreadableLevel(const std::string& error) {
     Engine::Log::Error("Level " + levelDetail.FolderName() + " cannot be played, its content cannot be read: " + error);
     UI::Notice::Show(GetRuntime(), kUnreadableLevelText);
-    // Nothing was saved: the record still names this level, as it did before the tap.
+    // The record still names this level, as it did before the tap; only a mark that would
+    // bring the next boot back here goes.
+    PlayerData data = PlayerData::Load();
+    if (data.ResumeAt) {
+        data.ResumeAt.reset();
+        data.Save(false);
+    }
     CleanUp();
     Scenes().Load(hubScene);
 }
@@ -83,10 +130,7 @@ void LevelManager::OnNextStep(Engine::Message& message) {
     if (UI::Hud* hud = UI::CurrentHud())
         if (hud->StepIndicator()) hud->StepIndicator()->CurrentIndex(stepIndex - firstStepIndex);
     if (stepIndex < static_cast<int>(steps.size())) {
-        SendStepProgressLog();
-        Steps::StepBase* step = steps[static_cast<size_t>(stepIndex)];
-        step->Object().SetActive(true);
-        step->AutoRun();
+        RunStep(false);
         return;
     }
     Engine::Log::Debug(fmt::format("LevelManager: the level ends at frame {0}", GetRuntime().FrameCount()));
@@ -94,9 +138,9 @@ void LevelManager::OnNextStep(Engine::Message& message) {
     gotoResult_ = GotoResult();
 }
 
-void LevelManager::SendStepProgressLog() {
+void LevelManager::SendStepProgressLog(bool resumed) {
     PlayerData data = PlayerData::Load();
-    if (stepIndex > firstStepIndex) AnalyticsManager::OnStepEnds(data.Uuid(), stepIndex - 1, data.Level, data.MaxLevelUnlocked);
+    if (stepIndex > firstStepIndex && !resumed) AnalyticsManager::OnStepEnds(data.Uuid(), stepIndex - 1, data.Level, data.MaxLevelUnlocked);
     AnalyticsManager::OnStepBegins(data.Uuid(), stepIndex, data.Level, data.MaxLevelUnlocked);
     if (stepIndex >= 0 && stepIndex < static_cast<int>(steps.size()))
         Engine::Log::Debug(fmt::format("LevelManager: step {0} ({1}) begins at frame {2}", stepIndex,

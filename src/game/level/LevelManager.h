@@ -36,10 +36,17 @@ public:
 
     const std::vector<Steps::StepBase*>& StepsList() const { return steps; }
     int StepIndex() const { return stepIndex; }
+    // The catalogue index of the level being played.
+    int LevelIndex() const { return levelIndex; }
+    // The step this level was brought back to from the record's mark, or -1 when it began
+    // from its first step.
+    int ResumedStep() const { return resumedStep; }
 
     Engine::Task<> Initialize();
     void OnNextStep(Engine::Message& message);
-    void SendStepProgressLog();
+    // The step analytics for the step that begins now: the end of the one before it unless
+    // the level was brought back to this step (its end was reported before).
+    void SendStepProgressLog(bool resumed = false);
     Engine::Task<> GotoResult();
     void CleanUp();
     void ShowProjection();
@@ -55,7 +62,14 @@ protected:
     void OnStart() override;
 
 private:
+    // Marks the step that begins in the record, so a boot after an interruption comes back to it.
+    void RecordStep();
+    void RunStep(bool resumed);
+
     MasterData::LevelDetail levelDetail;
+    int levelIndex = 0;
+    int markedStep = -1;    // the record's mark for this level, read at the start
+    int resumedStep = -1;
     std::vector<Engine::SceneObject*> instantiatedObjects;
     std::vector<Steps::StepBase*> steps;
     int stepIndex = 0;

@@ -18,6 +18,10 @@ public:
     virtual void CleanUp() {}
     // Default: curtain up and an interstitial advert; the advert's end lowers the curtain.
     virtual void AutoRun();
+    // Puts at once, without animation or sound, what this step leaves in the level when it
+    // has run to its end (after Initialize, instead of AutoRun): a level brought back to a
+    // later step rebuilds the earlier steps this way. Default: a step that leaves nothing.
+    virtual void RestoreFinished() {}
     // Awaits the wrap-up, sends "next_step" at once, then deactivates this step's object.
     Engine::Task<> Terminate();
 

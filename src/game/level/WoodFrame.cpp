@@ -1,5 +1,7 @@
 #include "game/level/WoodFrame.h"
 
+#include <glm/geometric.hpp>
+
 #include "game/core/GameDirector.h"
 #include "game/level/LevelManager.h"
 
@@ -38,6 +40,18 @@ void WoodFrame::Initialize() {
     }
     if (glueMask) glueMask->SetTexture(picture);
     if (glueCounter) glueCounter->SetMaskTexture(picture);
+}
+
+void WoodFrame::SpreadGlue() {
+    Engine::PaintableTexture* glue = glueCounter ? glueCounter->Target() : nullptr;
+    if (!glue) return;
+    Engine::PaintCanvas& canvas = glue->Canvas();
+    const glm::vec2 size(canvas.Width(), canvas.Height());
+    // One disc that reaches every corner.
+    Engine::Brush brush;
+    brush.radius = glm::length(size) * 0.5f + 1.f;
+    brush.color = glueColor.color;
+    canvas.PaintDisc(size * 0.5f, brush);
 }
 
 void WoodFrame::ShouldCutOut(bool value) {

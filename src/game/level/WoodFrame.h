@@ -29,6 +29,8 @@ public:
     float CheckGlueRatio() const;
     // True: the rug surface is cut to its silhouette and the black background shows.
     void ShouldCutOut(bool value);
+    // Glue over the whole glue layer, within its mask: the gluing done in one stroke.
+    void SpreadGlue();
 
     void Initialize();
     void Hide();

@@ -12,6 +12,7 @@ void PerfectRugHolder::Initialize() {
     const int level = PlayerData::Load().Level;
     if (level < 0 || level >= director->TotalLevels()) return;
     const MasterData::LevelDetail& detail = director->LevelDetails()[static_cast<size_t>(level)];
+    level_ = level;
     // The finished rug is cut to its shape: on a copy, since the catalogue shares the level's
     // material with the next round of the level scene, which starts uncut.
     if (const auto& rug = detail.RugMaterial()) {

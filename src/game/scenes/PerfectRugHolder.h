@@ -20,6 +20,8 @@ public:
     void Initialize();
     const Engine::MaterialPtr& BackgroundInstance() const { return bgInstance_; }
     const Engine::MaterialPtr& SurfaceInstance() const { return surfaceInstance_; }
+    // The catalogue index of the level whose rug is on show; -1 before Initialize.
+    int Level() const { return level_; }
 
 protected:
     void OnDestroy() override;
@@ -27,6 +29,7 @@ protected:
 private:
     Engine::MaterialPtr bgInstance_;
     Engine::MaterialPtr surfaceInstance_;
+    int level_ = -1;
 };
 
 }  // namespace Kesto

@@ -65,6 +65,8 @@ void ResultSceneManager::OnStart() {
     // longer leave the level counted and the customer not.
     data.AdvanceCustomer(PlayerData::TOTAL_CUSTOMERS);
     data.AdvanceLevel(director->TotalLevels());
+    // The level is over: in the same write, so a boot never plays it again nor loses it.
+    data.ResumeAt.reset();
     reward_ = ChooseReward(data, director->RewardItems());
     std::string granted;
     if (reward_ && reward_->distance == 0) {

@@ -1,6 +1,8 @@
 #include "game/services/SaveAndLoad.h"
 
+#include "engine/bus/MessageBus.h"
 #include "engine/save/SaveStore.h"
+#include "game/core/Events.h"
 #include "game/core/RuntimeAccess.h"
 
 namespace Kesto {
@@ -22,6 +24,15 @@ bool SaveAndLoad::HasSound() { return Store().Load<bool>(SOUND, true); }
 bool SaveAndLoad::ToggleSound() {
     const bool v = !HasSound();
     Store().Save(SOUND, v);
+    return v;
+}
+
+bool SaveAndLoad::HasColourSymbols() { return Store().Load<bool>(COLOUR_SYMBOLS, false); }
+
+bool SaveAndLoad::ToggleColourSymbols() {
+    const bool v = !HasColourSymbols();
+    Store().Save(COLOUR_SYMBOLS, v);
+    Engine::MessageBus::Of(CurrentRuntime()).Send(Events::COLOUR_SYMBOLS_CHANGED, v ? 1 : 0);
     return v;
 }
 

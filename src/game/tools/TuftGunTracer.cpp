@@ -1,6 +1,10 @@
 #include "game/tools/TuftGunTracer.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "engine/async/Scheduler.h"
 #include "engine/audio/SoundManager.h"
@@ -32,6 +36,33 @@ Engine::Transform* BurlapTransform() {
     if (!level || !level->WoodFrame() || !level->WoodFrame()->Burlap()) return nullptr;
     return &level->WoodFrame()->Burlap()->GetTransform();
 }
+
+// A path as the gun travels it, from its object's position through its waypoints, walked by
+// shares of its length at constant speed (the tween's own motion), forwards only.
+class PathWalk {
+public:
+    explicit PathWalk(const Engine::TweenPath& path) : line_{path.Object().transform.Position()} {
+        line_.insert(line_.end(), path.Waypoints().begin(), path.Waypoints().end());
+        for (size_t i = 1; i < line_.size(); ++i) length_ += glm::distance(line_[i - 1], line_[i]);
+    }
+    glm::vec3 Start() const { return line_.front(); }
+    // The point at share `done` (0..1) of the length; `done` never goes back.
+    glm::vec3 At(float done) {
+        const float target = std::clamp(done, 0.f, 1.f) * length_;
+        for (; segment_ + 1 < line_.size(); ++segment_) {
+            const float d = glm::distance(line_[segment_], line_[segment_ + 1]);
+            if (target <= passed_ + d && d > 0.f) return glm::mix(line_[segment_], line_[segment_ + 1], (target - passed_) / d);
+            passed_ += d;
+        }
+        return line_.back();
+    }
+
+private:
+    std::vector<glm::vec3> line_;
+    float length_ = 0.f;
+    size_t segment_ = 0;   // the segment the walk is on, and the length before it
+    float passed_ = 0.f;
+};
 
 bool SkipsPixelsHolders() {
     LevelManager* level = LevelManager::Instance();
@@ -103,6 +134,7 @@ const std::vector<Engine::Transform*>& TuftGunTracer::PointsForLineDrawer() cons
 void TuftGunTracer::ColorIndex(int index) {
     colorIndex = index;
     if (aim && index >= 0 && index < static_cast<int>(colors.size())) aim->color = colors[static_cast<size_t>(index)];
+    if (aimSymbol) aimSymbol->SetColorIndex(index);
 }
 
 bool TuftGunTracer::IsPunching() const { return gunAnimator && gunAnimator->Flag(kPunchingFlag); }
@@ -166,13 +198,18 @@ void TuftGunTracer::OnTouched() {
 }
 
 void TuftGunTracer::OnPunch() {
+    const glm::vec3 here = GetTransform().Position();
+    // previousPosition stays while nothing fell: the distance adds up over frames.
+    if (PunchAlong(previousPosition, here, [this] { Punched(); })) previousPosition = here;
+}
+
+bool TuftGunTracer::PunchAlong(glm::vec3 from, glm::vec3 to, const std::function<void()>& onPixel) {
     const Config::TuftGunConfig* cfg = Config();
     GeneralPool* pool = GeneralPool::Instance();
     Engine::Transform* burlap = BurlapTransform();
-    if (!cfg || !pool || !burlap) return;
-    const glm::vec3 here = GetTransform().Position();
-    const std::vector<glm::vec3> points = PunchPoints(previousPosition, here, cfg->PaintInterval());
-    if (points.empty()) return;  // previousPosition stays: the distance adds up over frames
+    if (!cfg || !pool || !burlap) return false;
+    const std::vector<glm::vec3> points = PunchPoints(from, to, cfg->PaintInterval());
+    if (points.empty()) return false;
     const Engine::MaterialPtr* material =
         colorIndex >= 0 && colorIndex < static_cast<int>(pixelMaterials.size()) ? &pixelMaterials[static_cast<size_t>(colorIndex)] : nullptr;
     for (const glm::vec3& p : points) {
@@ -188,11 +225,39 @@ void TuftGunTracer::OnPunch() {
             pixel.SetLocalEulerAngles(FoldedYarnEuler(pixel.LocalEulerAngles()));
             if (material)
                 if (auto* yarn = pixel.Object().GetComponent<YarnPixel>()) yarn->Material(*material);
-            Punched();
+            if (onPixel) onPixel();
         }
         prev = p;
     }
-    previousPosition = here;
+    return true;
+}
+
+void TuftGunTracer::RestoreFinished() {
+    for (pathIndex = 0; pathIndex < static_cast<int>(paths.size()); ++pathIndex) {
+        const Engine::TweenPath* path = paths[static_cast<size_t>(pathIndex)];
+        const TuftingPath* tag = path->Object().GetComponent<TuftingPath>();
+        ColorIndex(tag ? tag->ColorIndex : 0);
+        prev = glm::vec3(0.f);
+        // The path held through at 60 frames a second: one punch per frame, where the path's
+        // tween has the gun then, so the yarn lies as densely as a played run lays it.
+        PathWalk walk(*path);
+        const float duration = std::max(path->Duration(), kRestoreFrame);
+        glm::vec3 from = walk.Start();
+        for (int frame = 1;; ++frame) {
+            const float done = std::min(static_cast<float>(frame) * kRestoreFrame / duration, 1.f);
+            const glm::vec3 here = walk.At(Engine::Evaluate(path->GetEase(), done));
+            if (PunchAlong(from, here, {})) from = here;
+            if (done >= 1.f) break;
+        }
+    }
+    for (PixelsHolder* holder : pixelsHolders) {
+        holder->RevealAll();
+        holder->Object().SetActive(true);
+    }
+    pixelsHolderIndex = static_cast<int>(pixelsHolders.size());
+    pointsCounter = totalPoints;
+    ReleaseModel();
+    SetPunching(false);
 }
 
 void TuftGunTracer::Punched() {

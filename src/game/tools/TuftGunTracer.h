@@ -11,6 +11,7 @@
 #include "engine/fx/AnimationController.h"
 #include "engine/fx/FeedbackSet.h"
 #include "engine/paint/Projector.h"
+#include "game/ui/ColourSymbolMark.h"
 #include "game/core/Config.h"
 #include "game/tools/DraggablePathTracer.h"
 #include "game/tools/PixelsHolder.h"
@@ -30,9 +31,11 @@ public:
     static constexpr float kRevealStepTime = 0.016f;
     static constexpr float kRevealJumpTime = 0.5f;
     static constexpr const char* kPunchingFlag = "IsPunching";
+    static constexpr float kRestoreFrame = 1.f / 60.f;   // the frame step a restored run is laid at
 
     Engine::AnimationController* gunAnimator = nullptr;
     Engine::Projector* aim = nullptr;
+    UI::ColourSymbolMark* aimSymbol = nullptr;   // the yarn's symbol in the aim; optional
     std::shared_ptr<const Config::PenLikeDraggableConfig> config;
     Engine::FeedbackSet* feedbacks = nullptr;
     std::vector<TuftingGun*> guns;   // one per gun skin, by the skin's inventory index
@@ -47,6 +50,10 @@ public:
     void ShowStartPoint() override;
     // Drops the per-colour materials and forgets the level's colours and holders.
     void CleanUp();
+    // The cloth as the gun leaves it when it has done everything, at once and silently:
+    // yarn punched along every path as a run held through lays it, every holder's pixels
+    // shown. The gun's own progress is at its end.
+    void RestoreFinished();
 
     const std::vector<Engine::Transform*>& PointsForLineDrawer() const;
     YarnPixel* CurrentPixel() const;
@@ -75,6 +82,10 @@ protected:
 private:
     Engine::Task<> ReadPixelsHolders();
     void OnPunch();
+    // Lays yarn every PaintInterval from `from` towards `to` in the current colour, going on
+    // from the last point laid; returns whether any point fell (else `from` should be kept).
+    // Each pixel laid calls onPixel.
+    bool PunchAlong(glm::vec3 from, glm::vec3 to, const std::function<void()>& onPixel);
     void Punched();   // one stitch: its accent, varied so a run never repeats exactly
     void SetPunching(bool on);
     void PlaySound();

@@ -66,3 +66,56 @@ TEST(Letterbox, WindowPointsMapToContentPixelsFromTheBottomLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Letterbox, FitContentFillsPhonesBetweenTheAspectsAndBarsTheRest) {
+    struct Case {
+        int w, h;
+        Engine::ContentRect expected;
+    };
+    const float tallest = 9.f / 21.f, widest = 9.f / 16.f;
+    const Case cases[] = {
+        {1170, 2532, {0, 0, 1170, 2532}},   // a tall phone: all of it
+        {1080, 1920, {0, 0, 1080, 1920}},   // 9:16 itself
+        {1000, 3000, {0, 333, 1000, 2333}}, // taller than 9:21: bars top and bottom
+        {1920, 1080, {656, 0, 608, 1080}},  // a phone turned or a desktop tab: bars at the sides
+        {0, 100, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Engine::ContentRect r = Engine::FitContent(c.w, c.h, tallest, widest);
+        EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(r.width, c.expected.width) << c.w << "x" << c.h;
+        EXPECT_EQ(r.height, c.expected.height) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Letterbox, SafeAreaTakesEachInsetOffItsOwnEdge) {
+    struct Case {
+        const char* what;
+        Engine::ContentRect rect;
+        Engine::Insets insets;
+        glm::vec2 contentSize, min, max;
+    };
+    const Case cases[] = {
+        // A notch of 141 px at the top and a home bar of 102 px at the bottom.
+        {"notch and home bar", {0, 0, 1170, 2532}, {141.f, 0.f, 102.f, 0.f}, {1170, 2532}, {0, 102}, {1170, 2391}},
+        {"no insets", {0, 0, 1170, 2532}, {}, {1170, 2532}, {0, 0}, {1170, 2532}},
+        // Turned: the notch on the left, bars at the sides cover it.
+        {"notch in a bar", {657, 0, 608, 1080}, {0.f, 0.f, 63.f, 141.f}, {608, 1080}, {0, 63}, {608, 1080}},
+        // Content drawn at half the window's pixels: insets scale with it.
+        {"scaled", {0, 0, 1000, 2000}, {100.f, 20.f, 50.f, 10.f}, {500, 1000}, {5, 25}, {490, 950}},
+    };
+    for (const Case& c : cases) {
+        glm::vec2 mn, mx;
+        Engine::SafeAreaInContent(c.rect, c.rect.x * 2 + c.rect.width, c.rect.y * 2 + c.rect.height, c.insets,
+                                  c.contentSize, mn, mx);
+        EXPECT_FLOAT_EQ(mn.x, c.min.x) << c.what;
+        EXPECT_FLOAT_EQ(mn.y, c.min.y) << c.what;
+        EXPECT_FLOAT_EQ(mx.x, c.max.x) << c.what;
+        EXPECT_FLOAT_EQ(mx.y, c.max.y) << c.what;
+    }
+}
+
+}  // namespace

@@ -85,3 +85,28 @@ TEST(LocalNotificationsTest, TheScheduleOutlivesTheRunAndWhatFellDueMeanwhileIsD
     h.Step(2);
     EXPECT_TRUE(again.ShownThisRun().empty());
 }
+
+TEST(LocalNotificationsTest, APresenterShowsDueOnesInsteadOfTheNotifierAndARefusalIsNotCountedShown) {
+    Testing::SceneHarness h;
+    h.Runtime().GetClock().Set({2026, 3, 1, 9, 0, 0});
+    auto& n = LocalNotifications::Of(h.Runtime());
+    n.SetNotifier("/nonexistent/notifier");
+    std::vector<std::string> presented;
+    bool permitted = false;
+    n.SetPresenter([&](const LocalNotification& note, std::string& error) {
+        presented.push_back(note.title + "|" + note.text);
+        if (!permitted) error = "not permitted";
+        return permitted;
+    });
+    const std::int64_t now = h.Runtime().GetClock().UnixSeconds();
+    const int refused = n.Schedule({"ch", "First", "one", now + 10});
+    h.Runtime().GetClock().Advance(10);
+    h.StepSeconds(1.1);
+    permitted = true;
+    const int shown = n.Schedule({"ch", "Second", "two", now + 20});
+    h.Runtime().GetClock().Advance(10);
+    h.StepSeconds(1.1);
+    EXPECT_EQ(presented, (std::vector<std::string>{"First|one", "Second|two"}));
+    EXPECT_EQ(n.ShownThisRun(), std::vector<int>{shown});
+    EXPECT_EQ(n.Status(refused), NotificationStatus::Delivered);   // its time passed all the same
+}

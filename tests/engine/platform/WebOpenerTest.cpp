@@ -81,3 +81,24 @@ TEST(WebOpenerTest, ARefusedAddressOrAMissingOpenerIsAWarningAndFalse) {
     EXPECT_TRUE(opener.Opened().empty());
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2);
 }
+
+TEST(WebOpenerTest, AHandlerTakesTheAllowedAddressesInsteadOfTheProgram) {
+    Testing::SceneHarness h;
+    Engine::LogCapture log;
+    auto& opener = WebOpener::Of(h.Runtime());
+    opener.SetProgram("/nonexistent/opener");
+    std::vector<std::string> handed;
+    bool accept = true;
+    opener.SetHandler([&](const std::string& address, std::string& error) {
+        handed.push_back(address);
+        if (!accept) error = "the tab was refused";
+        return accept;
+    });
+    EXPECT_TRUE(opener.Open("https://example.org/terms"));
+    EXPECT_FALSE(opener.Open("javascript:alert(1)"));   // still refused before the handler
+    accept = false;
+    EXPECT_FALSE(opener.Open("https://example.org/privacy"));
+    EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/terms", "https://example.org/privacy"}));
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{"https://example.org/terms"});
+    EXPECT_TRUE(log.ContainsPart("the tab was refused"));
+}

@@ -13,6 +13,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/save/SaveStore.h"
+#include "support/EnvGuard.h"
+#include "support/FileSizeLimit.h"
 #include "support/SceneHarness.h"
 
 using namespace Engine;
@@ -47,27 +49,7 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
     return out;
 }
 
-// Sets or clears environment variables for one test and restores them afterwards.
-class EnvGuard {
-public:
-    void Set(const char* name, const char* value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvGuard() {
-        for (auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+using Testing::EnvGuard;
 
 TEST(SaveStoreTest, ValuesAndRecordsSurviveAReopen) {
     Testing::TempDir dir;
@@ -164,20 +146,7 @@ TEST(SaveStoreTest, AnInterruptedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<fs::path>{"save.json"});
 }
 
-// Limits the size of files this process may write, as a full disk does; restored after.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);   // the write fails with EFBIG instead of ending the process
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
+using Testing::FileSizeLimit;
 
 TEST(SaveStoreTest, AFailingDiskIsReportedOnceKeepsTheLastGoodFileAndTheNextSaveRetries) {
     Testing::TempDir dir;
@@ -328,4 +297,23 @@ TEST(SaveStoreTest, ACopyAsideKeepsTheFileAsItWasRead) {
     EXPECT_EQ(aside.rfind("save.json.corrupt-", 0), 0u) << aside;
     EXPECT_EQ(ReadFile(dir.Path() / aside), "{\"gold\": \"lots\"}");
     EXPECT_NE(store.KeepCopyAside(), aside);   // a second copy gets a name of its own
+}
+
+TEST(SaveStoreTest, TheWrittenHookHearsEveryWriteThatReachedTheDiskAndNoFailedOne) {
+    Testing::TempDir dir;
+    int written = 0;
+    SaveStore::SetWrittenHook([&] { ++written; });
+    {
+        SaveStore store(dir.Path());
+        EXPECT_TRUE(store.Save("gold", 100));
+        EXPECT_TRUE(store.Delete("gold"));
+        EXPECT_EQ(written, 2);
+        FileSizeLimit full(16);
+        LogCapture log;
+        EXPECT_FALSE(store.Save("notes", std::string(4096, 'n')));
+        EXPECT_EQ(written, 2);
+    }
+    SaveStore::SetWrittenHook(nullptr);
+    SaveStore(dir.Path()).Save("gold", 1);
+    EXPECT_EQ(written, 2);
 }

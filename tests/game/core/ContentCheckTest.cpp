@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentReader.h"
 #include "game/core/ContentCheck.h"
+#include "game/core/GameContent.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"
 
@@ -27,14 +29,20 @@ std::string Joined(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The levels of the shipped catalogue.
+int ShippedLevels() {
+    Engine::ContentReader reader(KESTO_SOURCE_CONTENT);
+    return static_cast<int>(Kesto::GameContent::ReadLevels(reader)->Entries().size());
+}
+
 }  // namespace
 
 TEST(ContentCheckTest, TheShippedContentIsClean) {
     const auto report = ContentCheck::Run(KESTO_SOURCE_CONTENT);
     EXPECT_TRUE(report.Clean()) << Joined(report.problems);
-    EXPECT_EQ(report.levels, 12);
+    EXPECT_EQ(report.levels, ShippedLevels());
     // Four catalogues, the templates and materials beside them, and every level's files.
-    EXPECT_GT(report.filesRead, 12 * 8);
+    EXPECT_GT(report.filesRead, ShippedLevels() * 8);
 }
 
 // Files nothing reads at boot are found too, each with its file and field, and one damaged
@@ -69,5 +77,5 @@ TEST(ContentCheckTest, EveryDamagedFileIsListedWithItsFileAndField) {
     EXPECT_EQ(report.problems.size(), std::size(damages) + 1) << all;
     EXPECT_NE(all.find("Levels/L05/L05_Rug.mat.json: textures._BaseMap: cannot read the picture"), std::string::npos);
     for (const auto& d : damages) EXPECT_NE(all.find(d.problem), std::string::npos) << d.problem << "\n" << all;
-    EXPECT_EQ(report.levels, 12);   // found under Levels/ even though the catalogue failed
+    EXPECT_EQ(report.levels, ShippedLevels());   // found under Levels/ even though the catalogue failed
 }

@@ -155,6 +155,44 @@ TEST_F(PlayerDataTest, MissingOrMistypedMembersReadAsEmptyValues) {
     EXPECT_TRUE(Stored().is_object());
 }
 
+// The mark of a level left half done is stored only while it is set, and one that lacks an
+// index (or has one of the wrong type) is no mark: it could lead to the wrong step.
+TEST_F(PlayerDataTest, TheStepMarkIsStoredWhileSetAndAMalformedOneIsNone) {
+    PlayerData d = PlayerData::Load();
+    EXPECT_FALSE(Stored().contains("ResumeAt"));
+    d.ResumeAt = StepMark{3, 2};
+    d.Save(false);
+    EXPECT_EQ(Stored()["ResumeAt"], (json{{"Level", 3}, {"Step", 2}}));
+    EXPECT_EQ(PlayerData::Load().ResumeAt, (StepMark{3, 2}));
+    d.ResumeAt.reset();
+    d.Save(false);
+    EXPECT_FALSE(Stored().contains("ResumeAt"));
+
+    struct Case {
+        json mark;
+        bool wrongType;   // reported (and the file kept aside) as a member of the wrong type
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        {json{{"Level", 1}}, false},
+        {json{{"Step", 1}}, false},
+        {json{{"Level", 1}, {"Step", "2"}}, true},
+        {json{{"Level", 1.5}, {"Step", 2}}, true},
+        {json{{"Level", 1}, {"Step", 5000000000LL}}, true},
+        {json::array({1, 2}), true},
+        {json("1/2"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark.dump());
+        json stored = {{"Guid", "g"}, {"Level", 1}, {"MaxLevelUnlocked", 2}, {"ResumeAt", c.mark}};
+        ASSERT_TRUE(store.SaveJson(PlayerData::kPLAYER_DATA, stored));
+        Engine::LogCapture log;
+        EXPECT_FALSE(PlayerData::Load().ResumeAt.has_value());
+        EXPECT_EQ(log.ContainsPart("reset to empty values: ResumeAt"), c.wrongType);
+        EXPECT_EQ(PlayerData::Load().Level, 1);
+    }
+}
+
 TEST_F(PlayerDataTest, AddToInventoriesKeepsIndexAndTypeUnique) {
     PlayerData d;
     d.AddToInventories(Inventory::Create(0, "GUN", "LEVEL"));

@@ -3,11 +3,13 @@
 #include <fstream>
 
 #include "engine/audio/SoundManager.h"
+#include "engine/bus/MessageBus.h"
 #include "engine/fx/Haptics.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Publisher.h"
 #include "engine/save/SaveStore.h"
 #include "game/core/CatalogueFixture.h"
+#include "game/core/Events.h"
 #include "game/core/GameContent.h"
 #include "game/core/PlayerData.h"
 #include "game/services/AnalyticsManager.h"
@@ -126,4 +128,20 @@ TEST_F(DeviceServicesTest, AnalyticsLinesCarryTheListedKeysAndValues) {
     };
     ASSERT_EQ(lines.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i].dump(), want[i]) << t;
+}
+
+TEST_F(DeviceServicesTest, ColourSymbolsAreOffUntilSwitchedOnAndSurviveTheSave) {
+    EXPECT_FALSE(SaveAndLoad::HasColourSymbols());
+    EXPECT_FALSE(store.KeyExists(SaveAndLoad::COLOUR_SYMBOLS));
+    std::vector<int> heard;
+    auto listening = Engine::MessageBus::Of(h.Runtime()).Listen(Events::COLOUR_SYMBOLS_CHANGED,
+                                                                [&](Engine::Message& m) { heard.push_back(m.Int(-1)); });
+    EXPECT_TRUE(SaveAndLoad::ToggleColourSymbols());
+    EXPECT_EQ(heard, std::vector<int>{1});   // at once, not at the next update
+    EXPECT_TRUE(SaveAndLoad::HasColourSymbols());
+    // Beside the other settings in the one save file, read back by a store of its own.
+    EXPECT_TRUE(Engine::SaveStore(store.Folder()).Load<bool>("colour_symbols", false));
+    EXPECT_FALSE(SaveAndLoad::ToggleColourSymbols());
+    EXPECT_EQ(heard, (std::vector<int>{1, 0}));
+    EXPECT_EQ(Engine::SaveStore(store.Folder()).LoadJson("colour_symbols"), nlohmann::json(false));
 }

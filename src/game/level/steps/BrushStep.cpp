@@ -41,6 +41,12 @@ void BrushStep::AutoRun() {
     entry_.SetOwner(*this).OnComplete([this] { AwaitUserActions(); });
 }
 
+void BrushStep::RestoreFinished() {
+    glueBrush->IsInteractable(false);
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WoodFrame()) level->WoodFrame()->SpreadGlue();
+}
+
 void BrushStep::AwaitUserActions() {
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);

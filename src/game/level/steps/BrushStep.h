@@ -20,6 +20,8 @@ public:
 
     Engine::Task<> Initialize() override;
     void AutoRun() override;
+    // The glue spread over the rug's shape.
+    void RestoreFinished() override;
 
 protected:
     void OnUpdate() override;

@@ -56,7 +56,7 @@ void CutoutStep::AutoRun() {
         tween.Play();
         return;
     }
-    Engine::TweenRotate(level->WoodFrame()->GetTransform(), {0.f, 180.f, 0.f}, 0.5f)
+    Engine::TweenRotate(level->WoodFrame()->GetTransform(), kTurnedFrame, 0.5f)
         .SetOwner(*this)
         .OnComplete([tween]() mutable { tween.Play(); });
 }
@@ -89,16 +89,29 @@ void CutoutStep::OnFingerDown(Engine::Finger&) {
     if (const auto* sfx = CutoutSfx()) SoundAndHapticManager::Play(*sfx);
 }
 
-Engine::Task<> CutoutStep::WillTerminate() {
-    co_await Engine::EndOfFrame();
-    if (const auto* sfx = CutoutSfx()) SoundAndHapticManager::Free(*sfx);
-    if (kasFx) kasFx->Stop();
+void CutoutStep::ShowCut() {
     model->SetActive(false);
     LevelManager* level = LevelManager::Instance();
     if (level && level->WoodFrame()) {
         level->WoodFrame()->Hide();
         level->WoodFrame()->ShouldCutOut(true);
     }
+}
+
+void CutoutStep::RestoreFinished() {
+    // Where the turn at the start of the cut leaves the frame.
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WoodFrame()) level->WoodFrame()->GetTransform().SetEulerAngles(kTurnedFrame);
+    pointsCounter = totalPoints;
+    ShowCut();
+}
+
+Engine::Task<> CutoutStep::WillTerminate() {
+    co_await Engine::EndOfFrame();
+    if (const auto* sfx = CutoutSfx()) SoundAndHapticManager::Free(*sfx);
+    if (kasFx) kasFx->Stop();
+    ShowCut();
+    LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->LikeIt();
     co_await StepBase::WillTerminate();
 }

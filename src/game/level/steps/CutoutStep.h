@@ -24,6 +24,8 @@ public:
 
     Engine::Task<> Initialize() override;
     void AutoRun() override;
+    // The frame turned round and gone, the rug cut to its shape.
+    void RestoreFinished() override;
 
     Engine::TweenPath* CutPath() const { return path_; }
     int TotalPoints() const { return totalPoints; }
@@ -34,6 +36,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The scissors put away, the frame hidden and the rug shown cut out.
+    void ShowCut();
     void OnWaypoint(int index);
     void OnFingerDown(Engine::Finger& finger);
 
@@ -42,6 +46,7 @@ private:
     int pointsCounter = 0;
     Engine::SubscriptionId touchId_ = 0;
     Engine::Task<> terminate_;
+    static constexpr glm::vec3 kTurnedFrame{0.f, 180.f, 0.f};   // the frame's back to the camera
     static constexpr double kSnipInterval = 0.22;   // seconds between snips at the least
     double lastSnip_ = -1.0;
 };

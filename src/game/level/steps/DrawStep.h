@@ -2,6 +2,7 @@
 #include "engine/input/Touch.h"
 #include "game/level/StepBase.h"
 #include "game/tools/MarkerTracer.h"
+#include "game/ui/ColourSymbolMark.h"
 
 namespace Kesto::Steps {
 
@@ -10,15 +11,22 @@ namespace Kesto::Steps {
 class DrawStep : public StepBase {
 public:
     Tools::MarkerTracer* pen = nullptr;
+    // Put on the outline's start with the symbol of the yarn there; optional.
+    UI::ColourSymbolMark* startSymbol = nullptr;
 
     Engine::Task<> Initialize() override;
     void AutoRun() override;
+    // The perfect outline on the cleared burlap.
+    void RestoreFinished() override;
 
 protected:
     Engine::Task<> WillTerminate() override;
     void OnDestroy() override;
 
 private:
+    // The traced ink gives way to the perfect outline.
+    void ShowOutline();
+    void PlaceStartSymbol();
     void OnUserTouchedScreen(Engine::Finger& finger);
     Engine::SubscriptionId touchId_ = 0;
     Engine::Task<> terminate_;

@@ -69,6 +69,24 @@ void ShaveStep::AutoRun() {
     if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("shaver_vcam");
 }
 
+void ShaveStep::ShowShaved() {
+    if (perfectCutout) perfectCutout->Object().SetActive(true);
+    if (colorCounter) colorCounter->Object().SetActive(false);
+    shaver->IsInteractable(false);
+    shaver->Object().SetActive(false);
+}
+
+void ShaveStep::RestoreFinished() {
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->WoodFrame() && placeHolder) {
+        Engine::Transform& frame = level->WoodFrame()->GetTransform();
+        frame.SetEulerAngles(placeHolder->EulerAngles());
+        frame.SetPosition(placeHolder->Position());
+    }
+    if (colorToRead) colorToRead->Object().SetActive(true);
+    ShowShaved();
+}
+
 void ShaveStep::AwaitUserActions() {
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
@@ -93,11 +111,8 @@ void ShaveStep::OnUpdate() {
     if (UI::Hud* hud = UI::CurrentHud())
         if (hud->StepProgressBar()) hud->StepProgressBar()->Percentage(ratio / minRatioToComplete);
     if (ratio < minRatioToComplete) return;
-    if (perfectCutout) perfectCutout->Object().SetActive(true);
-    if (colorCounter) colorCounter->Object().SetActive(false);
     if (const auto* sfx = ShaverSfx()) SoundAndHapticManager::Stop(*sfx);
-    shaver->IsInteractable(false);
-    shaver->Object().SetActive(false);
+    ShowShaved();
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
     terminate_ = Terminate();

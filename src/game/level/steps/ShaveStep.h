@@ -38,6 +38,8 @@ public:
 
     Engine::Task<> Initialize() override;
     void AutoRun() override;
+    // The frame in its shaving pose with the perfect cut-out in place of the shaved rug.
+    void RestoreFinished() override;
     // The colour of the picture under the shaver: tints the fluff, plays what is not playing
     // and vibrates once per effect.
     void ShowParticles(glm::vec4 color);
@@ -47,6 +49,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The shaved rug gives way to the perfect cut-out; the shaver is put away.
+    void ShowShaved();
     void AwaitUserActions();
     void OnFingerDown(Engine::Finger& finger);
 

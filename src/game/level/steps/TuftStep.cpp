@@ -38,6 +38,12 @@ void TuftStep::AutoRun() {
     yarnSelector->Show(tuftGun->ColorIndex());
 }
 
+void TuftStep::RestoreFinished() {
+    tuftGun->RestoreFinished();
+    yarnSelector->Object().SetActive(false);
+    if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("front_vcam");
+}
+
 Engine::Task<> TuftStep::WillTerminate() {
     yarnSelector->Object().SetActive(false);
     if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("front_vcam");

@@ -20,6 +20,8 @@ public:
     Engine::Task<> Initialize() override;
     void CleanUp() override;
     void AutoRun() override;
+    // The yarn on the cloth as the gun leaves it, the selector put away.
+    void RestoreFinished() override;
     // The gun took up a yarn: up with the selector unless it is the colour shown last.
     void OnYarnSelection(int index);
 

@@ -19,6 +19,7 @@ void YarnButton::Initialize(int index, glm::vec4 color, std::function<void()> on
     IsInteractable(false);
     Color(color);
     index_ = index;
+    if (symbol) symbol->SetColorIndex(index);
     if (!button) return;
     if (listener_ != 0) button->OnClick().RemoveListener(listener_);
     buttonLife_ = button->LifeToken();

@@ -4,6 +4,7 @@
 #include "engine/platform/WebOpener.h"
 #include "engine/ui/UiButton.h"
 #include "game/core/GameContent.h"
+#include "game/ui/popups/ToggleForColourSymbols.h"
 #include "game/ui/popups/ToggleForSound.h"
 #include "game/ui/popups/ToggleForVibration.h"
 
@@ -13,6 +14,7 @@ void PopupForSettings::Initialize() {
     PopupBase::Initialize();
     if (toggleForSound) toggleForSound->Initialize();
     if (toggleForVibration) toggleForVibration->Initialize();
+    if (toggleForColourSymbols) toggleForColourSymbols->Initialize();
 
     Engine::Runtime& rt = GetRuntime();
     const Engine::ConsentState consent = Engine::Publisher::Of(rt).Consent();

@@ -7,13 +7,15 @@ namespace Kesto::UI {
 
 class ToggleForSound;
 class ToggleForVibration;
+class ToggleForColourSymbols;
 
-// The settings: the sound and vibration switches and the hand-overs to the outside (the
+// The settings: the sound, vibration and colour-symbol switches and the hand-overs to the outside (the
 // privacy-settings screen or the two web pages, by the consent state; the rate-us prompt).
 class PopupForSettings : public PopupBase {
 public:
     ToggleForSound* toggleForSound = nullptr;
     ToggleForVibration* toggleForVibration = nullptr;
+    ToggleForColourSymbols* toggleForColourSymbols = nullptr;
     Engine::UiButton* privacySettingsButton = nullptr;
     Engine::UiButton* privacyPolicyButton = nullptr;
     Engine::UiButton* termsOfUseButton = nullptr;

@@ -7,6 +7,7 @@
 #include "game/services/SaveAndLoad.h"
 #include "game/ui/popups/PopupForSettings.h"
 #include "game/ui/popups/PopupsFixture.h"
+#include "game/ui/popups/ToggleForColourSymbols.h"
 #include "game/ui/popups/ToggleForSound.h"
 #include "game/ui/popups/ToggleForVibration.h"
 
@@ -74,6 +75,30 @@ TEST(SettingsTest, SwitchingVibrationOnDoesNotVibrate) {
     Testing::Tap(f.h, s.Knob(vibration));   // switching off still ticks: the setting was on
     EXPECT_FALSE(SaveAndLoad::ShouldVibrate());
     EXPECT_EQ(s.Ticks(), ticks + 1);
+}
+
+TEST(SettingsTest, TheColourSymbolsSwitchStartsOffAndFlipsTheSetting) {
+    Testing::PopupsFixture f;
+    Settings s{f};
+    f.Open("Settings");
+    ToggleForColourSymbols* symbols = s.popup()->toggleForColourSymbols;
+    ASSERT_NE(symbols, nullptr);
+    s.ExpectShows(symbols, false);
+    const int clicks = s.Clicks();
+    Testing::Tap(f.h, s.Knob(symbols));
+    s.ExpectShows(symbols, true);
+    EXPECT_TRUE(SaveAndLoad::HasColourSymbols());
+    EXPECT_EQ(s.Clicks(), clicks + 1);
+    Testing::Tap(f.h, s.Knob(symbols));
+    s.ExpectShows(symbols, false);
+    EXPECT_FALSE(SaveAndLoad::HasColourSymbols());
+}
+
+TEST(SettingsTest, TheColourSymbolsSwitchShowsTheStoredSetting) {
+    Testing::PopupsFixture f(Before([](Testing::SceneHarness&) { SaveAndLoad::ToggleColourSymbols(); }));
+    Settings s{f};
+    f.Open("Settings");
+    s.ExpectShows(s.popup()->toggleForColourSymbols, true);
 }
 
 TEST(SettingsTest, TheConsentStateChoosesThePrivacyControls) {

@@ -1,0 +1,61 @@
+# The browser build (make web): the same engine and game sources compiled with emscripten,
+# the browser platform in place of the window, the content and fonts packed in the page's data
+# file. Configured by `emcmake cmake`, so nothing here is seen by the desktop build.
+
+# The header-only libraries come from the host's Debian packages; only their folders are put
+# on the include path, never the host's C library headers.
+set(KESTO_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${KESTO_HOST_INCLUDE})
+foreach(dir glm nlohmann fmt stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "make web needs /usr/include/${dir}: run scripts/bootstrap.sh web")
+  endif()
+  if(NOT EXISTS ${KESTO_HOST_INCLUDE}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${KESTO_HOST_INCLUDE}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+
+# Exceptions are part of the game's error handling (content errors, bad saves).
+set(KESTO_WEB_FLAGS -fwasm-exceptions)
+add_compile_options(${KESTO_WEB_FLAGS})
+# clang 14 names the experimental coroutine header deprecated; it is the only one libc++ 13 has.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(${KESTO_WEB_FLAGS})
+
+set(KESTO_WEB_FONTS /usr/share/fonts/truetype/dejavu)
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/platform/WindowPlatform\\.cpp$")
+add_library(kesto_engine STATIC ${ENGINE_SOURCES})
+target_include_directories(kesto_engine PUBLIC src)
+target_include_directories(kesto_engine SYSTEM PUBLIC ${KESTO_HOST_INCLUDE} ${KESTO_HOST_INCLUDE}/stb)
+set_source_files_properties(src/engine/assets/StbVorbisImpl.cpp PROPERTIES COMPILE_OPTIONS -O2)
+target_compile_definitions(kesto_engine PUBLIC GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL
+  FMT_HEADER_ONLY=1
+  KESTO_FONT_PATH="/fonts/DejaVuSans.ttf" KESTO_FONT_BOLD_PATH="/fonts/DejaVuSans-Bold.ttf")
+target_compile_definitions(kesto_engine PRIVATE KESTO_ENGINE_SOURCE_CONTENT="/content")
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
+add_library(kesto_game STATIC ${GAME_SOURCES})
+target_link_libraries(kesto_game PUBLIC kesto_engine)
+
+# index.html, index.js, index.wasm and index.data: serving the folder opens the game.
+add_executable(kesto src/app/WebMain.cpp)
+target_link_libraries(kesto PRIVATE kesto_game)
+set_target_properties(kesto PROPERTIES OUTPUT_NAME index SUFFIX .html)
+set(KESTO_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
+target_link_options(kesto PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sMINIFY_HTML=0
+  -lidbfs.js -lopenal
+  "SHELL:--shell-file ${KESTO_SHELL}"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+# The page and the packed content are inputs of the link: a change to either relinks.
+file(GLOB_RECURSE KESTO_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET kesto APPEND PROPERTY LINK_DEPENDS ${KESTO_SHELL} ${KESTO_WEB_CONTENT})
+# The linker's JavaScript optimiser needs Debian's acorn module, which lives where only
+# Debian's own node looks by default.
+set_property(TARGET kesto PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")

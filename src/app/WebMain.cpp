@@ -1,0 +1,58 @@
+// Kesto in a browser page: the page has mounted the data folder at /data and read it in from
+// the browser's storage before this runs; the frames then come from the browser.
+#include <memory>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/BrowserPlatform.h"
+#include "engine/save/DataFolder.h"
+#include "engine/save/SaveStore.h"
+#include "game/Game.h"
+#include "game/core/SceneCaption.h"
+
+namespace {
+
+constexpr const char* kDataFolder = "/data";
+
+// What the page needs for as long as it is open; the page never returns from the game.
+struct Page {
+    std::unique_ptr<Engine::DataFolder> folder;
+    Engine::Runtime runtime;
+    std::unique_ptr<Engine::BrowserPlatform> platform;
+};
+
+}  // namespace
+
+int main() {
+    Engine::SaveStore::SetFolderOverride(kDataFolder);
+    std::string error;
+    auto folder = Engine::DataFolder::Claim(Engine::SaveStore::DefaultFolder(), error);
+    if (!folder) {
+        Engine::BrowserPlatform::ShowError("Kesto cannot keep your progress here: " + error);
+        return 3;
+    }
+    auto* page = new Page;
+    page->folder = std::move(folder);
+    Engine::Runtime& runtime = page->runtime;
+    if (const auto& store = runtime.Service<Engine::SaveStore>(); !store.OpenProblem().empty()) {
+        Engine::BrowserPlatform::ShowError("the saved game cannot be opened (" + store.OpenProblem() +
+                                           "); nothing was changed");
+        return 3;
+    }
+    page->platform = Engine::BrowserPlatform::Open(runtime, {}, error);
+    if (!page->platform) {
+        Engine::BrowserPlatform::ShowError(error);
+        return 2;
+    }
+    // Every save reaches the browser's storage, so a reload or a closed tab keeps it.
+    Engine::SaveStore::SetWrittenHook(&Engine::BrowserPlatform::SyncStorage);
+
+    Kesto::GameOptions game;
+    game.audible = true;
+    if (!Kesto::Game::Boot(runtime, game)) {
+        Engine::BrowserPlatform::ShowError("the game's content cannot be read (see the console)");
+        return 2;
+    }
+    page->platform->Run([page] { page->platform->SetPageStatus(Kesto::SceneCaption::Of(page->runtime)); });
+    return 0;
+}

@@ -1,0 +1,352 @@
+#include "engine/platform/BrowserPlatform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/core/Log.h"
+#include "engine/fx/Haptics.h"
+#include "engine/platform/BackKey.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/WebOpener.h"
+#include "engine/render/GlHeaders.h"
+#include "engine/render/Renderer.h"
+
+// The page's side of the platform. Each reads or writes only what its name says; the shell
+// page (web/shell.html) supplies Module.kestoSync and Module.kestoStop.
+
+// The safe-area insets in CSS pixels, read from the page's probe element whose padding is
+// env(safe-area-inset-*): top, right, bottom, left.
+EM_JS(void, kesto_read_insets, (float* out), {
+    var probe = document.getElementById('safe-area');
+    var style = probe ? getComputedStyle(probe) : null;
+    var v = style ? [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft] : [];
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = parseFloat(v[i]) || 0;
+});
+
+EM_JS(void, kesto_set_canvas_data, (const char* canvas, const char* name, const char* value), {
+    var c = document.querySelector(UTF8ToString(canvas));
+    if (c) c.setAttribute(UTF8ToString(name), UTF8ToString(value));
+});
+
+EM_JS(void, kesto_vibrate, (const int* pattern, int count), {
+    if (!navigator.vibrate) return;
+    var p = [];
+    for (var i = 0; i < count; i++) p.push(HEAP32[(pattern >> 2) + i]);
+    try { navigator.vibrate(p); } catch (e) {}
+});
+
+// 1 when shown; 0 when the page may not show notifications.
+EM_JS(int, kesto_notify, (const char* title, const char* text), {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
+    try {
+        new Notification(UTF8ToString(title), {body: UTF8ToString(text)});
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// Asked once, inside a touch, and only when the game has reminders to show.
+EM_JS(void, kesto_ask_notifications, (), {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'default') return;
+    try { Notification.requestPermission(); } catch (e) {}
+});
+
+EM_JS(int, kesto_open_tab, (const char* address), {
+    try {
+        window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// Browsers keep sound suspended until the player touches the page.
+EM_JS(void, kesto_resume_sound, (), {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
+    }
+});
+
+EM_JS(void, kesto_sync_storage, (), {
+    if (Module.kestoSync) Module.kestoSync();
+});
+
+EM_JS(void, kesto_stop, (const char* message), {
+    var text = UTF8ToString(message);
+    if (Module.kestoStop) Module.kestoStop(text);
+    else console.error(text);
+});
+
+namespace Engine {
+
+namespace {
+
+enum EventKind { kDown = 0, kMove = 1, kUp = 2 };
+
+// Vibration patterns (milliseconds on, off, on...) for the haptic presets.
+std::vector<int> PatternOf(const std::string& preset) {
+    if (preset == "Selection" || preset == "SoftImpact" || preset == "LightImpact") return {10};
+    if (preset == "MediumImpact" || preset == "RigidImpact") return {20};
+    if (preset == "HeavyImpact") return {35};
+    if (preset == "Success") return {20, 60, 30};
+    if (preset == "Warning") return {30, 60, 30};
+    if (preset == "Failure") return {40, 50, 40, 50, 60};
+    return {15};
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto* p = static_cast<BrowserPlatform*>(user);
+    const int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove : kUp;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (t.isChanged) p->TouchChanged(kind, t.identifier, t.targetX, t.targetY);
+    }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) p->UserGesture();
+    return EM_TRUE;   // no scrolling, zooming or mouse events made up from the touch
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto* p = static_cast<BrowserPlatform*>(user);
+    const int kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? kMove : kUp;
+    if (e->button != 0 && kind != kMove) return EM_FALSE;
+    p->MouseChanged(kind, e->targetX, e->targetY, (e->buttons & 1) != 0);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) p->UserGesture();
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+    auto* p = static_cast<BrowserPlatform*>(user);
+    p->UserGesture();
+    if (std::string(e->key) == "Escape" && !e->repeat) {
+        p->BackPressed();
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+void OnAnimationFrame(void* user) { static_cast<BrowserPlatform*>(user)->Frame(); }
+
+}  // namespace
+
+void BrowserPlatform::ShowError(const std::string& message) {
+    Log::Error(message);
+    kesto_stop(message.c_str());
+}
+
+void BrowserPlatform::SyncStorage() { kesto_sync_storage(); }
+
+std::unique_ptr<BrowserPlatform> BrowserPlatform::Open(Runtime& runtime, const BrowserOptions& options,
+                                                       std::string& error) {
+    std::unique_ptr<BrowserPlatform> p(new BrowserPlatform(runtime, options));
+    if (!p->Init(error)) return nullptr;
+    return p;
+}
+
+BrowserPlatform::BrowserPlatform(Runtime& runtime, const BrowserOptions& options)
+    : runtime_(runtime), options_(options) {}
+
+bool BrowserPlatform::Init(std::string& error) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    // The scene has its own depth buffer in the content target; the page only shows the copy.
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    const char* canvas = options_.canvas.c_str();
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attrs);
+    if (context <= 0) {
+        error = "this browser cannot draw the game (it has no WebGL 2); try an up-to-date browser";
+        return false;
+    }
+    context_ = static_cast<int>(context);
+    emscripten_webgl_make_context_current(context);
+    try {
+        renderer_ = std::make_unique<Renderer>(runtime_, "#version 300 es");
+    } catch (const std::exception& e) {
+        error = std::string("renderer: ") + e.what();
+        return false;
+    }
+    FollowCanvas();
+    renderHook_ = runtime_.AddHook(FramePhase::Render, [this] { target_.Draw(*renderer_, content_, width_, height_); });
+
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    InstallServices();
+    lastTime_ = emscripten_get_now();
+    Log::Debug("browser: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
+               std::to_string(width_) + "x" + std::to_string(height_));
+    return true;
+}
+
+void BrowserPlatform::InstallServices() {
+    Haptics::Of(runtime_).SetDevice([](const std::string& preset) {
+        const std::vector<int> pattern = PatternOf(preset);
+        kesto_vibrate(pattern.data(), static_cast<int>(pattern.size()));
+    });
+    LocalNotifications::Of(runtime_).SetPresenter([](const LocalNotification& n, std::string& error) {
+        if (kesto_notify(n.title.c_str(), n.text.c_str())) return true;
+        error = "the page may not show notifications";
+        return false;
+    });
+    WebOpener::Of(runtime_).SetHandler([](const std::string& address, std::string& error) {
+        if (kesto_open_tab(address.c_str())) return true;
+        error = "the browser refused to open a tab";
+        return false;
+    });
+}
+
+BrowserPlatform::~BrowserPlatform() {
+    emscripten_cancel_main_loop();
+    const char* canvas = options_.canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    if (renderHook_) runtime_.RemoveHook(renderHook_);
+    if (context_ > 0) {
+        emscripten_webgl_make_context_current(context_);
+        renderer_.reset();
+        target_.Release();
+        emscripten_webgl_destroy_context(context_);
+    }
+}
+
+void BrowserPlatform::FollowCanvas() {
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(options_.maxPixelRatio));
+    const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    if (w == width_ && h == height_ && cssW == cssWidth_ && cssH == cssHeight_) return;
+    cssWidth_ = cssW;
+    cssHeight_ = cssH;
+    width_ = w;
+    height_ = h;
+    emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
+    // The insets change with a turn of the phone, which always resizes the canvas too.
+    float css[4] = {0.f, 0.f, 0.f, 0.f};
+    kesto_read_insets(css);
+    const float scale = static_cast<float>(ratio);
+    insets_ = {css[0] * scale, css[1] * scale, css[2] * scale, css[3] * scale};
+    UpdateLayout();
+}
+
+void BrowserPlatform::UpdateLayout() {
+    content_ = FitContent(width_, height_, options_.tallestAspect, options_.widestAspect);
+    Screen& screen = runtime_.GetScreen();
+    screen.Resize(std::max(1, content_.width), std::max(1, content_.height));
+    SafeAreaInContent(content_, width_, height_, insets_, glm::vec2(screen.width, screen.height), screen.safeMin,
+                      screen.safeMax);
+}
+
+glm::vec2 BrowserPlatform::ToScreen(double cssX, double cssY) const {
+    const glm::vec2 scale{cssWidth_ > 0.0 ? width_ / cssWidth_ : 1.0, cssHeight_ > 0.0 ? height_ / cssHeight_ : 1.0};
+    const Screen& s = runtime_.GetScreen();
+    return WindowToContent(content_, glm::vec2(static_cast<float>(cssX), static_cast<float>(cssY)) * scale, height_,
+                           glm::vec2(s.width, s.height));
+}
+
+void BrowserPlatform::TouchChanged(int kind, long identifier, double cssX, double cssY) {
+    PointerInput& pointer = runtime_.Pointer();
+    const glm::vec2 p = ToScreen(cssX, cssY);
+    auto it = fingers_.find(identifier);
+    if (kind == kDown) {
+        if (it != fingers_.end()) return;
+        // The lowest raw finger no other touch holds; the mouse's finger 0 is free while it is up.
+        auto taken = [this](int finger) {
+            if (mouseDown_ && finger == 0) return true;
+            for (const auto& f : fingers_)
+                if (f.second == finger) return true;
+            return false;
+        };
+        int finger = 0;
+        while (taken(finger)) ++finger;
+        fingers_[identifier] = finger;
+        pointer.Down(p, finger);
+    } else if (it != fingers_.end()) {
+        if (kind == kMove) {
+            pointer.Move(p, it->second);
+        } else {
+            pointer.Up(p, it->second);
+            fingers_.erase(it);
+        }
+    }
+}
+
+void BrowserPlatform::MouseChanged(int kind, double cssX, double cssY, bool leftHeld) {
+    PointerInput& pointer = runtime_.Pointer();
+    const glm::vec2 p = ToScreen(cssX, cssY);
+    if (kind == kDown) {
+        if (mouseDown_) return;
+        for (const auto& f : fingers_)
+            if (f.second == 0) return;   // a touch holds finger 0
+        mouseDown_ = true;
+        pointer.Down(p);
+    } else if (mouseDown_ && (kind == kUp || !leftHeld)) {
+        // A button let go outside the page arrives as a move without it.
+        mouseDown_ = false;
+        pointer.Up(p);
+    } else if (mouseDown_) {
+        pointer.Move(p);
+    }
+}
+
+void BrowserPlatform::BackPressed() { BackKey::Press(runtime_); }
+
+void BrowserPlatform::UserGesture() {
+    kesto_resume_sound();
+    if (gestureSeen_) return;
+    gestureSeen_ = true;
+    const LocalNotifications* notes = runtime_.FindService<LocalNotifications>();
+    if (notes && (!notes->Channels().empty() || !notes->Entries().empty())) kesto_ask_notifications();
+}
+
+void BrowserPlatform::SetPageStatus(const std::string& status) {
+    if (status == status_) return;
+    status_ = status;
+    kesto_set_canvas_data(options_.canvas.c_str(), "data-scene", status.c_str());
+}
+
+void BrowserPlatform::Frame() {
+    if (runtime_.QuitRequested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    FollowCanvas();
+    const double now = emscripten_get_now();
+    // A hidden tab gets no frames: coming back must not be one giant step.
+    const float dt = std::clamp(static_cast<float>((now - lastTime_) / 1000.0), 0.f, 0.1f);
+    lastTime_ = now;
+    emscripten_webgl_make_context_current(context_);
+    runtime_.Tick(dt);
+    kesto_set_canvas_data(options_.canvas.c_str(), "data-frames", std::to_string(runtime_.FrameCount()).c_str());
+    if (afterFrame_) afterFrame_();
+}
+
+void BrowserPlatform::Run(std::function<void()> afterFrame) {
+    afterFrame_ = std::move(afterFrame);
+    lastTime_ = emscripten_get_now();
+    emscripten_set_main_loop_arg(OnAnimationFrame, this, 0, EM_FALSE);
+}
+
+}  // namespace Engine

@@ -1,0 +1,212 @@
+#include "game/scenes/RugPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/assets/PngEncoder.h"
+
+namespace Kesto {
+
+namespace {
+
+// Proportions of the picture, as fractions of its side.
+constexpr float kMargin = 0.09f;          // background round the rug
+constexpr float kRim = 0.022f;            // the tufted back standing out round the cut
+constexpr float kShadowBlur = 0.045f;
+constexpr float kShadowX = 0.016f, kShadowY = -0.026f;   // down and to the right
+constexpr float kShadowStrength = 0.34f;
+constexpr float kEdgeShade = 0.006f;      // the pile curls down just inside the cut
+
+float Smooth(float a, float b, float x) {
+    const float t = std::clamp((x - a) / (b - a), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+
+// A grid of values sampled bilinearly between cell centres, clamped at the border.
+struct Grid {
+    int w = 0, h = 0;
+    std::vector<float> v;
+    float At(float x, float y) const {
+        x = std::clamp(x, 0.f, float(w - 1));
+        y = std::clamp(y, 0.f, float(h - 1));
+        // Grids are never narrower than two cells: the shape has a border of cells round it.
+        const int x0 = std::min(int(x), w - 2), y0 = std::min(int(y), h - 2);
+        const int x1 = x0 + 1, y1 = y0 + 1;
+        const float fx = x - x0, fy = y - y0;
+        const float a = v[size_t(y0) * w + x0], b = v[size_t(y0) * w + x1];
+        const float c = v[size_t(y1) * w + x0], d = v[size_t(y1) * w + x1];
+        return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+    }
+};
+
+// Distance, in cells, from each cell to the nearest seed cell (two chamfer passes).
+void Distance(Grid& g, const std::vector<bool>& seed) {
+    constexpr float kFar = 1e9f, kSide = 1.f, kDiagonal = 1.41421356f;
+    const int w = g.w, h = g.h;
+    g.v.assign(size_t(w) * h, kFar);
+    for (size_t i = 0; i < g.v.size(); ++i)
+        if (seed[i]) g.v[i] = 0.f;
+    auto at = [&](int x, int y) -> float& { return g.v[size_t(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float& d = at(x, y);
+            if (x > 0) d = std::min(d, at(x - 1, y) + kSide);
+            if (y > 0) {
+                d = std::min(d, at(x, y - 1) + kSide);
+                if (x > 0) d = std::min(d, at(x - 1, y - 1) + kDiagonal);
+                if (x + 1 < w) d = std::min(d, at(x + 1, y - 1) + kDiagonal);
+            }
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            float& d = at(x, y);
+            if (x + 1 < w) d = std::min(d, at(x + 1, y) + kSide);
+            if (y + 1 < h) {
+                d = std::min(d, at(x, y + 1) + kSide);
+                if (x + 1 < w) d = std::min(d, at(x + 1, y + 1) + kDiagonal);
+                if (x > 0) d = std::min(d, at(x - 1, y + 1) + kDiagonal);
+            }
+        }
+}
+
+// Bilinear RGBA between texel centres, premultiplied (so see-through texels lend no colour).
+glm::vec4 SamplePremultiplied(const Engine::Texture& t, const std::vector<std::uint8_t>& px, float u, float v) {
+    const float x = std::clamp(u * t.Width() - 0.5f, 0.f, float(t.Width() - 1));
+    const float y = std::clamp(v * t.Height() - 0.5f, 0.f, float(t.Height() - 1));
+    const int x0 = int(x), y0 = int(y);
+    const int x1 = std::min(x0 + 1, t.Width() - 1), y1 = std::min(y0 + 1, t.Height() - 1);
+    const float fx = x - x0, fy = y - y0;
+    auto texel = [&](int tx, int ty) {
+        const std::uint8_t* p = &px[(size_t(ty) * t.Width() + tx) * 4];
+        const float a = p[3] / 255.f;
+        return glm::vec4(p[0] * a, p[1] * a, p[2] * a, a);
+    };
+    const glm::vec4 bottom = glm::mix(texel(x0, y0), texel(x1, y0), fx);
+    const glm::vec4 top = glm::mix(texel(x0, y1), texel(x1, y1), fx);
+    return glm::mix(bottom, top, fy);
+}
+
+float SampleAlpha(const Engine::Texture& t, const std::vector<std::uint8_t>& px, float u, float v) {
+    return SamplePremultiplied(t, px, u, v).a;
+}
+
+}  // namespace
+
+Engine::TexturePtr RugPicture::Compose(const MasterData::LevelDetail& level, int size) {
+    const Engine::MaterialPtr& rug = level.RugMaterial();
+    Engine::TexturePtr picture = rug ? rug->MainTexture() : nullptr;
+    if (!picture || picture->Empty()) picture = level.AlbedoTexture();
+    if (!picture || picture->Empty() || size < 16) return nullptr;
+    // The rug material's cut: its cut-out map where it has one, else the picture's own alpha.
+    Engine::TexturePtr cut = rug ? rug->GetTexture("_CutoutMap") : nullptr;
+    if (!cut || cut->Empty()) cut = picture;
+    const glm::vec4 tint = rug ? rug->MainColor() : glm::vec4(1.f);
+    const std::vector<std::uint8_t>& picturePx = picture->Pixels();
+    const std::vector<std::uint8_t>& cutPx = cut->Pixels();
+
+    const float s = float(size);
+    const float margin = std::round(s * kMargin);
+    const float side = s - 2.f * margin;           // the rug's square, in pixels
+    const float rim = s * kRim;
+
+    // The rug's shape on a grid of the cut's texels, with room round it for the rim and the
+    // shadow: distances outside the shape give both, distances inside the curl at the cut.
+    // A picture that is not square fits the square by its longer side, centred.
+    const int pw = picture->Width(), ph = picture->Height();
+    const float scaleU = float(std::max(pw, ph)) / float(pw), scaleV = float(std::max(pw, ph)) / float(ph);
+    const int cw = cut->Width(), ch = cut->Height();
+    const float cell = side / (scaleU * float(cw));   // pixels per cell
+    const int pad = int(std::ceil((margin + rim) / cell)) + 2;
+    Grid outside, inside;
+    outside.w = inside.w = cw + 2 * pad;
+    outside.h = inside.h = ch + 2 * pad;
+    std::vector<bool> in(size_t(outside.w) * outside.h, false), out(in.size(), true);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            const size_t g = size_t(y + pad) * outside.w + (x + pad);
+            in[g] = cutPx[(size_t(y) * cw + x) * 4 + 3] >= 128;
+            out[g] = !in[g];
+        }
+    Distance(outside, in);
+    Distance(inside, out);
+
+    // Repeating patterns, one table per axis: the pile of the rug shader, the yarn's twist.
+    // The picture is square, so one table serves both axes.
+    std::vector<float> pile(size), bump(size), twist(size_t(size) * 2);
+    for (int i = 0; i < size; ++i) {
+        pile[i] = std::sin((i + 0.5f - margin) / side * 400.f);
+        bump[i] = std::sin(i * (6.2831853f / (rim * 0.7f)));
+    }
+    for (int i = 0; i < size * 2; ++i) twist[i] = 0.93f + 0.07f * std::sin(i * (6.2831853f / 7.f));
+
+    auto result = std::make_shared<Engine::Texture>("RugPicture", size, size);
+    std::vector<std::uint8_t>& dst = result->MutablePixels();
+    const glm::vec3 top = glm::vec3(kBackgroundTop), bottom = glm::vec3(kBackgroundBottom);
+    const glm::vec3 yarn = glm::vec3(kBackYarn);
+    const glm::vec3 shadowTint{0.58f, 0.66f, 0.64f};
+    auto toU = [&](float px) { return ((px - margin) / side - 0.5f) * scaleU + 0.5f; };
+    auto toV = [&](float py) { return ((py - margin) / side - 0.5f) * scaleV + 0.5f; };
+
+    for (int y = 0; y < size; ++y) {
+        const float py = y + 0.5f;
+        const float vy = py / s;
+        for (int x = 0; x < size; ++x) {
+            const float px = x + 0.5f;
+            // Background: lighter at the top, a glow behind the rug.
+            const float dx = px / s - 0.5f, dy = vy - 0.5f;
+            glm::vec3 c = glm::mix(bottom, top, vy) + glm::vec3(10.f) * std::max(0.f, 1.f - 4.f * (dx * dx + dy * dy));
+
+            // The rug's uv (v up, as the pictures keep their rows) and its grid cell.
+            const float u = toU(px), v = toV(py);
+            const float gx = u * cw + pad - 0.5f, gy = v * ch + pad - 0.5f;
+            const float beyond = std::max(0.f, outside.At(gx, gy) - 0.5f) * cell;   // pixels outside the shape
+
+            const float sx = toU(px - s * kShadowX), sy = toV(py - s * kShadowY);
+            const float shadowBeyond = std::max(0.f, outside.At(sx * cw + pad - 0.5f, sy * ch + pad - 0.5f) - 0.5f) * cell;
+            const float shadow = kShadowStrength * (1.f - Smooth(-rim * 0.5f, s * kShadowBlur, shadowBeyond - rim));
+            c = glm::mix(c, c * shadowTint, shadow);
+
+            if (beyond < rim + 1.f) {
+                const float cover = std::clamp(rim - beyond + 0.5f, 0.f, 1.f);
+                const float round = 1.f - 0.16f * (beyond / rim) * (beyond / rim);
+                const float loops = 0.93f + 0.07f * bump[x] * bump[y];
+                c = glm::mix(c, yarn * twist[size_t(x + y)] * loops * round, cover);
+            }
+            if (u > -0.01f && u < 1.01f && v > -0.01f && v < 1.01f) {
+                const float a = SampleAlpha(*cut, cutPx, u, v);
+                const float cover = Smooth(0.3f, 0.7f, a);
+                if (cover > 0.f) {
+                    const glm::vec4 p = SamplePremultiplied(*picture, picturePx, u, v);
+                    const glm::vec3 albedo = p.a > 0.004f ? glm::vec3(p) / p.a : glm::vec3(p);
+                    const float depth = (inside.At(gx, gy) - 0.5f) * cell;          // pixels inside the cut
+                    const float curl = 1.f - 0.14f * (1.f - Smooth(0.f, s * kEdgeShade, depth));
+                    const float weave = 0.93f + 0.07f * pile[x] * pile[y];
+                    const float light = 1.04f - 0.08f * (0.5f * u + 0.5f * (1.f - v));
+                    c = glm::mix(c, albedo * glm::vec3(tint) * weave * light * curl, cover);
+                }
+            }
+            std::uint8_t* o = &dst[(size_t(y) * size + x) * 4];
+            for (int k = 0; k < 3; ++k) o[k] = std::uint8_t(std::min(255.f, std::max(0.f, c[k]) + 0.5f));
+            o[3] = 255;
+        }
+    }
+    return result;
+}
+
+std::vector<std::uint8_t> RugPicture::Png(const MasterData::LevelDetail& level, int size) {
+    const Engine::TexturePtr picture = Compose(level, size);
+    if (!picture) return {};
+    return Engine::PngEncoder::Encode(*picture, Engine::PngEncoder::Channels::Rgb);
+}
+
+std::string RugPicture::FileName(const MasterData::LevelDetail& level, const Engine::LocalDateTime* when) {
+    std::string name = "kesto-rug-" + (level.FolderName().empty() ? std::string("rug") : level.FolderName());
+    if (when)
+        name += fmt::format("-{:04}{:02}{:02}-{:02}{:02}{:02}", when->year, when->month, when->day, when->hour,
+                            when->minute, when->second);
+    return name + ".png";
+}
+
+}  // namespace Kesto

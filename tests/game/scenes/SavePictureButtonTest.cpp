@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include <glm/gtx/string_cast.hpp>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiButton.h"
+#include "game/scenes/RugPicture.h"
+#include "game/scenes/SavePictureButton.h"
+#include "game/ui/Notice.h"
+#include "game/scenes/SceneFixture.h"
+#include "support/EnvGuard.h"
+#include "support/ShippedContent.h"
+
+using namespace Kesto;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr glm::u8vec4 kYellow{250, 200, 40, 255};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb;   // top row first, as the file keeps it
+    glm::ivec3 At(int x, int yFromTop) const {
+        const std::uint8_t* p = &rgb[(size_t(yFromTop) * w + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Picture Load(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* px = stbi_load(file.c_str(), &p.w, &p.h, &channels, 3);
+    if (px) p.rgb.assign(px, px + size_t(p.w) * p.h * 3);
+    stbi_image_free(px);
+    return p;
+}
+
+std::vector<fs::path> Files(const fs::path& dir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".png") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The screen box of everything drawn under an object (pixels, origin bottom-left).
+struct Box {
+    glm::vec2 min{1e9f}, max{-1e9f};
+    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+};
+Box OnScreen(Engine::Runtime& runtime, Engine::SceneObject* root) {
+    Box box;
+    const Engine::Camera* camera = Engine::Camera::Main(runtime);
+    for (auto* r : root->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+        if (!r->mesh) continue;
+        const glm::mat4& m = r->Object().transform.LocalToWorld();
+        for (const auto& v : r->mesh->vertices) {
+            const glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(m * glm::vec4(v.position, 1.f)));
+            box.min = glm::min(box.min, glm::vec2(s));
+            box.max = glm::max(box.max, glm::vec2(s));
+        }
+    }
+    return box;
+}
+
+class SavePictureButtonTest : public ::testing::Test {
+protected:
+    SavePictureButtonTest() {
+        env.Set("HOME", home.Str());
+        env.Set("XDG_CONFIG_HOME", nullptr);
+        env.Set("XDG_PICTURES_DIR", nullptr);
+        // The third level's picture: a yellow disc in a clear square.
+        std::vector<std::uint8_t> px(32 * 32 * 4, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x - 15.5f) * (x - 15.5f) + (y - 15.5f) * (y - 15.5f) < 14.f * 14.f)
+                    for (int c = 0; c < 4; ++c) px[(size_t(y) * 32 + x) * 4 + c] = kYellow[c];
+        stbi_write_png((f.content.Path() / "Levels/L03/target.png").c_str(), 32, 32, 4, px.data(), 32 * 4);
+    }
+    void PicturesIn(const std::string& line) {
+        fs::create_directories(home.Path() / ".config");
+        std::ofstream(home.Path() / ".config" / "user-dirs.dirs") << line << "\n";
+    }
+    // The result scene of the third level, at 03:15:02, until its buttons show.
+    void Start() {
+        f.Record(2, 3, 1);
+        f.h.Runtime().GetClock().Set({2026, 12, 25, 3, 15, 2});
+        f.Boot("ResultScene");
+        ASSERT_FALSE(f.Find("SavePictureButton")->ActiveInHierarchy());   // with the leave button, after its delay
+        ASSERT_TRUE(f.h.StepUntil([&] { return f.Find("SavePictureButton")->ActiveInHierarchy(); }, 200));
+    }
+    std::string Notice() {
+        UI::Notice* notice = UI::Notice::Find(f.h.Runtime());
+        return notice && notice->IsShowing() ? notice->Text() : std::string();
+    }
+
+    Testing::EnvGuard env;
+    Testing::TempDir home;
+    Testing::SceneFixture f;
+};
+
+}  // namespace
+
+TEST_F(SavePictureButtonTest, ATapSavesTheRugOnShowToThePicturesFolderAndSaysWhere) {
+    PicturesIn("XDG_PICTURES_DIR=\"$HOME/Pictures\"");
+    Start();
+    f.Tap("SavePictureButton");
+    const fs::path pictures = home.Path() / "Pictures";
+    ASSERT_EQ(Files(pictures), std::vector<fs::path>{pictures / "kesto-rug-L03-20261225-031502.png"});
+    EXPECT_EQ(Notice(), "Picture saved to\n~/Pictures/kesto-rug-\nL03-20261225-031502.png");
+
+    const Picture p = Load(pictures / "kesto-rug-L03-20261225-031502.png");
+    ASSERT_GE(p.w, 1024);
+    ASSERT_EQ(p.h, p.w);
+    // The level just played (the record has moved on to the next): its yellow disc in the
+    // middle, the soft background in the corners.
+    const glm::ivec3 middle = p.At(p.w / 2, p.h / 2);
+    EXPECT_GT(middle.r, 215);
+    EXPECT_GT(middle.g, 165);
+    EXPECT_LT(middle.b, 60);
+    for (const glm::ivec2 corner : {glm::ivec2(0, 0), {p.w - 1, 0}, {0, p.h - 1}, {p.w - 1, p.h - 1}}) {
+        const bool top = corner.y == 0;
+        const glm::ivec3 want(top ? RugPicture::kBackgroundTop : RugPicture::kBackgroundBottom);
+        const glm::ivec3 d = glm::abs(p.At(corner.x, corner.y) - want);
+        EXPECT_LE(std::max(d.x, std::max(d.y, d.z)), 2) << glm::to_string(corner);
+    }
+    EXPECT_EQ(PlayerData::Load().Level, 3);
+
+    // Another tap in the same second: another file, the first one untouched.
+    const auto firstBytes = Testing::FileText(pictures / "kesto-rug-L03-20261225-031502.png");
+    f.h.Step(10);
+    f.Tap("SavePictureButton");
+    EXPECT_EQ(Files(pictures), (std::vector<fs::path>{pictures / "kesto-rug-L03-20261225-031502-2.png",
+                                                      pictures / "kesto-rug-L03-20261225-031502.png"}));
+    EXPECT_EQ(Testing::FileText(pictures / "kesto-rug-L03-20261225-031502.png"), firstBytes);
+    EXPECT_EQ(f.Started("buttonSfx"), 2);
+}
+
+TEST_F(SavePictureButtonTest, WithoutAPicturesFolderThePictureGoesToTheDataFolder) {
+    Start();
+    f.Tap("SavePictureButton");
+    const fs::path data = std::getenv("KESTO_DATA_DIR");
+    ASSERT_EQ(Files(data), std::vector<fs::path>{data / "kesto-rug-L03-20261225-031502.png"});
+    EXPECT_EQ(Notice().rfind("Picture saved to\n", 0), 0u) << Notice();
+    EXPECT_NE(Notice().find("L03-20261225-031502.png"), std::string::npos) << Notice();
+}
+
+TEST_F(SavePictureButtonTest, AFolderThatCannotTakeThePictureIsToldAndThePlayerGoesOn) {
+    std::ofstream(home.Path() / "Pictures") << "a file, not a folder";
+    PicturesIn("XDG_PICTURES_DIR=\"$HOME/Pictures/Kesto\"");
+    // No tool reward near: leaving goes straight back to the hub.
+    f.Rewards({{{"type", "GUN"}, {"conditionType", "LEVEL"}, {"condition", 0}}});
+    Start();
+    f.Tap("SavePictureButton");
+    EXPECT_EQ(Notice(), "Could not save the picture in\n~/Pictures/Kesto:\na file stands where the folder should be");
+    EXPECT_EQ(Testing::FileText(home.Path() / "Pictures"), "a file, not a folder");
+    EXPECT_TRUE(Files(std::getenv("KESTO_DATA_DIR")).empty());
+    f.Tap("LeaveButton");
+    EXPECT_TRUE(f.h.StepUntil([&] { return f.h.Scenes().CurrentName() == "OrderScene"; }, 60));
+}
+
+// The button sits clear of the customer and the rug, as the player sees them.
+TEST_F(SavePictureButtonTest, TheButtonCoversNeitherTheCustomerNorTheRug) {
+    Start();
+    f.h.Step(60);   // the camera has settled
+    const auto corners = f.Find("SavePictureButton")->GetComponent<Engine::LayoutRect>()->WorldCorners();
+    const Box button{{corners[0].x, corners[0].y}, {corners[2].x, corners[2].y}};
+    Engine::SceneObject* customer = nullptr;
+    for (auto* c : f.Find("Customers")->Children())
+        if (c->ActiveSelf()) customer = c;
+    ASSERT_NE(customer, nullptr);
+    const Box cat = OnScreen(f.h.Runtime(), customer), rug = OnScreen(f.h.Runtime(), f.Find("PerfectRug"));
+    ASSERT_LT(cat.min.x, cat.max.x);
+    ASSERT_LT(rug.min.x, rug.max.x);
+    EXPECT_FALSE(button.Overlaps(cat)) << cat.min.y << " " << button.max.y;
+    EXPECT_FALSE(button.Overlaps(rug)) << rug.min.y << " " << button.max.y;
+    // Inside the screen, above the leave button.
+    const auto leave = f.Find("LeaveButton")->GetComponent<Engine::LayoutRect>()->WorldCorners();
+    EXPECT_GT(button.min.y, leave[2].y);
+    EXPECT_GE(button.min.x, 0.f);
+    EXPECT_LE(button.max.x, float(f.h.Runtime().GetScreen().width));
+}
