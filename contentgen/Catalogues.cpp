@@ -121,21 +121,17 @@ void WriteRewards(const std::string& root) {
     auto at = [&](const std::string& name) { return (fs::path(root) / "Rewards" / name).string(); };
     json rewards = json::array();
 
-    // Guns: four earned by level (the first owned from the start), one login-day gift.
-    const char* guns[5][3] = {{"#ff7b54", "#ffd56b", "#e63950"}, {"#4d96ff", "#6bcbff", "#ffd23f"},
-                              {"#6bcb77", "#c9f29b", "#9b5de5"}, {"#b388eb", "#f7aef8", "#00bbf9"},
-                              {"#ffd23f", "#ff9f1c", "#2ec4b6"}};
-    const int gunLevels[4] = {0, 2, 5, 8};
-    for (int i = 0; i < 5; ++i) {
-        std::string name = fmt::format("gun_{}.png", i);
-        Picture(Gun(guns[i][0], guns[i][1], guns[i][2]), at(name));
-        if (i < 4) rewards.push_back(Reward("GUN", "LEVEL", gunLevels[i], "Rewards/" + name, "Lv - {0}"));
-    }
-    // Login-day captions name the day as the player counts it (condition 4 is the fifth day).
-    rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/gun_4.png", "Day 5"));
-
-    // Scissors and shavers: the level scene has one model per skin, in this order.
+    // Guns, scissors and shavers: the level scene has one model per skin, in this order. The
+    // guns are earned by level (the first owned from the start) but for one login-day gift;
+    // login-day captions name the day as the player counts it (condition 4 is the fifth day).
     int index = 0;
+    for (const auto& skin : Kesto::ToolSkins::kGuns) {
+        std::string name = fmt::format("gun_{}.png", index++);
+        Picture(Gun(skin.body, skin.accent, skin.yarn), at(name));
+        if (skin.level == Kesto::ToolSkins::kLoginGift) rewards.push_back(Reward("GUN", "RETENTION", 4, "Rewards/" + name, "Day 5"));
+        else rewards.push_back(Reward("GUN", "LEVEL", skin.level, "Rewards/" + name, "Lv - {0}"));
+    }
+    index = 0;
     for (const auto& skin : Kesto::ToolSkins::kScissors) {
         std::string name = fmt::format("scissors_{}.png", index++);
         Picture(Scissors(skin.handle, skin.blade), at(name));

@@ -23,6 +23,7 @@
 #include "game/authoring/MainGameScene.h"
 #include "game/authoring/Models.h"
 #include "game/authoring/Pictures.h"
+#include "game/authoring/ToolSkins.h"
 #include "game/core/GameContent.h"
 #include "game/level/WoodFrame.h"
 #include "game/level/steps/TuftStep.h"
@@ -41,18 +42,6 @@ using Engine::SceneObject;
 using Pictures::Rgb;
 using L = MainGameLayout;
 
-// Body, accent and yarn-cone colours of each gun skin, in the reward catalogue's gun order.
-struct GunSkin {
-    glm::vec4 body, accent, spool;
-};
-const GunSkin kGunSkins[] = {
-    {Rgb(255, 123, 84), Rgb(255, 213, 107), Rgb(230, 57, 80)},
-    {Rgb(77, 150, 255), Rgb(107, 203, 255), Rgb(255, 210, 63)},
-    {Rgb(107, 203, 119), Rgb(201, 242, 155), Rgb(155, 93, 229)},
-    {Rgb(179, 136, 235), Rgb(247, 174, 248), Rgb(0, 187, 249)},
-    {Rgb(255, 210, 63), Rgb(255, 159, 28), Rgb(46, 196, 182)},
-};
-
 // The gun's model: tilted so the front camera sees its side, with its needle on the tracer.
 constexpr glm::vec3 kGunRaised{0.f, 0.f, -0.6f};
 constexpr glm::vec3 kGunDropped{0.f, 0.f, -0.05f};
@@ -60,7 +49,7 @@ constexpr glm::vec3 kGunTilt{-30.f, -58.f, 0.f};
 
 Tools::TuftingGun* BuildGun(Engine::SceneManager& s, SceneObject* parent, int index, const Models::TuftingGunMeshes& meshes,
                             const Engine::MaterialPtr& steel) {
-    const GunSkin& skin = kGunSkins[index];
+    const ToolSkins::Gun& skin = ToolSkins::kGuns[index];
     SceneObject* gun = s.CreateObject("Gun" + std::to_string(index), parent);
     gun->transform.SetLocalPosition(kGunRaised);
     SceneObject* pose = s.CreateObject("Pose", gun);
@@ -68,7 +57,8 @@ Tools::TuftingGun* BuildGun(Engine::SceneManager& s, SceneObject* parent, int in
     const std::string name = "Gun" + std::to_string(index);
     auto palette = std::make_shared<Engine::Texture>(name + "Palette", Models::kGunPaletteSize, 1);
     palette->linearFilter = false;   // each part reads its own texel only
-    const glm::vec4 colors[Models::kGunPaletteSize] = {skin.body, skin.accent, skin.spool};
+    const glm::vec4 colors[Models::kGunPaletteSize] = {ToolSkins::Color(skin.body), ToolSkins::Color(skin.accent),
+                                                       ToolSkins::Color(skin.yarn)};
     for (int i = 0; i < Models::kGunPaletteSize; ++i) palette->SetPixel(i, 0, glm::u8vec4(glm::round(colors[i] * 255.f)));
     auto material = Pictures::Solid(name.c_str(), "lit", Rgb(255, 255, 255));
     material->SetTexture("_BaseMap", palette);
@@ -119,7 +109,7 @@ Tools::TuftGunTracer* BuildTuftGun(const LevelParts& parts, SceneObject* step) {
     const Models::TuftingGunMeshes meshes = Models::TuftingGun();
     std::vector<Tools::TuftingGun*> guns;
     const Engine::MaterialPtr steel = Pictures::Solid("GunNeedle", "lit", Rgb(206, 212, 220));
-    for (int i = 0; i < static_cast<int>(std::size(kGunSkins)); ++i) guns.push_back(BuildGun(s, shaker, i, meshes, steel));
+    for (int i = 0; i < static_cast<int>(std::size(ToolSkins::kGuns)); ++i) guns.push_back(BuildGun(s, shaker, i, meshes, steel));
 
     auto* feedback = tool->AddComponent<Engine::FeedbackSet>();
     Engine::FeedbackEntry shake;

@@ -44,9 +44,30 @@ TEST(ShippedCatalogues, RewardsCoverToolsTablesAndSevenLoginDays) {
         EXPECT_EQ(items.front()->ConditionType(), Conditions::LEVEL);
         EXPECT_EQ(items.front()->Condition(), 0) << "a fresh record owns one";
     }
-    for (auto& [type, items] : byType)
-        for (size_t i = 1; i < items.size(); ++i)
-            EXPECT_LE(int(items[i - 1]->ConditionType()), int(items[i]->ConditionType())) << "ascending condition type";
+    // Players' records name items by their index within the type: the items of the first
+    // catalogue keep theirs, and later ones come after them.
+    struct Kept {
+        Types type;
+        Conditions condition;
+        int value;
+    };
+    std::vector<Kept> first = {{Types::GUN, Conditions::LEVEL, 0},       {Types::GUN, Conditions::LEVEL, 2},
+                               {Types::GUN, Conditions::LEVEL, 5},       {Types::GUN, Conditions::LEVEL, 8},
+                               {Types::GUN, Conditions::RETENTION, 4},   {Types::SCISSORS, Conditions::LEVEL, 0},
+                               {Types::SCISSORS, Conditions::LEVEL, 3},  {Types::SCISSORS, Conditions::LEVEL, 7},
+                               {Types::SHAVER, Conditions::LEVEL, 0},    {Types::SHAVER, Conditions::LEVEL, 4},
+                               {Types::SHAVER, Conditions::LEVEL, 9}};
+    for (int price : {50, 100, 150, 200, 250, 300, 400, 500}) first.push_back({Types::TABLE, Conditions::GOLD, price});
+    first.push_back({Types::TABLE, Conditions::LEVEL, 0});
+    first.push_back({Types::TABLE, Conditions::RETENTION, 2});
+    std::map<Types, size_t> at;
+    for (const Kept& k : first) {
+        const size_t i = at[k.type]++;
+        SCOPED_TRACE(fmt::format("{} {}", k.type, i));
+        ASSERT_LT(i, byType[k.type].size());
+        EXPECT_EQ(byType[k.type][i]->ConditionType(), k.condition);
+        EXPECT_EQ(byType[k.type][i]->Condition(), k.value);
+    }
     // Gold comes only from the login bonus: every table for sale must be within its total.
     int loginGold = 0, tablesForGold = 0, retention = 0, retentionItems = 0;
     std::vector<int> days;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include "game/authoring/ToolSkins.h"
+
 #include <cmath>
 #include <fstream>
 
@@ -123,9 +127,9 @@ TEST(CutoutStepTest, TheScissorsOfTheItemInUseShowModelZeroOtherwise) {
             std::erase_if(d.Inventories, [](const Inventory& e) { return e.Type == "SCISSORS"; });
             for (const Inventory& e : c.scissors) d.Inventories.push_back(e);
         });
-        ASSERT_EQ(cut.step->scissorsModels.size(), 3u);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(cut.step->scissorsModels[static_cast<size_t>(i)]->ActiveSelf(), i == c.shown) << i;
+        ASSERT_EQ(cut.step->scissorsModels.size(), std::size(Kesto::ToolSkins::kScissors)) << "one model per skin";
+        for (size_t i = 0; i < std::size(Kesto::ToolSkins::kScissors); ++i)
+            EXPECT_EQ(cut.step->scissorsModels[i]->ActiveSelf(), int(i) == c.shown) << i;
         // The holder rides the loaded path.
         EXPECT_EQ(cut.step->model->Parent(), &cut.step->CutPath()->Object());
         EXPECT_TRUE(cut.step->model->ActiveInHierarchy());

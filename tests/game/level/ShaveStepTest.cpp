@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include "game/authoring/ToolSkins.h"
+
 #include "engine/audio/SoundManager.h"
 #include "engine/paint/PaintableTexture.h"
 #include "game/core/CatalogueFixture.h"
@@ -113,9 +117,9 @@ TEST(ShaveStepTest, TheShaverOfTheItemInUseShowsModelZeroOtherwise) {
             std::erase_if(d.Inventories, [](const Inventory& e) { return e.Type == "SHAVER"; });
             for (const Inventory& e : c.shavers) d.Inventories.push_back(e);
         });
-        ASSERT_EQ(shave.step->shaverModels.size(), 3u);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(shave.step->shaverModels[static_cast<size_t>(i)]->ActiveSelf(), i == c.shown) << i;
+        ASSERT_EQ(shave.step->shaverModels.size(), std::size(Kesto::ToolSkins::kShavers)) << "one model per skin";
+        for (size_t i = 0; i < std::size(Kesto::ToolSkins::kShavers); ++i)
+            EXPECT_EQ(shave.step->shaverModels[i]->ActiveSelf(), int(i) == c.shown) << i;
     }
 }
 
