@@ -36,13 +36,15 @@ const at = {
     popupClose: [0.924, 0.8],      // the cross of a hub popup, top right
     frame: [0.5, 0.45],            // the middle of the frame, clear of every control
     yarn: [0.148, 0.171],          // the first yarn button, bottom left
-    glueBrush: [0.103, 0.365],     // where the glue brush waits
-    shaver: [0.95, 0.174],         // where the shaver waits
+    glueBrush: [0.92, 0.33],       // the glue brush's bristles, right of the frame
+    shaver: [0.95, 0.174],         // the shaver's head, bottom right
     resultClose: [0.5, 0.098],     // the reward popup's close button
     leave: [0.5, 0.342],           // the result's way back to the hub
 };
-// The cloth as seen in the rub steps (fractions, y from the bottom).
-const cloth = { left: 0.1, right: 0.9, bottom: 0.17, top: 0.73 };
+// What each rub step covers on screen (fractions, y from the bottom): the glue the whole
+// square of cloth inside the frame, the shaver the cut-out rug.
+const glueArea = { left: 0.08, right: 0.92, bottom: 0.34, top: 0.72, rows: 10 };
+const rugArea = { left: 0.14, right: 0.86, bottom: 0.35, top: 0.65, rows: 9 };
 
 function findChromium() {
     if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -66,6 +68,9 @@ function serve() {
             if (m) resolvePromise({ url: m[1], stop: () => server.kill('SIGTERM') });
         });
         server.on('exit', (code) => reject(new Error(`the server stopped (${code}) before it printed its address`)));
+        // The server goes with the test, also when the test is stopped.
+        process.on('exit', () => server.kill('SIGTERM'));
+        for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(1));
     });
 }
 
@@ -120,17 +125,23 @@ class Finger {
         await sleep(90);
         await this.release();
     }
-    // Glides to (fx, fy) at about a brisk hand's speed, in small moves.
-    async glide(fx, fy, pointsPerSecond = 500) {
+    // Glides to (fx, fy) a few points each frame the page draws, as a hand the game can follow:
+    // the tool trails the finger, and a slow page must not see the finger jump.
+    async glide(fx, fy, pointsPerFrame = 20) {
         const dx = (fx - this.x) * this.box.width, dy = (fy - this.y) * this.box.height;
-        const steps = Math.max(1, Math.ceil(Math.hypot(dx, dy) / 12));
-        const pause = (Math.hypot(dx, dy) / pointsPerSecond) * 1000 / steps;
+        const steps = Math.max(1, Math.ceil(Math.hypot(dx, dy) / pointsPerFrame));
         const [x0, y0] = [this.x, this.y];
         for (let i = 1; i <= steps; ++i) {
+            const frame = await framesDrawn(this.page);
             await this.moveTo(x0 + ((fx - x0) * i) / steps, y0 + ((fy - y0) * i) / steps);
-            await sleep(pause);
+            await this.page.waitForFunction((f) => Number(document.getElementById('canvas').dataset.frames) > f, frame,
+                                            { timeout: 5000, polling: 'raf' }).catch(() => {});
         }
     }
+}
+
+async function framesDrawn(page) {
+    return page.evaluate(() => Number(document.getElementById('canvas')?.dataset.frames ?? 0));
 }
 
 // What the page shows of the game: "Hub", "Level 1 · Tuft", "Result"... as scene, level, step.
@@ -166,12 +177,11 @@ async function whileShowing(page, key, value, timeoutMs, gesture) {
     }
 }
 
-// Rubs the cloth row by row with the finger already down on the tool, while still() holds.
-async function rubCloth(finger, still) {
-    const rows = 14;
-    for (let r = 0; r < rows && (await still()); ++r) {
-        const y = cloth.top - ((cloth.top - cloth.bottom) * r) / (rows - 1);
-        const [from, to] = r % 2 ? [cloth.right, cloth.left] : [cloth.left, cloth.right];
+// Rubs an area row by row with the finger already down on the tool, while still() holds.
+async function rub(finger, area, still) {
+    for (let r = 0; r < area.rows && (await still()); ++r) {
+        const y = area.top - ((area.top - area.bottom) * r) / (area.rows - 1);
+        const [from, to] = r % 2 ? [area.right, area.left] : [area.left, area.right];
         await finger.glide(from, y);
         await finger.glide(to, y);
     }
@@ -291,7 +301,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await whileShowing(page, 'step', 'Glue', 300000, async () => {
         await finger.press(...at.glueBrush);
         await sleep(300);
-        await rubCloth(finger, async () => (await seen(page)).step === 'Glue');
+        await rub(finger, glueArea, async () => (await seen(page)).step === 'Glue');
         if (++passes === 1) await snap('glue-rubbed');
         await finger.release();
         await sleep(300);
@@ -314,7 +324,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await whileShowing(page, 'step', 'Shave', 300000, async () => {
         await finger.press(...at.shaver);
         await sleep(300);
-        await rubCloth(finger, async () => (await seen(page)).step === 'Shave');
+        await rub(finger, rugArea, async () => (await seen(page)).step === 'Shave');
         if (++passes === 1) await snap('shave-rubbed');
         await finger.release();
         await sleep(300);
