@@ -36,7 +36,7 @@ const at = {
     popupClose: [0.924, 0.8],      // the cross of a hub popup, top right
     frame: [0.5, 0.45],            // the middle of the frame, clear of every control
     yarn: [0.148, 0.171],          // the first yarn button, bottom left
-    glueBrush: [0.92, 0.33],       // the glue brush's bristles, right of the frame
+    glueBrush: [0.22, 0.36],       // the glue brush's bristles, once it has come in
     shaver: [0.95, 0.174],         // the shaver's head, bottom right
     resultClose: [0.5, 0.098],     // the reward popup's close button
     leave: [0.5, 0.342],           // the result's way back to the hub
@@ -95,6 +95,7 @@ class Finger {
         this.down = false;
         this.x = 0;
         this.y = 0;
+        this.frameSeconds = 1 / 60;
     }
     point(fx, fy) {
         return { x: this.box.x + fx * this.box.width, y: this.box.y + (1 - fy) * this.box.height };
@@ -121,23 +122,45 @@ class Finger {
         this.down = false;
     }
     async tap(fx, fy) {
+        // Down and up in different frames, as a finger is.
+        const frame = await framesDrawn(this.page);
         await this.press(fx, fy);
-        await sleep(90);
+        await sleep(60);
+        await waitForFrame(this.page, frame);
         await this.release();
     }
-    // Glides to (fx, fy) a few points each frame the page draws, as a hand the game can follow:
-    // the tool trails the finger, and a slow page must not see the finger jump.
-    async glide(fx, fy, pointsPerFrame = 20) {
-        const dx = (fx - this.x) * this.box.width, dy = (fy - this.y) * this.box.height;
-        const steps = Math.max(1, Math.ceil(Math.hypot(dx, dy) / pointsPerFrame));
-        const [x0, y0] = [this.x, this.y];
-        for (let i = 1; i <= steps; ++i) {
+    // Glides to (fx, fy) at a brisk hand's speed in the game's time: one move for each frame the
+    // page draws, as far as the hand goes in the time that frame stands for (a slow page sees
+    // the same hand, in bigger moves).
+    async glide(fx, fy) {
+        const handSpeed = 600;   // points per second
+        for (;;) {
+            const dx = (fx - this.x) * this.box.width, dy = (fy - this.y) * this.box.height;
+            const left = Math.hypot(dx, dy);
+            if (left < 0.5) return;
+            const reach = handSpeed * Math.min(this.frameSeconds, 0.1);
+            const k = Math.min(1, reach / left);
             const frame = await framesDrawn(this.page);
-            await this.moveTo(x0 + ((fx - x0) * i) / steps, y0 + ((fy - y0) * i) / steps);
-            await this.page.waitForFunction((f) => Number(document.getElementById('canvas').dataset.frames) > f, frame,
-                                            { timeout: 5000, polling: 'raf' }).catch(() => {});
+            const start = Date.now();
+            await this.moveTo(this.x + (fx - this.x) * k, this.y + (fy - this.y) * k);
+            await waitForFrame(this.page, frame);
+            this.frameSeconds = 0.7 * this.frameSeconds + 0.3 * ((Date.now() - start) / 1000);
         }
     }
+}
+
+// Waits until at least `seconds` of the game's time have passed: the game steps at most 0.1 s
+// a frame, so a slow page takes more than `seconds` to get there.
+async function settle(page, seconds) {
+    const until = Date.now() + seconds * 1000;
+    const frames = (await framesDrawn(page)) + Math.ceil(seconds * 10);
+    while (Date.now() < until || (await framesDrawn(page)) < frames) await sleep(100);
+}
+
+// Waits for a frame after `frame` (or gives up after a while: the page may have gone on).
+async function waitForFrame(page, frame) {
+    await page.waitForFunction((f) => Number(document.getElementById('canvas')?.dataset.frames ?? 0) > f, frame,
+                               { timeout: 5000, polling: 'raf' }).catch(() => {});
 }
 
 async function framesDrawn(page) {
@@ -257,7 +280,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await page.goto(server.url, { waitUntil: 'load' });
     await waitFor(page, 'the hub', (s) => s.scene === 'Hub', 180000);
     const firstHubMs = await page.evaluate(() => window.__kestoFirstHub);
-    await sleep(1500);
+    await settle(page, 1.5);
     await snap('hub');
 
     const box = await page.evaluate(() => {
@@ -274,7 +297,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
 
     // Draw: hold the marker down until the outline is traced.
     await finger.press(...at.frame);
-    await sleep(1500);
+    await settle(page, 1.5);
     await snap('draw');
     await whileShowing(page, 'step', 'Draw', 180000, () => sleep(250));
     await finger.release();
@@ -295,7 +318,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
 
     // Glue: put the finger on the brush and rub the cloth.
     await waitFor(page, 'the glue step', (s) => s.step === 'Glue', 30000);
-    await sleep(1500);
+    await settle(page, 1.5);
     await snap('glue');
     let passes = 0;
     await whileShowing(page, 'step', 'Glue', 300000, async () => {
@@ -309,7 +332,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
 
     // Cut: a tap on the frame cuts the rug out.
     await waitFor(page, 'the cut step', (s) => s.step === 'Cut', 30000);
-    await sleep(1500);
+    await settle(page, 1.5);
     await snap('cut');
     await whileShowing(page, 'step', 'Cut', 120000, async () => {
         await finger.tap(...at.frame);
@@ -318,7 +341,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
 
     // Shave: put the finger on the shaver and rub the rug.
     await waitFor(page, 'the shave step', (s) => s.step === 'Shave', 30000);
-    await sleep(1500);
+    await settle(page, 1.5);
     await snap('shave');
     passes = 0;
     await whileShowing(page, 'step', 'Shave', 300000, async () => {
@@ -331,7 +354,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     });
 
     await waitFor(page, 'the result', (s) => s.scene === 'Result', 60000);
-    await sleep(2500);
+    await settle(page, 2.5);
     await snap('result');
 
     // Back to the hub from the result, as a player would, then reload the page.
@@ -350,14 +373,14 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     // opens the second level.
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, 'the hub after the reload', (s) => s.scene === 'Hub', 180000);
-    await sleep(1500);
+    await settle(page, 1.5);
     await snap('hub-reloaded');
 
     // Once more on a phone with a notch and a home bar: the HUD keeps clear of both (see the
     // screenshots), and the start button, which sits on the safe area's lower edge, moved up.
     await page.goto(`${server.url}?insets=${phoneInsets.top},0,${phoneInsets.bottom},0`, { waitUntil: 'load' });
     await waitFor(page, 'the hub with a notch', (s) => s.scene === 'Hub', 180000);
-    await sleep(1500);
+    await settle(page, 1.5);
     await snap('hub-notch');
     const next = await startLevel(page, finger, phoneInsets.bottom / box.height);
     await sleep(1000);
