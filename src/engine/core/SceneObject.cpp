@@ -9,12 +9,18 @@ namespace Engine {
 SceneObject::SceneObject(SceneManager& scenes, std::string name) : scenes_(scenes), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    life_.reset();
     // Children go first so that a component never outlives the objects above it.
     children_.Clear();
     components_.clear();
 }
 
 Runtime& SceneObject::GetRuntime() const { return scenes_.GetRuntime(); }
+
+std::weak_ptr<void> SceneObject::LifeToken() const {
+    if (!life_) life_ = std::make_shared<int>(0);
+    return life_;
+}
 
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_) return;
