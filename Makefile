@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap build run test asan-test bench content level fuzz web clean
+.PHONY: all bootstrap build run test asan-test bench content level fuzz web serve web-test clean
 
 all: build
 
@@ -65,6 +65,18 @@ web:
 		-DCMAKE_BUILD_TYPE=Release >/dev/null
 	@if [ -f build-web/build.ninja ] && [ ! -t 1 ]; then quiet=--quiet; fi; \
 	cmake --build build-web -j $(JOBS) -- $${quiet:-}
+
+# Serves the browser build (make web) to this machine only and prints the address to open.
+PORT ?= 8080
+serve:
+	@node scripts/serve-web.mjs build-web $(PORT)
+
+# Plays the first level of the browser build in chromium on a phone-sized page (tests/web).
+# Where chromium cannot start, the test says so in one line and is skipped.
+web-test: web
+	@bash scripts/bootstrap.sh webtest || echo "web-test: chromium could not be installed"
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@node --test tests/web/play.test.mjs
 
 clean:
 	rm -rf build build-asan build-fuzz build-web

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
-# Usage: bootstrap.sh [content|web]
+# Usage: bootstrap.sh [content|web|webtest]
 # Only what is missing is installed; nothing is printed when all is there.
 # As root it runs apt-get itself, otherwise through sudo; without either it names
 # the packages to ask for and fails.
@@ -23,6 +23,11 @@ fi
 # `bootstrap.sh web` adds the compiler of the browser build (make web).
 if [ "${1:-}" = "web" ]; then
   packages+=(emscripten)
+fi
+
+# `bootstrap.sh webtest` adds the browser that plays the browser build (make web-test).
+if [ "${1:-}" = "webtest" ]; then
+  packages+=(chromium)
 fi
 
 missing=()

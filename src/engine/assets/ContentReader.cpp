@@ -130,8 +130,12 @@ fs::path ContentReader::Resolve(const std::string& relative) const {
     for (const auto& part : rel)
         if (part == "..") throw ContentError(shown, "", "a content path may not contain \"..\"");
     std::error_code ec;
-    fs::path canonicalRoot = fs::weakly_canonical(root_, ec);
-    if (ec) throw ContentError(root_.generic_string(), "", "content folder unusable: " + ec.message());
+    if (canonicalRoot_.empty()) {
+        fs::path canonical = fs::weakly_canonical(root_, ec);
+        if (ec) throw ContentError(root_.generic_string(), "", "content folder unusable: " + ec.message());
+        canonicalRoot_ = canonical;
+    }
+    const fs::path& canonicalRoot = canonicalRoot_;
     fs::path full = fs::weakly_canonical(root_ / rel, ec);
     if (ec) throw ContentError(shown, "", "path unusable: " + ec.message());
     // Symbolic links are followed by the canonical form: one that leads out of the root is refused.
@@ -140,6 +144,8 @@ fs::path ContentReader::Resolve(const std::string& relative) const {
 }
 
 bool ContentReader::Exists(const std::string& relative) const {
+    // What was read already is there for the run, without asking the file system again.
+    if (textures_.count(relative) || materials_.count(relative) || clips_.count(relative)) return true;
     try {
         std::error_code ec;
         return fs::is_regular_file(Resolve(relative), ec);
@@ -343,6 +349,16 @@ MaterialPtr ContentReader::ReadMaterial(const std::string& relative) {
 }
 
 MaterialPtr ContentReader::FindMaterial(const std::string& name, const std::vector<std::string>& folders) {
+    // Every spawn of a template asks again; the answer stays the same for the run.
+    std::string key = name;
+    for (const auto& f : folders) key += '\n' + f;
+    if (auto it = foundMaterials_.find(key); it != foundMaterials_.end()) return it->second;
+    MaterialPtr found = LookForMaterial(name, folders);
+    foundMaterials_[key] = found;
+    return found;
+}
+
+MaterialPtr ContentReader::LookForMaterial(const std::string& name, const std::vector<std::string>& folders) {
     std::vector<std::string> tried;
     auto attempt = [&](const std::string& folder) -> MaterialPtr {
         std::string rel = folder.empty() ? name + ".mat.json" : folder + "/" + name + ".mat.json";

@@ -82,12 +82,16 @@ public:
     static std::filesystem::path DefaultRoot();
 
 private:
+    MaterialPtr LookForMaterial(const std::string& name, const std::vector<std::string>& folders);
+
     std::filesystem::path root_;
+    mutable std::filesystem::path canonicalRoot_;   // the root with its links resolved, on first use
     std::map<std::string, TexturePtr> textures_;
     size_t pictureBudget_ = 16u << 20;   // four levels' pictures
     std::uint64_t trimmedAt_ = ~0ull;    // decode count at the last trim
     std::map<std::string, AudioClipPtr> clips_;
     std::map<std::string, MaterialPtr> materials_;
+    std::map<std::string, MaterialPtr> foundMaterials_;   // by name and folders
 };
 
 // Typed field access with errors naming the file and the field path.

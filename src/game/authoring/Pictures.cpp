@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -24,6 +28,22 @@ Engine::TexturePtr FromDistance(const char* name, int w, int h, const std::funct
             px.insert(px.end(), {color.r, color.g, color.b, static_cast<std::uint8_t>(color.a * cover)});
         }
     return std::make_shared<Engine::Texture>(name, w, h, std::move(px));
+}
+
+// The pictures are drawn once per run and shared: every scene load asks for the same ones, and
+// nobody writes to them (a picture built on another copies it first).
+template <class Make>
+Engine::TexturePtr Kept(const char* kind, std::initializer_list<float> args, Make&& make) {
+    static std::map<std::string, Engine::TexturePtr> kept;
+    std::string key = kind;
+    char number[32];
+    for (float a : args) {
+        std::snprintf(number, sizeof number, " %a", static_cast<double>(a));
+        key += number;
+    }
+    Engine::TexturePtr& slot = kept[key];
+    if (!slot) slot = make();
+    return slot;
 }
 
 float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
@@ -58,116 +78,134 @@ Engine::MaterialPtr Solid(const char* name, const char* shader, glm::vec4 color)
 }
 
 Engine::TexturePtr Disc(int size, glm::u8vec4 color) {
-    const float r = size * 0.5f - 1.f, c = size * 0.5f;
-    return FromDistance("Disc", size, size, [=](float x, float y) { return std::hypot(x - c, y - c) - r; }, color);
+    return Kept("Disc", {float(size), float(color.r), float(color.g), float(color.b), float(color.a)}, [&] {
+        const float r = size * 0.5f - 1.f, c = size * 0.5f;
+        return FromDistance("Disc", size, size, [=](float x, float y) { return std::hypot(x - c, y - c) - r; }, color);
+    });
 }
 
 Engine::TexturePtr Ring(int size, float thickness, glm::u8vec4 color) {
-    const float r = size * 0.5f - 1.f - thickness * 0.5f, c = size * 0.5f;
-    return FromDistance("Ring", size, size,
-                        [=](float x, float y) { return std::fabs(std::hypot(x - c, y - c) - r) - thickness * 0.5f; },
-                        color);
+    return Kept("Ring", {float(size), thickness, float(color.r), float(color.g), float(color.b), float(color.a)}, [&] {
+        const float r = size * 0.5f - 1.f - thickness * 0.5f, c = size * 0.5f;
+        return FromDistance("Ring", size, size,
+                            [=](float x, float y) { return std::fabs(std::hypot(x - c, y - c) - r) - thickness * 0.5f; },
+                            color);
+    });
 }
 
 Engine::TexturePtr RoundedRect(int width, int height, float radius, glm::u8vec4 fill) {
-    const glm::vec2 half(width * 0.5f - 1.f, height * 0.5f - 1.f), c(width * 0.5f, height * 0.5f);
-    return FromDistance("RoundedRect", width, height,
-                        [=](float x, float y) {
-                            glm::vec2 q = glm::abs(glm::vec2(x, y) - c) - half + glm::vec2(radius);
-                            return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
-                        },
-                        fill);
+    return Kept("RoundedRect", {float(width), float(height), radius, float(fill.r), float(fill.g), float(fill.b), float(fill.a)}, [&] {
+        const glm::vec2 half(width * 0.5f - 1.f, height * 0.5f - 1.f), c(width * 0.5f, height * 0.5f);
+        return FromDistance("RoundedRect", width, height,
+                            [=](float x, float y) {
+                                glm::vec2 q = glm::abs(glm::vec2(x, y) - c) - half + glm::vec2(radius);
+                                return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+                            },
+                            fill);
+    });
 }
 
 Engine::TexturePtr RoundedOutline(int width, int height, float radius, float thickness, glm::u8vec4 color) {
-    const glm::vec2 half(width * 0.5f - 1.f - thickness * 0.5f, height * 0.5f - 1.f - thickness * 0.5f),
-        c(width * 0.5f, height * 0.5f);
-    return FromDistance("RoundedOutline", width, height,
-                        [=](float x, float y) {
-                            glm::vec2 q = glm::abs(glm::vec2(x, y) - c) - half + glm::vec2(radius);
-                            float d = glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
-                            return std::fabs(d) - thickness * 0.5f;
-                        },
-                        color);
+    return Kept("RoundedOutline", {float(width), float(height), radius, thickness, float(color.r), float(color.g), float(color.b), float(color.a)}, [&] {
+        const glm::vec2 half(width * 0.5f - 1.f - thickness * 0.5f, height * 0.5f - 1.f - thickness * 0.5f),
+            c(width * 0.5f, height * 0.5f);
+        return FromDistance("RoundedOutline", width, height,
+                            [=](float x, float y) {
+                                glm::vec2 q = glm::abs(glm::vec2(x, y) - c) - half + glm::vec2(radius);
+                                float d = glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+                                return std::fabs(d) - thickness * 0.5f;
+                            },
+                            color);
+    });
 }
 
 Engine::TexturePtr CheckDisc(int size, glm::u8vec4 disc, glm::u8vec4 mark) {
-    Engine::TexturePtr t = Disc(size, disc);
-    const float s = static_cast<float>(size), w = size * 0.07f;
-    const glm::vec2 a(s * 0.28f, s * 0.52f), b(s * 0.44f, s * 0.34f), c(s * 0.73f, s * 0.68f);
-    Engine::TexturePtr check = FromDistance(
-        "Check", size, size,
-        [=](float x, float y) { return std::min(SegmentDistance({x, y}, a, b), SegmentDistance({x, y}, b, c)) - w; }, mark);
-    Over(*t, *check);
-    t->SetName("CheckDisc");
-    return t;
+    return Kept("CheckDisc", {float(size), float(disc.r), float(disc.g), float(disc.b), float(disc.a), float(mark.r), float(mark.g), float(mark.b), float(mark.a)}, [&] {
+        auto t = std::make_shared<Engine::Texture>(*Disc(size, disc));
+        const float s = static_cast<float>(size), w = size * 0.07f;
+        const glm::vec2 a(s * 0.28f, s * 0.52f), b(s * 0.44f, s * 0.34f), c(s * 0.73f, s * 0.68f);
+        Engine::TexturePtr check = FromDistance(
+            "Check", size, size,
+            [=](float x, float y) { return std::min(SegmentDistance({x, y}, a, b), SegmentDistance({x, y}, b, c)) - w; }, mark);
+        Over(*t, *check);
+        t->SetName("CheckDisc");
+        return t;
+    });
 }
 
 Engine::TexturePtr Fingertip(int size, bool pressed) {
-    const float s = static_cast<float>(size);
-    auto t = std::make_shared<Engine::Texture>(pressed ? "FingerDown" : "FingerUp", size, size, glm::u8vec4(255, 255, 255, 0));
-    if (pressed) Over(*t, *Ring(size, s * 0.05f, {255, 255, 255, 170}));
-    // A rounded finger coming down from the top right.
-    const float lift = pressed ? 0.f : s * 0.12f;
-    const glm::vec2 tip(s * 0.5f, s * 0.5f + lift), top(s * 0.78f, s * 1.05f + lift);
-    const float width = s * 0.13f;
-    Engine::TexturePtr finger = FromDistance(
-        "Finger", size, size, [=](float x, float y) { return SegmentDistance({x, y}, tip, top) - width; },
-        {255, 236, 214, 255});
-    Engine::TexturePtr nail = FromDistance(
-        "Nail", size, size,
-        [=](float x, float y) { return std::hypot(x - (tip.x + s * 0.03f), y - (tip.y + s * 0.06f)) - s * 0.06f; },
-        {255, 200, 200, 255});
-    Over(*t, *finger);
-    Over(*t, *nail);
-    return t;
+    return Kept("Fingertip", {float(size), float(pressed)}, [&] {
+        const float s = static_cast<float>(size);
+        auto t = std::make_shared<Engine::Texture>(pressed ? "FingerDown" : "FingerUp", size, size, glm::u8vec4(255, 255, 255, 0));
+        if (pressed) Over(*t, *Ring(size, s * 0.05f, {255, 255, 255, 170}));
+        // A rounded finger coming down from the top right.
+        const float lift = pressed ? 0.f : s * 0.12f;
+        const glm::vec2 tip(s * 0.5f, s * 0.5f + lift), top(s * 0.78f, s * 1.05f + lift);
+        const float width = s * 0.13f;
+        Engine::TexturePtr finger = FromDistance(
+            "Finger", size, size, [=](float x, float y) { return SegmentDistance({x, y}, tip, top) - width; },
+            {255, 236, 214, 255});
+        Engine::TexturePtr nail = FromDistance(
+            "Nail", size, size,
+            [=](float x, float y) { return std::hypot(x - (tip.x + s * 0.03f), y - (tip.y + s * 0.06f)) - s * 0.06f; },
+            {255, 200, 200, 255});
+        Over(*t, *finger);
+        Over(*t, *nail);
+        return t;
+    });
 }
 
 Engine::TexturePtr Cross(int size, float thickness, glm::u8vec4 color) {
-    const float s = static_cast<float>(size), w = thickness * 0.5f;
-    const glm::vec2 a(s * 0.3f, s * 0.3f), b(s * 0.7f, s * 0.7f), c(s * 0.3f, s * 0.7f), d(s * 0.7f, s * 0.3f);
-    return FromDistance("Cross", size, size,
-                        [=](float x, float y) {
-                            return std::min(SegmentDistance({x, y}, a, b), SegmentDistance({x, y}, c, d)) - w;
-                        },
-                        color);
+    return Kept("Cross", {float(size), thickness, float(color.r), float(color.g), float(color.b), float(color.a)}, [&] {
+        const float s = static_cast<float>(size), w = thickness * 0.5f;
+        const glm::vec2 a(s * 0.3f, s * 0.3f), b(s * 0.7f, s * 0.7f), c(s * 0.3f, s * 0.7f), d(s * 0.7f, s * 0.3f);
+        return FromDistance("Cross", size, size,
+                            [=](float x, float y) {
+                                return std::min(SegmentDistance({x, y}, a, b), SegmentDistance({x, y}, c, d)) - w;
+                            },
+                            color);
+    });
 }
 
 Engine::TexturePtr Padlock(int size, glm::u8vec4 color) {
-    const float s = static_cast<float>(size);
-    auto t = std::make_shared<Engine::Texture>("Padlock", size, size, glm::u8vec4(color.r, color.g, color.b, 0));
-    // The shackle: the upper half of a ring above the body.
-    const glm::vec2 centre(s * 0.5f, s * 0.58f);
-    const float radius = s * 0.2f, band = s * 0.07f;
-    Engine::TexturePtr shackle = FromDistance(
-        "Shackle", size, size,
-        [=](float x, float y) {
-            const float ring = std::fabs(std::hypot(x - centre.x, y - centre.y) - radius) - band;
-            return y < centre.y ? std::max(ring, s * 0.02f) : ring;
-        },
-        color);
-    const glm::vec2 half(s * 0.3f, s * 0.22f), body(s * 0.5f, s * 0.34f);
-    const float corner = s * 0.07f;
-    Engine::TexturePtr box = FromDistance(
-        "Body", size, size,
-        [=](float x, float y) {
-            glm::vec2 q = glm::abs(glm::vec2(x, y) - body) - half + glm::vec2(corner);
-            return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - corner;
-        },
-        color);
-    Over(*t, *shackle);
-    Over(*t, *box);
-    return t;
+    return Kept("Padlock", {float(size), float(color.r), float(color.g), float(color.b), float(color.a)}, [&] {
+        const float s = static_cast<float>(size);
+        auto t = std::make_shared<Engine::Texture>("Padlock", size, size, glm::u8vec4(color.r, color.g, color.b, 0));
+        // The shackle: the upper half of a ring above the body.
+        const glm::vec2 centre(s * 0.5f, s * 0.58f);
+        const float radius = s * 0.2f, band = s * 0.07f;
+        Engine::TexturePtr shackle = FromDistance(
+            "Shackle", size, size,
+            [=](float x, float y) {
+                const float ring = std::fabs(std::hypot(x - centre.x, y - centre.y) - radius) - band;
+                return y < centre.y ? std::max(ring, s * 0.02f) : ring;
+            },
+            color);
+        const glm::vec2 half(s * 0.3f, s * 0.22f), body(s * 0.5f, s * 0.34f);
+        const float corner = s * 0.07f;
+        Engine::TexturePtr box = FromDistance(
+            "Body", size, size,
+            [=](float x, float y) {
+                glm::vec2 q = glm::abs(glm::vec2(x, y) - body) - half + glm::vec2(corner);
+                return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - corner;
+            },
+            color);
+        Over(*t, *shackle);
+        Over(*t, *box);
+        return t;
+    });
 }
 
 Engine::TexturePtr Coin(int size) {
-    Engine::TexturePtr t = Disc(size, {236, 170, 40, 255});
-    const float c = size * 0.5f, r = size * 0.36f;
-    Engine::TexturePtr face = FromDistance(
-        "Face", size, size, [=](float x, float y) { return std::hypot(x - c, y - c) - r; }, {255, 214, 90, 255});
-    Over(*t, *face);
-    t->SetName("Coin");
-    return t;
+    return Kept("Coin", {float(size)}, [&] {
+        auto t = std::make_shared<Engine::Texture>(*Disc(size, {236, 170, 40, 255}));
+        const float c = size * 0.5f, r = size * 0.36f;
+        Engine::TexturePtr face = FromDistance(
+            "Face", size, size, [=](float x, float y) { return std::hypot(x - c, y - c) - r; }, {255, 214, 90, 255});
+        Over(*t, *face);
+        t->SetName("Coin");
+        return t;
+    });
 }
 
 }  // namespace Kesto::Pictures

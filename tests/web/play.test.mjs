@@ -1,0 +1,395 @@
+// Plays the first level of the browser build on a phone-sized page, with touches only, then
+// reloads the page and checks that the progress was kept.
+//
+//   make web-test     (or, after make web and npm ci here: node --test tests/web/play.test.mjs;
+//                     chromium from PATH or $CHROMIUM)
+//
+// Where a touch goes comes from what a player sees: places on the portrait screen, as
+// fractions of the game's screen. When to touch comes from the page's read-only scene, level
+// and step (the canvas's data-scene). Screenshots of each moment go to $KESTO_WEB_SHOTS
+// (build-webtest/shots by default).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const buildDir = resolve(repo, process.env.KESTO_WEB_BUILD || 'build-web');
+const shotsDir = resolve(repo, process.env.KESTO_WEB_SHOTS || 'build-webtest/shots');
+
+// A portrait phone: 390 x 844 points at three pixels a point.
+const phone = { width: 390, height: 844, deviceScaleFactor: Number(process.env.KESTO_WEB_DPR || 3) };
+// Its notch and home bar (CSS pixels), as the page's ?insets= stands them in.
+const phoneInsets = { top: 47, bottom: 34 };
+const chromiumFlags = [
+    '--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+// Places on the game's screen, x from the left and y from the bottom, as fractions.
+const at = {
+    start: [0.5, 0.184],           // the hub's big start button
+    popupClose: [0.924, 0.8],      // the cross of a hub popup, top right
+    frame: [0.5, 0.45],            // the middle of the frame, clear of every control
+    yarn: [0.148, 0.171],          // the first yarn button, bottom left
+    glueBrush: [0.22, 0.36],       // the glue brush's bristles, once it has come in
+    shaver: [0.95, 0.174],         // the shaver's head, bottom right
+    resultClose: [0.5, 0.098],     // the reward popup's close button
+    leave: [0.5, 0.342],           // the result's way back to the hub
+};
+// What each rub step covers on screen (fractions, y from the bottom): the glue the whole
+// square of cloth inside the frame, the shaver the cut-out rug.
+const glueArea = { left: 0.08, right: 0.92, bottom: 0.34, top: 0.72, rows: 10 };
+const rugArea = { left: 0.14, right: 0.86, bottom: 0.35, top: 0.65, rows: 9 };
+
+function findChromium() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const name of ['chromium', 'chromium-browser']) {
+        const r = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+        if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+    }
+    return null;
+}
+
+// make serve's server on a free port; resolves with its address and a way to stop it.
+function serve() {
+    return new Promise((resolvePromise, reject) => {
+        const server = spawn(process.execPath, [join(repo, 'scripts/serve-web.mjs'), buildDir, '0'], {
+            stdio: ['ignore', 'pipe', 'inherit'],
+        });
+        let out = '';
+        server.stdout.on('data', (chunk) => {
+            out += chunk;
+            const m = out.match(/^Open (http:\/\/127\.0\.0\.1:\d+\/\S*)$/m);
+            if (m) resolvePromise({ url: m[1], stop: () => server.kill('SIGTERM') });
+        });
+        server.on('exit', (code) => reject(new Error(`the server stopped (${code}) before it printed its address`)));
+        // The server goes with the test, also when the test is stopped.
+        process.on('exit', () => server.kill('SIGTERM'));
+        for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(1));
+    });
+}
+
+function pageSize() {
+    const sizes = {};
+    for (const f of readdirSync(buildDir)) {
+        const ext = f.slice(f.lastIndexOf('.') + 1);
+        if (['wasm', 'data', 'js', 'html'].includes(ext)) sizes[ext] = (sizes[ext] || 0) + statSync(join(buildDir, f)).size;
+    }
+    return sizes;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const mib = (n) => `${(n / 1048576).toFixed(2)} MiB`;
+
+// One finger on the page's touch screen, in the game's screen fractions.
+class Finger {
+    constructor(page, cdp, box) {
+        this.page = page;
+        this.cdp = cdp;
+        this.box = box;
+        this.down = false;
+        this.x = 0;
+        this.y = 0;
+        this.frameSeconds = 1 / 60;
+    }
+    point(fx, fy) {
+        return { x: this.box.x + fx * this.box.width, y: this.box.y + (1 - fy) * this.box.height };
+    }
+    async touch(type, fx, fy) {
+        const p = this.point(fx, fy);
+        [this.x, this.y] = [fx, fy];
+        await this.cdp.send('Input.dispatchTouchEvent', {
+            type,
+            touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 0, radiusX: 4, radiusY: 4, force: 1 }],
+        });
+    }
+    async press(fx, fy) {
+        if (this.down) await this.release();
+        await this.touch('touchStart', fx, fy);
+        this.down = true;
+    }
+    async moveTo(fx, fy) {
+        await this.touch('touchMove', fx, fy);
+    }
+    async release() {
+        if (!this.down) return;
+        await this.touch('touchEnd', this.x, this.y);
+        this.down = false;
+    }
+    async tap(fx, fy) {
+        // Down and up in different frames, as a finger is.
+        const frame = await framesDrawn(this.page);
+        await this.press(fx, fy);
+        await sleep(60);
+        await waitForFrame(this.page, frame);
+        await this.release();
+    }
+    // Glides to (fx, fy) at a brisk hand's speed in the game's time: one move for each frame the
+    // page draws, as far as the hand goes in the time that frame stands for (a slow page sees
+    // the same hand, in bigger moves).
+    async glide(fx, fy) {
+        const handSpeed = 600;   // points per second
+        for (;;) {
+            const dx = (fx - this.x) * this.box.width, dy = (fy - this.y) * this.box.height;
+            const left = Math.hypot(dx, dy);
+            if (left < 0.5) return;
+            const reach = handSpeed * Math.min(this.frameSeconds, 0.1);
+            const k = Math.min(1, reach / left);
+            const frame = await framesDrawn(this.page);
+            const start = Date.now();
+            await this.moveTo(this.x + (fx - this.x) * k, this.y + (fy - this.y) * k);
+            await waitForFrame(this.page, frame);
+            this.frameSeconds = 0.7 * this.frameSeconds + 0.3 * ((Date.now() - start) / 1000);
+        }
+    }
+}
+
+// Waits until at least `seconds` of the game's time have passed: the game steps at most 0.1 s
+// a frame, so a slow page takes more than `seconds` to get there.
+async function settle(page, seconds) {
+    const until = Date.now() + seconds * 1000;
+    const frames = (await framesDrawn(page)) + Math.ceil(seconds * 10);
+    while (Date.now() < until || (await framesDrawn(page)) < frames) await sleep(100);
+}
+
+// Waits for a frame after `frame` (or gives up after a while: the page may have gone on).
+async function waitForFrame(page, frame) {
+    await page.waitForFunction((f) => Number(document.getElementById('canvas')?.dataset.frames ?? 0) > f, frame,
+                               { timeout: 5000, polling: 'raf' }).catch(() => {});
+}
+
+async function framesDrawn(page) {
+    return page.evaluate(() => Number(document.getElementById('canvas')?.dataset.frames ?? 0));
+}
+
+// What the page shows of the game: "Hub", "Level 1 · Tuft", "Result"... as scene, level, step.
+async function seen(page) {
+    const shown = await page.evaluate(() => document.getElementById('canvas')?.dataset.scene ?? '');
+    const level = shown.match(/^Level (\d+)(?: · (\S+))?$/);
+    if (level) return { shown, scene: 'Level', level: level[1], step: level[2] || '' };
+    return { shown, scene: shown, level: '', step: '' };
+}
+
+async function waitFor(page, what, predicate, timeoutMs) {
+    const until = Date.now() + timeoutMs;
+    let last = null;
+    while (Date.now() < until) {
+        last = await seen(page);
+        if (last.scene === 'Stopped') throw new Error(`the page stopped while waiting for ${what}: ${await stopMessage(page)}`);
+        if (predicate(last)) return last;
+        await sleep(100);
+    }
+    throw new Error(`timed out waiting for ${what}; the page shows "${last.shown}"`);
+}
+
+async function stopMessage(page) {
+    return page.evaluate(() => document.getElementById('message')?.textContent ?? '');
+}
+
+// Repeats a gesture while the page shows the same step (or scene), within a time limit.
+async function whileShowing(page, key, value, timeoutMs, gesture) {
+    const until = Date.now() + timeoutMs;
+    while ((await seen(page))[key] === value) {
+        if (Date.now() > until) throw new Error(`still at ${key} "${value}" after ${timeoutMs / 1000} s`);
+        await gesture();
+    }
+}
+
+// Rubs an area row by row with the finger already down on the tool, while still() holds.
+async function rub(finger, area, still) {
+    for (let r = 0; r < area.rows && (await still()); ++r) {
+        const y = area.top - ((area.top - area.bottom) * r) / (area.rows - 1);
+        const [from, to] = r % 2 ? [area.right, area.left] : [area.left, area.right];
+        await finger.glide(from, y);
+        await finger.glide(to, y);
+    }
+}
+
+// Hub: a popup in front (the daily bonus greets a new day) is closed with its cross; the start
+// button answers once the customer has said hello. Resolves with the first step.
+async function startLevel(page, finger, lift = 0) {
+    await whileShowing(page, 'scene', 'Hub', 60000, async () => {
+        await finger.tap(...at.popupClose);
+        await sleep(1000);
+        await finger.tap(at.start[0], at.start[1] + lift);
+        await sleep(1500);
+    });
+    return waitFor(page, 'the first step', (s) => s.scene === 'Level' && s.step !== '', 60000);
+}
+
+test('plays the first level on a phone and keeps the progress over a reload', { timeout: 15 * 60 * 1000 }, async (t) => {
+    const executablePath = findChromium();
+    const profile = mkdtempSync(join(tmpdir(), 'kesto-web-profile-'));
+    t.after(() => rmSync(profile, { recursive: true, force: true }));
+    let context;
+    try {
+        if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
+        context = await chromium.launchPersistentContext(profile, {
+            executablePath,
+            headless: true,
+            args: chromiumFlags,
+            viewport: { width: phone.width, height: phone.height },
+            deviceScaleFactor: phone.deviceScaleFactor,
+            hasTouch: true,
+            isMobile: true,
+            timeout: 60000,
+        });
+    } catch (e) {
+        const reason = String(e.message || e).split('\n')[0];
+        console.log(`Browser test skipped: chromium cannot start (${reason})`);
+        t.skip(`chromium cannot start: ${reason}`);
+        return;
+    }
+    t.after(() => context.close());
+
+    statSync(buildDir);   // a missing build is a failure, not a skip
+    const server = await serve();
+    t.after(() => server.stop());
+    rmSync(shotsDir, { recursive: true, force: true });
+    mkdirSync(shotsDir, { recursive: true });
+    let shot = 0;
+    const page = context.pages()[0] || (await context.newPage());
+    const began = Date.now();
+    const snap = async (name) => {
+        const frames = await page.evaluate(() => document.getElementById('canvas')?.dataset.frames ?? '?');
+        console.log(`${((Date.now() - began) / 1000).toFixed(1).padStart(6)} s  ${name} (frame ${frames})`);
+        await page.screenshot({ path: join(shotsDir, `${String(++shot).padStart(2, '0')}-${name}.png`) });
+    };
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('console', (m) => {
+        // Failed loads are told by the response below, with their address.
+        if (m.type() === 'error' && !m.text().startsWith('Failed to load resource')) problems.push(`console: ${m.text()}`);
+    });
+    page.on('response', (r) => {
+        if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) problems.push(`${r.status()} for ${r.url()}`);
+    });
+
+    // The moment the first hub frame is on show, from the start of the navigation.
+    await page.addInitScript(() => {
+        new MutationObserver(() => {
+            const c = document.getElementById('canvas');
+            if (c && c.dataset.scene === 'Hub' && !window.__kestoFirstHub) window.__kestoFirstHub = performance.now();
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-scene'] });
+    });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitFor(page, 'the hub', (s) => s.scene === 'Hub', 180000);
+    const firstHubMs = await page.evaluate(() => window.__kestoFirstHub);
+    await settle(page, 1.5);
+    await snap('hub');
+
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    // The game fills the phone's screen.
+    assert.ok(Math.abs(box.width - phone.width) <= 1 && Math.abs(box.height - phone.height) <= 1, `canvas ${JSON.stringify(box)}`);
+    const finger = new Finger(page, await context.newCDPSession(page), box);
+
+    const level = await startLevel(page, finger);
+    assert.equal(level.level, '1', 'a new player starts at level 1');
+    await snap('level');
+
+    // Draw: hold the marker down until the outline is traced.
+    await finger.press(...at.frame);
+    await settle(page, 1.5);
+    await snap('draw');
+    await whileShowing(page, 'step', 'Draw', 180000, () => sleep(250));
+    await finger.release();
+
+    // Tuft: pick the yarn, then hold the gun on the cloth.
+    await waitFor(page, 'the tuft step', (s) => s.step === 'Tuft', 30000);
+    await sleep(800);
+    await snap('tuft-yarn');
+    let tufting = 0;
+    await whileShowing(page, 'step', 'Tuft', 300000, async () => {
+        await finger.tap(...at.yarn);
+        await sleep(500);
+        await finger.press(...at.frame);
+        for (let i = 0; i < 20 && (await seen(page)).step === 'Tuft'; ++i) await sleep(250);
+        if (++tufting === 2) await snap('tuft');
+        await finger.release();
+    });
+
+    // Glue: put the finger on the brush and rub the cloth.
+    await waitFor(page, 'the glue step', (s) => s.step === 'Glue', 30000);
+    await settle(page, 1.5);
+    await snap('glue');
+    let passes = 0;
+    await whileShowing(page, 'step', 'Glue', 300000, async () => {
+        await finger.press(...at.glueBrush);
+        await sleep(300);
+        await rub(finger, glueArea, async () => (await seen(page)).step === 'Glue');
+        if (++passes === 1) await snap('glue-rubbed');
+        await finger.release();
+        await sleep(300);
+    });
+
+    // Cut: a tap on the frame cuts the rug out.
+    await waitFor(page, 'the cut step', (s) => s.step === 'Cut', 30000);
+    await settle(page, 1.5);
+    await snap('cut');
+    await whileShowing(page, 'step', 'Cut', 120000, async () => {
+        await finger.tap(...at.frame);
+        await sleep(1200);
+    });
+
+    // Shave: put the finger on the shaver and rub the rug.
+    await waitFor(page, 'the shave step', (s) => s.step === 'Shave', 30000);
+    await settle(page, 1.5);
+    await snap('shave');
+    passes = 0;
+    await whileShowing(page, 'step', 'Shave', 300000, async () => {
+        await finger.press(...at.shaver);
+        await sleep(300);
+        await rub(finger, rugArea, async () => (await seen(page)).step === 'Shave');
+        if (++passes === 1) await snap('shave-rubbed');
+        await finger.release();
+        await sleep(300);
+    });
+
+    await waitFor(page, 'the result', (s) => s.scene === 'Result', 60000);
+    await settle(page, 2.5);
+    await snap('result');
+
+    // Back to the hub from the result, as a player would, then reload the page.
+    await whileShowing(page, 'scene', 'Result', 60000, async () => {
+        await finger.tap(...at.resultClose);
+        await sleep(1200);
+        if ((await seen(page)).scene !== 'Result') return;
+        await finger.tap(...at.leave);
+        await sleep(1200);
+    });
+    await waitFor(page, 'the hub again', (s) => s.scene === 'Hub', 60000);
+    await sleep(1000);
+    await snap('hub-after');
+
+    // A reload starts the game afresh from the browser's storage: the start button now
+    // opens the second level.
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the hub after the reload', (s) => s.scene === 'Hub', 180000);
+    await settle(page, 1.5);
+    await snap('hub-reloaded');
+
+    // Once more on a phone with a notch and a home bar: the HUD keeps clear of both (see the
+    // screenshots), and the start button, which sits on the safe area's lower edge, moved up.
+    await page.goto(`${server.url}?insets=${phoneInsets.top},0,${phoneInsets.bottom},0`, { waitUntil: 'load' });
+    await waitFor(page, 'the hub with a notch', (s) => s.scene === 'Hub', 180000);
+    await settle(page, 1.5);
+    await snap('hub-notch');
+    const next = await startLevel(page, finger, phoneInsets.bottom / box.height);
+    await sleep(1000);
+    await snap('level-2-notch');
+    assert.equal(next.level, '2', 'the progress is kept over a reload');
+
+    const sizes = pageSize();
+    console.log(`page: wasm ${mib(sizes.wasm || 0)}, data ${mib(sizes.data || 0)}, js ${mib(sizes.js || 0)}, html ${mib(sizes.html || 0)}`);
+    console.log(`first hub frame: ${(firstHubMs / 1000).toFixed(2)} s after the navigation started`);
+    console.log(`screenshots: ${shotsDir}`);
+    assert.deepEqual(problems, [], 'the page reported errors');
+});
