@@ -174,6 +174,19 @@ TEST(CrashConsistencyTest, KilledInsideEachStepTheNextBootIsBackInThatStepAndFin
                   std::string::npos)
             << when << ": " << log;
         EXPECT_EQ(begun.size(), static_cast<size_t>(5 - marked)) << when << ": the level ran from the start again";
+        // What the restored steps put on the frame, as the boot's scene had it.
+        std::smatch m;
+        if (marked > 1) {
+            static const std::regex yarn(R"(TuftGun: restored (\d+) yarn pixels along (\d+) paths and (\d+) holder pixels)");
+            ASSERT_TRUE(std::regex_search(log, m, yarn)) << when << ": " << log;
+            EXPECT_GT(std::stoi(m[1]), 100) << when;
+            EXPECT_GT(std::stoi(m[2]), 0) << when;
+        }
+        if (marked > 2) {
+            static const std::regex glue(R"(BrushStep: restored the glue, ([0-9.]+) of the rug)");
+            ASSERT_TRUE(std::regex_search(log, m, glue)) << when << ": " << log;
+            EXPECT_GE(std::stod(m[1]), 0.65) << when;
+        }
         const json after = json::parse(Testing::FileText(data.Path() / "save.json")).at("player_data");
         EXPECT_FALSE(after.contains("ResumeAt")) << when;
         EXPECT_EQ(after.at("Level"), (level + 1) % kLevels) << when << ": the level counted other than once";

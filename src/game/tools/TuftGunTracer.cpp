@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/async/Scheduler.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/GameContent.h"
@@ -233,6 +235,7 @@ bool TuftGunTracer::PunchAlong(glm::vec3 from, glm::vec3 to, const std::function
 }
 
 void TuftGunTracer::RestoreFinished() {
+    int laid = 0, shown = 0;
     for (pathIndex = 0; pathIndex < static_cast<int>(paths.size()); ++pathIndex) {
         const Engine::TweenPath* path = paths[static_cast<size_t>(pathIndex)];
         const TuftingPath* tag = path->Object().GetComponent<TuftingPath>();
@@ -246,14 +249,17 @@ void TuftGunTracer::RestoreFinished() {
         for (int frame = 1;; ++frame) {
             const float done = std::min(static_cast<float>(frame) * kRestoreFrame / duration, 1.f);
             const glm::vec3 here = walk.At(Engine::Evaluate(path->GetEase(), done));
-            if (PunchAlong(from, here, {})) from = here;
+            if (PunchAlong(from, here, [&laid] { ++laid; })) from = here;
             if (done >= 1.f) break;
         }
     }
     for (PixelsHolder* holder : pixelsHolders) {
         holder->RevealAll();
         holder->Object().SetActive(true);
+        shown += static_cast<int>(holder->pixles.size());
     }
+    Engine::Log::Debug(fmt::format("TuftGun: restored {0} yarn pixels along {1} paths and {2} holder pixels", laid,
+                                   paths.size(), shown));
     pixelsHolderIndex = static_cast<int>(pixelsHolders.size());
     pointsCounter = totalPoints;
     ReleaseModel();

@@ -3,6 +3,7 @@
 // scene shows what the earlier steps made, then runs the step from its start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/tools/YarnPixel.h"
 #include "game/ui/hud/GuiManager.h"
 #include "support/SceneHarness.h"
+#include "support/ShippedContent.h"
 
 using namespace Kesto;
 
@@ -243,6 +245,23 @@ TEST(LevelManagerResumeTest, AMarkOfALevelOrStepTheGameNoLongerHasIsDroppedAndTh
         EXPECT_FALSE(data.ResumeAt.has_value());
         EXPECT_EQ(data.Level, c.recordLevel);
     }
+}
+
+// A level brought back whose content has since been damaged goes back to the hub as any
+// unreadable level does, and takes its mark along: the next boot opens the hub.
+TEST(LevelManagerResumeTest, AnUnreadableLevelDropsItsMarkAsItGoesBackToTheHub) {
+    Testing::TempDir content;
+    Testing::CopyShippedContent(content.Path());
+    const std::filesystem::path damaged = content.Path() / "Levels/L03/Tuft_Paths.json";
+    Testing::WriteText(damaged, Testing::FileText(damaged).substr(0, 100));
+    Testing::SceneHarness h;
+    WriteRecord(kLevel, StepMark{kLevel, kBrush});
+    Game::BootOrThrow(h.Runtime(), {content.Path(), ""});
+    ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "MainGame"; }, 60));
+    ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene"; }, 600));
+    const PlayerData data = PlayerData::Load();
+    EXPECT_FALSE(data.ResumeAt.has_value());
+    EXPECT_EQ(data.Level, kLevel);
 }
 
 // Asked for a scene by name, the game goes there whatever the record marks.

@@ -1,5 +1,8 @@
 #include "game/level/steps/BrushStep.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "game/core/GameDirector.h"
 #include "game/level/LevelManager.h"
 #include "game/services/SoundAndHapticManager.h"
@@ -44,7 +47,9 @@ void BrushStep::AutoRun() {
 void BrushStep::RestoreFinished() {
     glueBrush->IsInteractable(false);
     LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame()) level->WoodFrame()->SpreadGlue();
+    if (!level || !level->WoodFrame()) return;
+    level->WoodFrame()->SpreadGlue();
+    Engine::Log::Debug(fmt::format("BrushStep: restored the glue, {0:.2f} of the rug", level->WoodFrame()->CheckGlueRatio()));
 }
 
 void BrushStep::AwaitUserActions() {
