@@ -116,12 +116,14 @@ TEST_F(GalleryTest, ClosingClearsTheArtBadgeButNotTheToolOnes) {
 // A gun added to a catalogue already played comes after the login gift: each cell still shows
 // and equips the item of its own index, the one the record names.
 TEST(GalleryCatalogueOrder, ASkinAddedAfterTheLoginGiftKeepsItsIndex) {
-    Testing::PopupsFixture f({[](nlohmann::json& rewards) {
+    Testing::PopupsFixture::Options options;
+    options.editRewards = [](nlohmann::json& rewards) {
         nlohmann::json late = rewards[0];
         late["condition"] = 1;
         late["thumbnail"] = rewards[2]["thumbnail"];
         rewards.insert(rewards.begin() + 3, late);   // GUN: LEVEL 0, LEVEL 2, RETENTION 1, LEVEL 1
-    }});
+    };
+    Testing::PopupsFixture f(options);
     PlayerData data = PlayerData::Load();
     data.AddToInventories(Inventory::Create(3, "GUN", "LEVEL"));
     data.Save(true);
