@@ -1,7 +1,5 @@
 #include "game/ui/popups/PopupForGallery.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "engine/core/SceneObject.h"
@@ -21,12 +19,12 @@ void PopupForGallery::Initialize() {
         for (const RewardItem& item : director->RewardItems()) source.push_back(item);
     }
     for (GalleryGridView* grid : gridViews) {
+        // In catalogue order: a cell's position is its item's index within the type, which the
+        // player's record and the equip message name (a skin added after a login gift comes
+        // after it).
         std::vector<RewardItem> entries;
         for (const RewardItem& item : source)
             if (item.Type() == grid->Type()) entries.push_back(item);
-        std::stable_sort(entries.begin(), entries.end(), [](const RewardItem& a, const RewardItem& b) {
-            return a.ConditionType() < b.ConditionType();
-        });
         grid->Entries(std::move(entries));
         grid->Initialize(static_cast<int>(grid->Entries().size()));
     }

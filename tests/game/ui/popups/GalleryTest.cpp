@@ -112,3 +112,34 @@ TEST_F(GalleryTest, ClosingClearsTheArtBadgeButNotTheToolOnes) {
     f.Close();
     EXPECT_EQ(Badges::GetBadges(), std::vector<std::string>{"SHAVER"});
 }
+
+// A gun added to a catalogue already played comes after the login gift: each cell still shows
+// and equips the item of its own index, the one the record names.
+TEST(GalleryCatalogueOrder, ASkinAddedAfterTheLoginGiftKeepsItsIndex) {
+    Testing::PopupsFixture::Options options;
+    options.editRewards = [](nlohmann::json& rewards) {
+        nlohmann::json late = rewards[0];
+        late["condition"] = 1;
+        late["thumbnail"] = rewards[2]["thumbnail"];
+        rewards.insert(rewards.begin() + 3, late);   // GUN: LEVEL 0, LEVEL 2, RETENTION 1, LEVEL 1
+    };
+    Testing::PopupsFixture f(options);
+    PlayerData data = PlayerData::Load();
+    data.AddToInventories(Inventory::Create(3, "GUN", "LEVEL"));
+    data.Save(true);
+    f.Open("Gallery");
+    Testing::Tap(f.h, f.Find("Gallery", "Panel/Tabs/Tab_GUN"));
+    auto* grid = f.Popup<PopupForGallery>("Gallery")->gridViews[1];
+    const auto cell = [&](int i) { return grid->slots[static_cast<size_t>(i)]->Object().GetComponent<GalleryCell>(); };
+    ASSERT_NE(cell(3)->Item(), nullptr);
+    EXPECT_EQ(cell(2)->Item()->ConditionType(), RewardItem::ConditionTypes::RETENTION);
+    EXPECT_EQ(cell(3)->Item()->ConditionType(), RewardItem::ConditionTypes::LEVEL);
+    EXPECT_TRUE(cell(2)->lockIcon->ActiveSelf()) << "the login gift is not claimed";
+    EXPECT_FALSE(cell(3)->lockIcon->ActiveSelf()) << "the late gun is owned";
+    Testing::Tap(f.h, cell(3)->button->Object());
+    f.h.Step();
+    for (const Inventory& e : PlayerData::Load().Inventories)
+        if (e.Type == "GUN") {
+            EXPECT_EQ(e.InUse, e.Index == 3) << e.Index;
+        }
+}
