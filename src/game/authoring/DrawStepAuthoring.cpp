@@ -59,8 +59,9 @@ void BuildDrawStep(const LevelParts& parts) {
     pen->model = &model->transform;
     pen->modelDroppedLocalPosition = {0.f, 0.f, 0.f};
     step->pen = pen;
-    // Where the outline starts, the symbol of the yarn the rug has there.
-    step->startSymbol = BuildSymbolDecal(s, stepObject, "StartSymbol", 0.5f);
+    // Where the outline starts, the symbol of the yarn the rug has there (the step puts it
+    // just inside the edge, off the line the marker draws).
+    step->startSymbol = BuildSymbolDecal(s, stepObject, "StartSymbol", 0.55f, {0.f, 0.f});
     step->MainTarget = &marker->transform;
 }
 

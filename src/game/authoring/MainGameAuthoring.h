@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/SceneManager.h"
 
 namespace Engine {
@@ -63,10 +65,10 @@ void BuildShaveStep(const LevelParts& parts);
 // tool moves: full level at fullSpeed world units a second, silent while it stands still.
 void FollowTheHand(Engine::SceneObject& tool, const std::string& soundField, float fullSpeed);
 
-// A colour-symbol decal lying on the cloth at its object's place (size world units square),
-// shown while the setting is on and a colour is set.
+// A colour-symbol decal on the cloth, `offset` (cloth x, y) from its object's place and `size`
+// world units square, shown while the setting is on and a colour is set.
 UI::ColourSymbolMark* BuildSymbolDecal(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name,
-                                       float size);
+                                       float size, glm::vec2 offset);
 
 Engine::SceneObject* UiObject(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name);
 Engine::LayoutRect* Rect(Engine::SceneObject* object);

@@ -7,11 +7,11 @@
 namespace Kesto::MainGameAuthoring {
 
 UI::ColourSymbolMark* BuildSymbolDecal(Engine::SceneManager& scenes, Engine::SceneObject* parent, const std::string& name,
-                                       float size) {
+                                       float size, glm::vec2 offset) {
     Engine::SceneObject* root = scenes.CreateObject(name, parent);
     Engine::SceneObject* decal = scenes.CreateObject("Decal", root);
     // Facing the front camera, a little in front of the cloth and the aim's layer.
-    decal->transform.SetLocalPosition({0.f, 0.f, -0.03f});
+    decal->transform.SetLocalPosition({offset.x, offset.y, -0.03f});
     decal->transform.SetLocalEulerAngles({-90.f, 0.f, 0.f});
     auto material = Pictures::Solid((name + "Decal").c_str(), "unlit", Pictures::Rgb(255, 255, 255));
     material->transparent = true;

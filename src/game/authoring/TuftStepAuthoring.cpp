@@ -147,8 +147,8 @@ Tools::TuftGunTracer* BuildTuftGun(const LevelParts& parts, SceneObject* step) {
     aim->SetTexture(Pictures::Ring(64, 9.f, {255, 255, 255, 255}));
     aim->radius = 0.32f;
     aim->opacity = 0.95f;
-    // The yarn's symbol inside the ring, on the cloth while the gun works it.
-    UI::ColourSymbolMark* aimSymbol = BuildSymbolDecal(s, tool, "AimSymbol", 0.4f);
+    // The yarn's symbol tags the ring on its upper left, where the gun's body never hangs.
+    UI::ColourSymbolMark* aimSymbol = BuildSymbolDecal(s, tool, "AimSymbol", 0.75f, {-0.62f, 0.56f});
 
     auto* gun = tool->AddComponent<Tools::TuftGunTracer>();
     gun->assetName = "Tuft_Paths";

@@ -150,7 +150,10 @@ TEST_F(SavePictureButtonTest, WithoutAPicturesFolderThePictureGoesToTheDataFolde
     const fs::path data = std::getenv("KESTO_DATA_DIR");
     ASSERT_EQ(Files(data), std::vector<fs::path>{data / "kesto-rug-L03-20261225-031502.png"});
     EXPECT_EQ(Notice().rfind("Picture saved to\n", 0), 0u) << Notice();
-    EXPECT_NE(Notice().find("L03-20261225-031502.png"), std::string::npos) << Notice();
+    // The temp folder's length moves the line breaks, so the name is looked for unbroken.
+    std::string joined = Notice();
+    std::erase(joined, '\n');
+    EXPECT_NE(joined.find("L03-20261225-031502.png"), std::string::npos) << Notice();
 }
 
 TEST_F(SavePictureButtonTest, AFolderThatCannotTakeThePictureIsToldAndThePlayerGoesOn) {

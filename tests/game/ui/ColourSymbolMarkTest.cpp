@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <glm/geometric.hpp>
+
 #include "engine/render/MeshRenderer.h"
 #include "game/level/steps/DrawStep.h"
 #include "game/level/steps/TuftStep.h"
@@ -112,11 +114,16 @@ TEST(ColourSymbolMark, TheOutlineStartCarriesTheSymbolOfTheRugThere) {
         ASSERT_NE(start, nullptr);
         ASSERT_TRUE(level.h.StepUntil([&] { return start->ColorIndex() >= 0 && level.stepObject->ActiveInHierarchy(); }, 120));
         ASSERT_FALSE(step->pen->Paths().empty());
-        // The heart has one colour; the symbol lies on the cloth where the outline begins.
+        // The heart has one colour; the symbol lies on it just inside the edge where the
+        // outline begins, off the line the marker draws.
         EXPECT_EQ(start->ColorIndex(), 0);
         const glm::vec3 begin = step->pen->Paths().front()->Object().transform.Position();
-        EXPECT_NEAR(start->GetTransform().Position().x, begin.x, 1e-4f);
-        EXPECT_NEAR(start->GetTransform().Position().y, begin.y, 1e-4f);
+        const glm::vec3 at = start->GetTransform().Position();
+        EXPECT_NEAR(glm::distance(glm::vec2(at), glm::vec2(begin)), 0.45f, 1e-3f);
+        EXPECT_EQ(at.z, 0.f);
+        const Engine::TexturePtr picture = level.Level()->LevelDetail().AlbedoTexture();
+        const glm::vec2 uv = glm::vec2(at) / 9.f + 0.5f;
+        EXPECT_EQ(picture->GetPixel(int(uv.x * picture->Width()), int(uv.y * picture->Height())).a, 255);
         EXPECT_EQ(start->Shown(), on);
         EXPECT_EQ(start->symbol->ActiveInHierarchy(), on);
         SaveAndLoad::ToggleColourSymbols();
