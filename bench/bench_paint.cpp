@@ -134,8 +134,47 @@ void BM_FrameVersusRecount(benchmark::State& state) {
     state.counters["recount/frame"] = (recountNs / double(recounts)) / (frameNs / double(frames));
 }
 
+// A soft brush beside a hard one of the same size, in turn inside one loop: per iteration
+// 16 stamps of each on its own canvas, each with a counter watching.
+void BM_SoftVersusHard(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int size = int(state.range(0));
+    const float radius = float(state.range(1));
+    const float hardness = state.range(2) / 100.f;
+    TexturePtr mask = ShapeMask(size);
+    auto hardTex = std::make_shared<Texture>("hard", size, size, glm::u8vec4(0, 0, 0, 255));
+    auto softTex = std::make_shared<Texture>("soft", size, size, glm::u8vec4(0, 0, 0, 255));
+    PaintCanvas hard(hardTex), soft(softTex);
+    ColorCount hardCount(&hard, mask), softCount(&soft, mask);
+    hardCount.Track(kGlue);
+    softCount.Track(kGlue);
+    Stroke hardStroke{size, radius}, softStroke{size, radius};
+    double hardNs = 0, softNs = 0;
+    long stamps = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < 16; ++i) {
+            hard.PaintDisc(hardStroke.Next(), Brush{radius, hardStroke.Color(), 1.f, 1.f});
+            benchmark::DoNotOptimize(hardCount.Ratio(kGlue));
+        }
+        auto t1 = Clock::now();
+        for (int i = 0; i < 16; ++i) {
+            soft.PaintDisc(softStroke.Next(), Brush{radius, softStroke.Color(), hardness, 1.f});
+            benchmark::DoNotOptimize(softCount.Ratio(kGlue));
+        }
+        auto t2 = Clock::now();
+        hardNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        softNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        stamps += 16;
+    }
+    state.counters["hard_ns"] = hardNs / double(stamps);
+    state.counters["soft_ns"] = softNs / double(stamps);
+    state.counters["soft/hard"] = softNs / hardNs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_SoftVersusHard)->Args({1024, 64, 70})->Args({1024, 32, 70})->Args({1024, 64, 0})->ArgNames({"size", "radius", "hardness%"});
 BENCHMARK(BM_FrameVersusRecount)->Arg(512)->Arg(1024)->Arg(2048)->ArgName("size");
 BENCHMARK(BM_StampWithCounter)
     ->ArgsProduct({{512, 1024, 2048}, {16, 32, 64}, {100, 70}})

@@ -59,3 +59,13 @@ set_property(TARGET kesto APPEND PROPERTY LINK_DEPENDS ${KESTO_SHELL} ${KESTO_WE
 # The linker's JavaScript optimiser needs Debian's acorn module, which lives where only
 # Debian's own node looks by default.
 set_property(TARGET kesto PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+
+# The browser's timed run of the tufting frame beside bench_tuft's (not part of make web):
+# cmake --build build-web --target tuft_timing, then open tuft-timing.html.
+add_executable(tuft_timing EXCLUDE_FROM_ALL bench/web/TuftTiming.cpp)
+target_include_directories(tuft_timing PRIVATE bench)
+target_link_libraries(tuft_timing PRIVATE kesto_game)
+set_target_properties(tuft_timing PROPERTIES OUTPUT_NAME tuft-timing SUFFIX .html)
+get_target_property(KESTO_WEB_LINK_OPTIONS kesto LINK_OPTIONS)
+target_link_options(tuft_timing PRIVATE ${KESTO_WEB_LINK_OPTIONS})
+set_property(TARGET tuft_timing PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")

@@ -84,7 +84,7 @@ void Transform::MarkDirty(bool force) {
 void Transform::SetLocalPosition(glm::vec3 p) { localPosition_ = p; MarkDirty(); }
 void Transform::SetLocalRotation(glm::quat q) { localRotation_ = Unit(q); MarkDirty(); }
 void Transform::SetLocalScale(glm::vec3 s) { localScale_ = s; MarkDirty(); }
-void Transform::SetLocalPose(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
     localPosition_ = position;
     localRotation_ = Unit(rotation);
     localScale_ = scale;
@@ -94,19 +94,36 @@ void Transform::SetLocalPose(glm::vec3 position, glm::quat rotation, glm::vec3 s
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(glm::vec3 d) { SetLocalRotation(EulerToQuat(d)); }
 
-const glm::mat4& Transform::LocalToWorld() const {
-    if (worldDirty_) {
-        // T * R * S written out: the rotation's columns scaled, the position as the last column.
-        glm::mat4 local = glm::mat4_cast(localRotation_);
-        local[0] *= localScale_.x;
-        local[1] *= localScale_.y;
-        local[2] *= localScale_.z;
-        local[3] = glm::vec4(localPosition_, 1.f);
-        Transform* p = Parent();
-        world_ = p ? p->LocalToWorld() * local : local;
-        worldDirty_ = false;
+void Transform::Refresh() const {
+    // T * R * S written out: the rotation's columns scaled, the position as the last column.
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.f);
+    if (Transform* p = Parent()) {
+        p->LocalToWorld();
+        world_ = p->world_ * local;
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
+    worldDirty_ = false;
+}
+
+const glm::mat4& Transform::LocalToWorld() const {
+    if (worldDirty_) Refresh();
     return world_;
+}
+
+void Transform::WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& lossyScale) const {
+    if (worldDirty_) Refresh();
+    position = glm::vec3(world_[3]);
+    rotation = worldRotation_;
+    lossyScale = worldScale_;
 }
 
 const glm::mat4& Transform::WorldToLocal() const {
@@ -125,8 +142,8 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 glm::quat Transform::Rotation() const {
-    Transform* p = Parent();
-    return p ? p->Rotation() * localRotation_ : localRotation_;
+    if (worldDirty_) Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat q) {
@@ -139,8 +156,8 @@ glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(glm::vec3 d) { SetRotation(EulerToQuat(d)); }
 
 glm::vec3 Transform::LossyScale() const {
-    Transform* p = Parent();
-    return p ? p->LossyScale() * localScale_ : localScale_;
+    if (worldDirty_) Refresh();
+    return worldScale_;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {

@@ -28,7 +28,7 @@ public:
     glm::vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s);
     // The three local values at once (one dirty mark for the subtree).
-    void SetLocalPose(glm::vec3 position, glm::quat rotation, glm::vec3 scale);
+    void SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -45,6 +45,8 @@ public:
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
     const glm::mat4& LocalToWorld() const;
+    // The world pose as the three values (cached with the world matrix).
+    void WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& lossyScale) const;
     // The inverse of LocalToWorld, cached with it until this transform or a parent moves.
     const glm::mat4& WorldToLocal() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
@@ -65,8 +67,12 @@ private:
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    void Refresh() const;   // recomputes the world values when they are dirty
+
     mutable glm::mat4 world_{1.f};
     mutable glm::mat4 worldInverse_{1.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};   // parent's times local, as Rotation() gives
+    mutable glm::vec3 worldScale_{1.f};                     // parent's times local, as LossyScale() gives
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;   // also true whenever worldDirty_ is
 };

@@ -15,6 +15,43 @@ inline bool MaskAt(const Texture& mask, int x, int y, int w, int h) {
     return mask.Pixels()[(size_t(my) * mask.Width() + mx) * 4 + 3] >= 128;
 }
 
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Words = std::int32_t __attribute__((vector_size(16)));
+
+// How many texels of the span (those in the mask, when there is one) came to match the
+// range, less those that stopped matching.
+long CountChange(const ColorRange& range, const TexelSpan& span, const std::uint8_t* in) {
+    Bytes lo, width;
+    for (int i = 0; i < 16; ++i) {
+        lo[i] = range.lo[i % 4];
+        width[i] = std::uint8_t(range.hi[i % 4] - range.lo[i % 4]);
+    }
+    auto matches = [&](const std::uint8_t* p) {
+        Bytes v;
+        std::memcpy(&v, p, 16);
+        // In range when v - lo, wrapping below lo, is at most hi - lo; all four bytes of a texel.
+        const Bytes ok = Bytes(v - lo <= width);
+        Words w;
+        std::memcpy(&w, &ok, 16);
+        return Words(w == -1);
+    };
+    Words sum = {0, 0, 0, 0};
+    std::uint32_t i = 0;
+    for (; i + 4 <= span.count; i += 4) {
+        Words d = matches(span.before + 4 * i) - matches(span.after + 4 * i);
+        if (in) d &= Words{-in[i], -in[i + 1], -in[i + 2], -in[i + 3]};
+        sum += d;
+    }
+    long delta = long(sum[0]) + sum[1] + sum[2] + sum[3];
+    for (; i < span.count; ++i) {
+        std::uint32_t b, a;
+        std::memcpy(&b, span.before + 4 * i, 4);
+        std::memcpy(&a, span.after + 4 * i, 4);
+        if (!in || in[i]) delta += long(range.Contains(a)) - long(range.Contains(b));
+    }
+    return delta;
+}
+
 }  // namespace
 
 ColorCount::ColorCount(PaintCanvas* canvas, TexturePtr mask) : mask_(std::move(mask)) { SetCanvas(canvas); }
@@ -45,23 +82,12 @@ void ColorCount::OnTexelsChanged(const PaintCanvas&, const TexelSpan& span) {
         return v;
     };
     if (tracked_.size() == 1) {
-        // Paint comes in runs of one colour over runs of another: remember the last lookups.
-        std::uint32_t lastBefore = word(span.before), lastAfter = word(span.after);
-        long mBefore = long(Matches(lastBefore)), mAfter = long(Matches(lastAfter));
-        long delta = 0;
-        for (std::uint32_t i = 0; i < span.count; ++i) {
-            const std::uint32_t b = word(span.before + 4 * i), a = word(span.after + 4 * i);
-            if (b != lastBefore) {
-                lastBefore = b;
-                mBefore = long(Matches(b));
-            }
-            if (a != lastAfter) {
-                lastAfter = a;
-                mAfter = long(Matches(a));
-            }
-            delta += in ? (mAfter - mBefore) * in[i] : mAfter - mBefore;
+        // One tag: every channel's range test for four texels at once, without a branch.
+        if (in) {
+            // The next row's stretch of the mask, where the next report usually falls.
+            for (std::uint32_t b = 0; b < span.count + 63; b += 64) __builtin_prefetch(in + width_ + b);
         }
-        tracked_[0].count += delta;
+        tracked_[0].count += CountChange(tracked_[0].range, span, in);
         return;
     }
     for (std::uint32_t i = 0; i < span.count; ++i) {

@@ -19,23 +19,6 @@ float Strength(float d, float r, float hardness) {
     return t * t * (3.f - 2.f * t);
 }
 
-// Strength over squared distance between the hard core and the rim, from a table, so
-// the soft ring needs no square root per texel.
-struct Falloff {
-    float inner2, scale;
-    float table[257];
-    Falloff(float r, float inner) : inner2(inner * inner) {
-        const float span = r * r - inner2;
-        scale = span > 0.f ? 256.f / span : 0.f;
-        for (int i = 0; i <= 256; ++i) table[i] = Strength(std::sqrt(inner2 + span * (i / 256.f)), r, inner / r);
-    }
-    float At(float d2) const {
-        const float f = std::clamp((d2 - inner2) * scale, 0.f, 255.999f);
-        const int i = int(f);
-        return table[i] + (table[i + 1] - table[i]) * (f - float(i));
-    }
-};
-
 // Rounds half away from zero, so repeated soft coats reach the colour from either side.
 int RoundAway(float x) { return x >= 0.f ? int(x + 0.5f) : -int(-x + 0.5f); }
 
@@ -48,6 +31,30 @@ bool Clip(float& lo, float& hi, float a, float c) {
 }
 
 }  // namespace
+
+float PaintCanvas::Falloff::At(float d2) const {
+    const float f = std::clamp((d2 - inner2) * scale, 0.f, 255.999f);
+    const int i = int(f);
+    return pairs[2 * i] + pairs[2 * i + 1] * (f - float(i));
+}
+
+const PaintCanvas::Falloff& PaintCanvas::FalloffFor(float r, float inner) {
+    // A brush keeps its size from stamp to stamp: the table is built when it changes.
+    Falloff& f = falloff_;
+    if (f.radius == r && f.inner == inner) return f;
+    f.radius = r;
+    f.inner = inner;
+    f.inner2 = inner * inner;
+    const float span = r * r - f.inner2;
+    f.scale = span > 0.f ? 256.f / span : 0.f;
+    float table[257];
+    for (int i = 0; i <= 256; ++i) table[i] = Strength(std::sqrt(f.inner2 + span * (i / 256.f)), r, inner / r);
+    for (int i = 0; i < 256; ++i) {
+        f.pairs[2 * i] = table[i];
+        f.pairs[2 * i + 1] = table[i + 1] - table[i];
+    }
+    return f;
+}
 
 PaintCanvas::PaintCanvas(TexturePtr texture) { SetTexture(std::move(texture)); }
 
@@ -223,69 +230,97 @@ namespace {
 using Lanes = std::int32_t __attribute__((vector_size(16)));
 using LaneFloats = float __attribute__((vector_size(16)));
 
-// Mix() for four texels that are all opaque, lane by lane, with the same integer steps:
-// the blend of a soft brush over an opaque layer, without a branch per texel.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using HalfBytes = std::uint8_t __attribute__((vector_size(8)));
+using Shorts = std::uint16_t __attribute__((vector_size(16)));
+using SignedShorts = std::int16_t __attribute__((vector_size(16)));
+
+// Mix() for four texels that are all opaque, with the same integer steps: the blend of a
+// soft brush over an opaque layer. Channels are mixed eight at a time in 16-bit lanes
+// (a channel difference times a weight of at most 256 fits), each beside its texel's
+// weight; unsigned, so a lane that is not used wraps instead of overflowing.
 template <class Ink>
 inline Lanes MixOpaque4(Lanes before, const Ink& ink, LaneFloats a) {
-    const Lanes zero = {0, 0, 0, 0};
     const Lanes w = __builtin_convertvector(a * 256.f + 0.5f, Lanes);
     const Lanes firm = (a >= 1.f / 32.f) & 1;
-    Lanes after = zero + static_cast<std::int32_t>(0xff000000u);
-    for (int i = 0; i < 3; ++i) {
-        const Lanes d = (before >> (8 * i)) & 0xff;
-        const Lanes diff = ink.ci[i] - d;
-        const Lanes sign = diff >> 31;                // -1 below the ink, 0 otherwise
-        const Lanes ad = (diff ^ sign) - sign;
-        Lanes st = (ad * w + 128) >> 8;
-        st += (st == 0) & (ad != 0) & firm;
-        after |= (d + ((st ^ sign) - sign)) << (8 * i);
-    }
-    const Lanes packed = zero + static_cast<std::int32_t>(ink.packed);
+    Bytes b;
+    std::memcpy(&b, &before, 16);
+    const std::uint16_t r = std::uint16_t(ink.ci[0]), g = std::uint16_t(ink.ci[1]), bl = std::uint16_t(ink.ci[2]);
+    const Shorts inkc = {r, g, bl, 255, r, g, bl, 255};
+    auto mix = [&](Shorts d, Shorts weight, Shorts isFirm) {
+        const Shorts diff = inkc - d;
+        const Shorts sign = Shorts(SignedShorts(diff) >> 15);   // all ones below the ink
+        const Shorts ad = (diff ^ sign) - sign;
+        Shorts st = (ad * weight + 128) >> 8;
+        st += Shorts((st == 0) & (ad != 0)) & isFirm;
+        return Shorts(d + ((st ^ sign) - sign));
+    };
+    const Shorts lo = mix(__builtin_convertvector(__builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7), Shorts),
+                          __builtin_convertvector(__builtin_shufflevector(w, w, 0, 0, 0, 0, 1, 1, 1, 1), Shorts),
+                          __builtin_convertvector(__builtin_shufflevector(firm, firm, 0, 0, 0, 0, 1, 1, 1, 1), Shorts));
+    const Shorts hi = mix(__builtin_convertvector(__builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15), Shorts),
+                          __builtin_convertvector(__builtin_shufflevector(w, w, 2, 2, 2, 2, 3, 3, 3, 3), Shorts),
+                          __builtin_convertvector(__builtin_shufflevector(firm, firm, 2, 2, 2, 2, 3, 3, 3, 3), Shorts));
+    const HalfBytes l8 = __builtin_convertvector(lo, HalfBytes), h8 = __builtin_convertvector(hi, HalfBytes);
+    const Bytes mixed = __builtin_shufflevector(l8, h8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    Lanes after;
+    std::memcpy(&after, &mixed, 16);
+    const Lanes packed = Lanes{0, 0, 0, 0} + static_cast<std::int32_t>(ink.packed);
     const Lanes full = a >= 1.f, none = a <= 0.f;
     return none ? before : (full ? packed : after);
 }
 
 }  // namespace
 
-template <class Strength>
-int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength) {
-    if (xe < xs) return 0;
-    std::uint8_t* data = MutableData();
-    const std::uint32_t row = std::uint32_t(y) * std::uint32_t(Width());
-    const bool watched = !watchers_.empty();
-    const int count = xe - xs + 1;
-    if (watched) SaveBefore(row + std::uint32_t(xs), std::uint32_t(count));
-    const std::uint8_t* weight = maskWeight_.empty() ? nullptr : maskWeight_.data() + row;
-    // The strengths first, then the blend four texels at a time where the layer is opaque.
-    if (rowStrength_.size() < size_t(count) + 4) rowStrength_.resize(size_t(count) + 4);
-    float* a = rowStrength_.data();
-    for (int k = 0; k < count; ++k) {
-        float s = strength(xs + k);
-        if (weight) s *= weight[xs + k] * (1.f / 255.f);
-        a[k] = s;
+// The soft ring's strengths (base * falloff at each texel's squared distance), four
+// texels at a time with the same float steps as one at a time.
+void PaintCanvas::SoftStrengths(float* a, int x0, int x1, float cx, float dy2, float base, const Falloff& f) {
+    int x = x0;
+    for (; x + 3 <= x1; x += 4, a += 4) {
+        const Lanes xi = {x, x + 1, x + 2, x + 3};
+        const LaneFloats dx = __builtin_convertvector(xi, LaneFloats) + 0.5f - cx;
+        const LaneFloats d2 = dx * dx + dy2;
+        LaneFloats v = (d2 - f.inner2) * f.scale;
+        v = v < 0.f ? LaneFloats{} : v;
+        v = 255.999f < v ? LaneFloats{} + 255.999f : v;
+        const Lanes i = __builtin_convertvector(v, Lanes) * 2;
+        const LaneFloats frac = v - __builtin_convertvector(i / 2, LaneFloats);
+        const LaneFloats t0 = {f.pairs[i[0]], f.pairs[i[1]], f.pairs[i[2]], f.pairs[i[3]]};
+        const LaneFloats dt = {f.pairs[i[0] + 1], f.pairs[i[1] + 1], f.pairs[i[2] + 1], f.pairs[i[3] + 1]};
+        const LaneFloats s = base * (t0 + dt * frac);
+        std::memcpy(a, &s, 16);
     }
-    std::uint8_t* p = data + size_t(row + std::uint32_t(xs)) * 4;
+    for (; x <= x1; ++x, ++a) {
+        const float dx = x + 0.5f - cx;
+        *a = base * f.At(dx * dx + dy2);
+    }
+}
+
+namespace {
+
+// All four lanes set.
+inline bool All(Lanes m) {
+    std::uint64_t q[2];
+    std::memcpy(q, &m, 16);
+    return (q[0] & q[1]) == ~0ull;
+}
+
+// Blends count texels at p with the ink at strengths a (the mask already applied); returns
+// how many changed.
+template <class Ink>
+int BlendSpan(std::uint8_t* p, const float* a, int count, const Ink& ink) {
     int n = 0, k = 0;
-    const Lanes packed = Lanes{0, 0, 0, 0} + static_cast<std::int32_t>(ink.packed);
+    Lanes moved = {0, 0, 0, 0};   // -1 per changed texel
     for (; k + 4 <= count; k += 4, p += 16) {
         Lanes before;
         std::memcpy(&before, p, 16);
-        LaneFloats s;
-        std::memcpy(&s, a + k, 16);
-        const Lanes full = s >= 1.f;
-        if (full[0] & full[1] & full[2] & full[3]) {
-            // The hard part of a brush: the ink as it is.
-            std::memcpy(p, &packed, 16);
-            const Lanes moved = packed != before;
-            n -= moved[0] + moved[1] + moved[2] + moved[3];
-            continue;
-        }
-        const Lanes opaque = (before >> 24 & 0xff) == 255;
-        if (opaque[0] & opaque[1] & opaque[2] & opaque[3]) {
+        if (All((before >> 24) == -1)) {
+            // Opaque below, the usual case: four at a time.
+            LaneFloats s;
+            std::memcpy(&s, a + k, 16);
             const Lanes after = MixOpaque4(before, ink, s);
             std::memcpy(p, &after, 16);
-            const Lanes moved = after != before;
-            n -= moved[0] + moved[1] + moved[2] + moved[3];
+            moved += after != before;
             continue;
         }
         for (int j = 0; j < 4; ++j) {
@@ -296,6 +331,7 @@ int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& stre
             n += after != b;
         }
     }
+    n -= moved[0] + moved[1] + moved[2] + moved[3];
     for (; k < count; ++k, p += 4) {
         std::uint32_t before;
         std::memcpy(&before, p, 4);
@@ -303,8 +339,71 @@ int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& stre
         std::memcpy(p, &after, 4);
         n += after != before;
     }
+    return n;
+}
+
+// Puts the ink as it is on count texels at p; returns how many changed.
+int FillSpan(std::uint8_t* p, int count, std::uint32_t ink) {
+    const Lanes packed = Lanes{0, 0, 0, 0} + static_cast<std::int32_t>(ink);
+    Lanes moved = {0, 0, 0, 0};
+    int k = 0;
+    for (; k + 4 <= count; k += 4, p += 16) {
+        Lanes before;
+        std::memcpy(&before, p, 16);
+        moved += packed != before;
+        std::memcpy(p, &packed, 16);
+    }
+    int n = -(moved[0] + moved[1] + moved[2] + moved[3]);
+    for (; k < count; ++k, p += 4) {
+        std::uint32_t before;
+        std::memcpy(&before, p, 4);
+        n += before != ink;
+        std::memcpy(p, &ink, 4);
+    }
+    return n;
+}
+
+}  // namespace
+
+float* PaintCanvas::RowStrengths(int count) {
+    if (rowStrength_.size() < size_t(count) + 4) rowStrength_.resize(size_t(count) + 4);
+    return rowStrength_.data();
+}
+
+void PaintCanvas::Prefetch(int y, int xs, int xe) const {
+    if (y < 0 || y >= Height() || xe < xs) return;
+    const size_t first = size_t(y) * size_t(Width()) + size_t(xs), last = first + size_t(xe - xs);
+    // A stamp's rows lie a whole texture row apart, further than the hardware looks ahead.
+    const std::uint8_t* p = texture_->Pixels().data();
+    for (size_t b = first * 4; b <= last * 4 + 3; b += 64) __builtin_prefetch(p + b, 1);
+    __builtin_prefetch(p + last * 4 + 3, 1);
+    if (!maskWeight_.empty()) {
+        for (size_t b = first; b <= last; b += 64) __builtin_prefetch(maskWeight_.data() + b);
+        __builtin_prefetch(maskWeight_.data() + last);
+    }
+}
+
+template <class Strength>
+int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength) {
+    if (xe < xs) return 0;
+    float* a = RowStrengths(xe - xs + 1);
+    for (int x = xs; x <= xe; ++x) a[x - xs] = strength(x);
+    return BlendRow(y, xs, xe, ink, a);
+}
+
+int PaintCanvas::BlendRow(int y, int xs, int xe, const Ink& ink, float* a) {
+    if (xe < xs) return 0;
+    const std::uint32_t first = std::uint32_t(y) * std::uint32_t(Width()) + std::uint32_t(xs);
+    const int count = xe - xs + 1;
+    const bool watched = !watchers_.empty();
+    if (watched) SaveBefore(first, std::uint32_t(count));
+    if (!maskWeight_.empty()) {
+        const std::uint8_t* weight = maskWeight_.data() + first;
+        for (int k = 0; k < count; ++k) a[k] *= weight[k] * (1.f / 255.f);
+    }
+    const int n = BlendSpan(MutableData() + size_t(first) * 4, a, count, ink);
     // Handed over row by row, while the values are still in the nearest cache.
-    if (watched && n) Report(row + std::uint32_t(xs), std::uint32_t(count));
+    if (watched && n) Report(first, std::uint32_t(count));
     return n;
 }
 
@@ -317,8 +416,10 @@ int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
     const float base = std::clamp(brush.opacity, 0.f, 1.f) * std::clamp(brush.color.a, 0.f, 1.f);
     if (base <= 0.f) return 0;
     const float inner = r * std::clamp(brush.hardness, 0.f, 1.f), inner2 = inner * inner;
-    const Falloff falloff(r, inner);
+    const Falloff& falloff = FalloffFor(r, inner);
+    const bool masked = !maskWeight_.empty(), watched = !watchers_.empty();
     int y0 = std::max(0, int(std::floor(center.y - r))), y1 = std::min(h - 1, int(std::ceil(center.y + r)));
+    const int px0 = std::max(0, int(std::floor(center.x - r))), px1 = std::min(w - 1, int(std::ceil(center.x + r)));
     int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
     for (int y = y0; y <= y1; ++y) {
         const float dy = y + 0.5f - center.y, dy2 = dy * dy;
@@ -326,21 +427,32 @@ int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
         const float half = std::sqrt(r2 - dy2);
         const int xs = std::max(0, int(std::ceil(center.x - half - 0.5f)));
         const int xe = std::min(w - 1, int(std::floor(center.x + half - 0.5f)));
-        auto soft = [&](int x) {
-            const float dx = x + 0.5f - center.x;
-            return base * falloff.At(dx * dx + dy2);
-        };
-        int n = 0;
+        if (y < y1) Prefetch(y + 1, px0, px1);
+        if (xe < xs) continue;
+        // The hard core of the row takes the full strength without a distance per texel.
+        int cs = xe + 1, ce = xe;
         if (dy2 <= inner2) {
-            // The hard core of the row takes the full strength without a distance per texel.
             const float ch = std::sqrt(inner2 - dy2);
-            const int cs = std::max(xs, int(std::ceil(center.x - ch - 0.5f)));
-            const int ce = std::min(xe, int(std::floor(center.x + ch - 0.5f)));
-            n += PaintRow(y, xs, std::min(xe, cs - 1), ink, soft);
-            n += PaintRow(y, cs, ce, ink, [base](int) { return base; });
-            n += PaintRow(y, std::max(xs, ce + 1), xe, ink, soft);
+            cs = std::max(xs, int(std::ceil(center.x - ch - 0.5f)));
+            ce = std::min(xe, int(std::floor(center.x + ch - 0.5f)));
+            if (cs > ce) cs = xe + 1, ce = xe;
+        }
+        const int count = xe - xs + 1;
+        float* a = RowStrengths(count);
+        SoftStrengths(a, xs, cs - 1, center.x, dy2, base, falloff);
+        SoftStrengths(a + (ce + 1 - xs), ce + 1, xe, center.x, dy2, base, falloff);
+        int n;
+        if (masked || base < 1.f) {
+            std::fill(a + (cs - xs), a + (ce - xs + 1), base);
+            n = BlendRow(y, xs, xe, ink, a);
         } else {
-            n = PaintRow(y, xs, xe, ink, soft);
+            // Unmasked: the soft ends blended, the core filled.
+            const std::uint32_t first = std::uint32_t(y) * std::uint32_t(w) + std::uint32_t(xs);
+            if (watched) SaveBefore(first, std::uint32_t(count));
+            std::uint8_t* p = MutableData() + size_t(first) * 4;
+            n = BlendSpan(p, a, cs - xs, ink) + FillSpan(p + size_t(cs - xs) * 4, ce - cs + 1, ink.packed) +
+                BlendSpan(p + size_t(ce + 1 - xs) * 4, a + (ce + 1 - xs), xe - ce, ink);
+            if (watched && n) Report(first, std::uint32_t(count));
         }
         if (n) {
             changed += n;
@@ -364,7 +476,7 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
     const Ink ink = MakeInk(glm::clamp(brush.color, 0.f, 1.f) * 255.f);
     const float base = std::clamp(brush.opacity, 0.f, 1.f) * std::clamp(brush.color.a, 0.f, 1.f);
     if (base <= 0.f) return 0;
-    const Falloff falloff(r, r * std::clamp(brush.hardness, 0.f, 1.f));
+    const Falloff& falloff = FalloffFor(r, r * std::clamp(brush.hardness, 0.f, 1.f));
     const glm::vec2 dir = d / len, nrm{-dir.y, dir.x};
     int y0 = std::max(0, int(std::floor(std::min(from.y, to.y) - r)));
     int y1 = std::min(h - 1, int(std::ceil(std::max(from.y, to.y) + r)));

@@ -103,6 +103,17 @@ private:
         std::uint32_t packed;    // opaque, packed
     };
     static Ink MakeInk(glm::vec4 c255);
+    // Strength over squared distance between a brush's hard core and its rim, from a
+    // table (no square root per texel): value and slope of each of 256 steps.
+    struct Falloff {
+        float radius = -1.f, inner = -1.f;
+        float inner2 = 0.f, scale = 0.f;
+        float pairs[512] = {};
+        float At(float d2) const;
+    };
+    const Falloff& FalloffFor(float r, float inner);
+    // The strengths of texels x0..x1 of a disc's row dy2 from its centre's row.
+    static void SoftStrengths(float* a, int x0, int x1, float cx, float dy2, float base, const Falloff& f);
     void Begin();
     void Finish(int x0, int y0, int x1, int y1);
     // Keeps the old values of texels first .. first + count - 1 (before they are painted).
@@ -116,6 +127,13 @@ private:
     // Paints texels xs..xe of row y at strength(x) (0..1, before the mask); returns the changes.
     template <class Strength>
     int PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength);
+    // Room for one row's strengths.
+    float* RowStrengths(int count);
+    // Paints texels xs..xe of row y at strengths a[0 .. xe - xs] (before the mask; a is
+    // scaled by the mask in place); returns the changes.
+    int BlendRow(int y, int xs, int xe, const Ink& ink, float* a);
+    // Asks for the texels xs..xe of row y (and their mask weights) ahead of painting them.
+    void Prefetch(int y, int xs, int xe) const;
 
     TexturePtr texture_;
     std::vector<std::uint8_t> initial_;   // empty while the initial state is one colour
@@ -137,6 +155,7 @@ private:
     };
     std::vector<Tap> taps_;              // DrawTexture's columns
     std::vector<float> rowStrength_;     // PaintRow's strengths along one row
+    Falloff falloff_;                    // the last brush's
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <emscripten.h>
@@ -335,11 +336,22 @@ void BrowserPlatform::Frame() {
     FollowCanvas();
     const double now = emscripten_get_now();
     // A hidden tab gets no frames: coming back must not be one giant step.
-    const float dt = std::clamp(static_cast<float>((now - lastTime_) / 1000.0), 0.f, 0.1f);
+    const float dt = options_.fixedStep ? 1.f / 60.f : std::clamp(static_cast<float>((now - lastTime_) / 1000.0), 0.f, 0.1f);
     lastTime_ = now;
     emscripten_webgl_make_context_current(context_);
     runtime_.Tick(dt);
-    kesto_set_canvas_data(options_.canvas.c_str(), "data-frames", std::to_string(runtime_.FrameCount()).c_str());
+    lastTickMs_ = emscripten_get_now() - now;
+    tickMsSum_ += lastTickMs_;
+    const char* canvas = options_.canvas.c_str();
+    kesto_set_canvas_data(canvas, "data-frames", std::to_string(runtime_.FrameCount()).c_str());
+    // The mean over each second's frames, for whoever watches the page's cost.
+    if (++tickCount_ == 60) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", tickMsSum_ / tickCount_);
+        kesto_set_canvas_data(canvas, "data-frame-ms", text);
+        tickMsSum_ = 0.0;
+        tickCount_ = 0;
+    }
     if (afterFrame_) afterFrame_();
 }
 

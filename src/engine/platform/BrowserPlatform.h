@@ -17,6 +17,7 @@ struct BrowserOptions {
     float tallestAspect = 9.f / 21.f;   // portrait shapes the content fills edge to edge
     float widestAspect = 9.f / 16.f;    // wider pages (a turned phone, a desktop tab) get bars
     float maxPixelRatio = 2.f;          // finer than this costs fill rate and shows little
+    bool fixedStep = false;             // every frame steps 1/60 s (timed runs)
 };
 
 // The game in a browser page: a WebGL2 context on the page's canvas, touches (several
@@ -47,6 +48,9 @@ public:
     void Run(std::function<void()> afterFrame);
     // What the player sees now, shown read-only on the canvas ("data-scene").
     void SetPageStatus(const std::string& status);
+
+    // Milliseconds the last frame's tick took (the game's work and the GL calls of its drawing).
+    double LastTickMs() const { return lastTickMs_; }
 
     Renderer& GetRenderer() { return *renderer_; }
     ContentRect Content() const { return content_; }
@@ -80,6 +84,9 @@ private:
     Insets insets_;                // canvas pixels
     ContentRect content_;
     double lastTime_ = 0.0;
+    double lastTickMs_ = 0.0;
+    double tickMsSum_ = 0.0;   // over the frames since data-frame-ms was last shown
+    int tickCount_ = 0;
     std::string status_;
 };
 

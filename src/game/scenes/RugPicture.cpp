@@ -18,6 +18,7 @@ constexpr float kShadowBlur = 0.045f;
 constexpr float kShadowX = 0.016f, kShadowY = -0.026f;   // down and to the right
 constexpr float kShadowStrength = 0.34f;
 constexpr float kEdgeShade = 0.006f;      // the pile curls down just inside the cut
+constexpr int kMaxCells = 256;            // across the shape's grid
 
 float Smooth(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.f, 1.f);
@@ -42,7 +43,7 @@ struct Grid {
 };
 
 // Distance, in cells, from each cell to the nearest seed cell (two chamfer passes).
-void Distance(Grid& g, const std::vector<bool>& seed) {
+void Distance(Grid& g, const std::vector<std::uint8_t>& seed) {
     constexpr float kFar = 1e9f, kSide = 1.f, kDiagonal = 1.41421356f;
     const int w = g.w, h = g.h;
     g.v.assign(size_t(w) * h, kFar);
@@ -111,22 +112,26 @@ Engine::TexturePtr RugPicture::Compose(const MasterData::LevelDetail& level, int
     const float side = s - 2.f * margin;           // the rug's square, in pixels
     const float rim = s * kRim;
 
-    // The rug's shape on a grid of the cut's texels, with room round it for the rim and the
-    // shadow: distances outside the shape give both, distances inside the curl at the cut.
     // A picture that is not square fits the square by its longer side, centred.
     const int pw = picture->Width(), ph = picture->Height();
     const float scaleU = float(std::max(pw, ph)) / float(pw), scaleV = float(std::max(pw, ph)) / float(ph);
+    // The rug's shape on a grid over the cut (a few pixels a cell), with room round it for the
+    // rim and the shadow: distances outside the shape give both, distances inside the curl at
+    // the cut. The edge itself comes from the cut's own texels, sampled per pixel.
     const int cw = cut->Width(), ch = cut->Height();
-    const float cell = side / (scaleU * float(cw));   // pixels per cell
+    const int step = std::max(1, (std::max(cw, ch) + kMaxCells - 1) / kMaxCells);   // texels a cell
+    const float gridW = float(cw) / step, gridH = float(ch) / step;
+    const float cell = side / (scaleU * gridW);   // pixels a cell
     const int pad = int(std::ceil((margin + rim) / cell)) + 2;
     Grid outside, inside;
-    outside.w = inside.w = cw + 2 * pad;
-    outside.h = inside.h = ch + 2 * pad;
-    std::vector<bool> in(size_t(outside.w) * outside.h, false), out(in.size(), true);
-    for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x) {
+    outside.w = inside.w = int(std::ceil(gridW)) + 2 * pad;
+    outside.h = inside.h = int(std::ceil(gridH)) + 2 * pad;
+    std::vector<std::uint8_t> in(size_t(outside.w) * outside.h, 0), out(in.size(), 1);
+    for (int y = 0; y < int(std::ceil(gridH)); ++y)
+        for (int x = 0; x < int(std::ceil(gridW)); ++x) {
+            const int tx = std::min(cw - 1, int((x + 0.5f) * step)), ty = std::min(ch - 1, int((y + 0.5f) * step));
             const size_t g = size_t(y + pad) * outside.w + (x + pad);
-            in[g] = cutPx[(size_t(y) * cw + x) * 4 + 3] >= 128;
+            in[g] = cutPx[(size_t(ty) * cw + tx) * 4 + 3] >= 128;
             out[g] = !in[g];
         }
     Distance(outside, in);
@@ -149,45 +154,50 @@ Engine::TexturePtr RugPicture::Compose(const MasterData::LevelDetail& level, int
     auto toU = [&](float px) { return ((px - margin) / side - 0.5f) * scaleU + 0.5f; };
     auto toV = [&](float py) { return ((py - margin) / side - 0.5f) * scaleV + 0.5f; };
 
+    const bool ownCut = cut != picture;
+    // Cells this deep inside the shape are rug through and through: nothing below shows.
+    const float solid = 2.f + s * kEdgeShade / cell;
     for (int y = 0; y < size; ++y) {
         const float py = y + 0.5f;
         const float vy = py / s;
-        for (int x = 0; x < size; ++x) {
+        const float v = toV(py), gy = v * gridH + pad - 0.5f;
+        const float sy = toV(py - s * kShadowY) * gridH + pad - 0.5f;
+        const glm::vec3 row = glm::mix(bottom, top, vy);
+        std::uint8_t* o = &dst[size_t(y) * size * 4];
+        for (int x = 0; x < size; ++x, o += 4) {
             const float px = x + 0.5f;
-            // Background: lighter at the top, a glow behind the rug.
-            const float dx = px / s - 0.5f, dy = vy - 0.5f;
-            glm::vec3 c = glm::mix(bottom, top, vy) + glm::vec3(10.f) * std::max(0.f, 1.f - 4.f * (dx * dx + dy * dy));
-
             // The rug's uv (v up, as the pictures keep their rows) and its grid cell.
-            const float u = toU(px), v = toV(py);
-            const float gx = u * cw + pad - 0.5f, gy = v * ch + pad - 0.5f;
-            const float beyond = std::max(0.f, outside.At(gx, gy) - 0.5f) * cell;   // pixels outside the shape
-
-            const float sx = toU(px - s * kShadowX), sy = toV(py - s * kShadowY);
-            const float shadowBeyond = std::max(0.f, outside.At(sx * cw + pad - 0.5f, sy * ch + pad - 0.5f) - 0.5f) * cell;
-            const float shadow = kShadowStrength * (1.f - Smooth(-rim * 0.5f, s * kShadowBlur, shadowBeyond - rim));
-            c = glm::mix(c, c * shadowTint, shadow);
-
-            if (beyond < rim + 1.f) {
-                const float cover = std::clamp(rim - beyond + 0.5f, 0.f, 1.f);
-                const float round = 1.f - 0.16f * (beyond / rim) * (beyond / rim);
-                const float loops = 0.93f + 0.07f * bump[x] * bump[y];
-                c = glm::mix(c, yarn * twist[size_t(x + y)] * loops * round, cover);
+            const float u = toU(px);
+            const float gx = u * gridW + pad - 0.5f;
+            const float depth = inside.At(gx, gy);   // cells inside the shape
+            glm::vec3 c(0.f);
+            if (depth < solid) {
+                // Background: lighter at the top, a glow behind the rug.
+                const float dx = px / s - 0.5f, dy = vy - 0.5f;
+                c = row + glm::vec3(10.f) * std::max(0.f, 1.f - 4.f * (dx * dx + dy * dy));
+                const float sx = toU(px - s * kShadowX) * gridW + pad - 0.5f;
+                const float shadowBeyond = std::max(0.f, outside.At(sx, sy) - 0.5f) * cell;
+                const float shadow = kShadowStrength * (1.f - Smooth(-rim * 0.5f, s * kShadowBlur, shadowBeyond - rim));
+                c = glm::mix(c, c * shadowTint, shadow);
+                const float beyond = std::max(0.f, outside.At(gx, gy) - 0.5f) * cell;   // pixels outside the shape
+                if (beyond < rim + 1.f) {
+                    const float cover = std::clamp(rim - beyond + 0.5f, 0.f, 1.f);
+                    const float round = 1.f - 0.16f * (beyond / rim) * (beyond / rim);
+                    const float loops = 0.93f + 0.07f * bump[x] * bump[y];
+                    c = glm::mix(c, yarn * twist[size_t(x + y)] * loops * round, cover);
+                }
             }
             if (u > -0.01f && u < 1.01f && v > -0.01f && v < 1.01f) {
-                const float a = SampleAlpha(*cut, cutPx, u, v);
-                const float cover = Smooth(0.3f, 0.7f, a);
+                const glm::vec4 p = SamplePremultiplied(*picture, picturePx, u, v);
+                const float cover = Smooth(0.3f, 0.7f, ownCut ? SampleAlpha(*cut, cutPx, u, v) : p.a);
                 if (cover > 0.f) {
-                    const glm::vec4 p = SamplePremultiplied(*picture, picturePx, u, v);
                     const glm::vec3 albedo = p.a > 0.004f ? glm::vec3(p) / p.a : glm::vec3(p);
-                    const float depth = (inside.At(gx, gy) - 0.5f) * cell;          // pixels inside the cut
-                    const float curl = 1.f - 0.14f * (1.f - Smooth(0.f, s * kEdgeShade, depth));
+                    const float curl = 1.f - 0.14f * (1.f - Smooth(0.f, s * kEdgeShade, (depth - 0.5f) * cell));
                     const float weave = 0.93f + 0.07f * pile[x] * pile[y];
                     const float light = 1.04f - 0.08f * (0.5f * u + 0.5f * (1.f - v));
                     c = glm::mix(c, albedo * glm::vec3(tint) * weave * light * curl, cover);
                 }
             }
-            std::uint8_t* o = &dst[(size_t(y) * size + x) * 4];
             for (int k = 0; k < 3; ++k) o[k] = std::uint8_t(std::min(255.f, std::max(0.f, c[k]) + 0.5f));
             o[3] = 255;
         }

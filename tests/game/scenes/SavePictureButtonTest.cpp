@@ -149,11 +149,10 @@ TEST_F(SavePictureButtonTest, WithoutAPicturesFolderThePictureGoesToTheDataFolde
     f.Tap("SavePictureButton");
     const fs::path data = std::getenv("KESTO_DATA_DIR");
     ASSERT_EQ(Files(data), std::vector<fs::path>{data / "kesto-rug-L03-20261225-031502.png"});
-    EXPECT_EQ(Notice().rfind("Picture saved to\n", 0), 0u) << Notice();
-    // The temp folder's length moves the line breaks, so the name is looked for unbroken.
-    std::string joined = Notice();
-    std::erase(joined, '\n');
-    EXPECT_NE(joined.find("L03-20261225-031502.png"), std::string::npos) << Notice();
+    // The path is cut into lines after a '/' or a '-': joined, it is the file's path.
+    std::string text = Notice();
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    EXPECT_EQ(text, "Picture saved to" + (data / "kesto-rug-L03-20261225-031502.png").string()) << Notice();
 }
 
 TEST_F(SavePictureButtonTest, AFolderThatCannotTakeThePictureIsToldAndThePlayerGoesOn) {
