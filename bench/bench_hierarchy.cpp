@@ -3,6 +3,8 @@
 // is: a transform and a few small components.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -44,6 +46,49 @@ void BM_MoveChildrenOffAndBack(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n * 2);
 }
 
+// 1k and 10k children moved off and back in turn inside one loop, each on a runtime of its
+// own, so a busy machine slows both alike; the ratio is what scales with the count.
+// Timed by the thread's CPU clock: on a shared machine the wall clock counts the time
+// others had the core.
+double ThreadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+void BM_MoveChildrenTenThousandVersusOneThousand(benchmark::State& state) {
+    struct Side {
+        Runtime runtime;
+        SceneObject* a = nullptr;
+        SceneObject* b = nullptr;
+        std::vector<SceneObject*> kids;
+        explicit Side(int n) {
+            SceneManager& s = runtime.Scenes();
+            a = s.CreateObject("Burlap");
+            a->transform.SetLocalEulerAngles({-90.f, 0.f, 0.f});
+            b = s.CreateObject("Pool");
+            for (int i = 0; i < n; ++i) kids.push_back(MakePixel(s, a, i));
+            runtime.Tick(1.f / 60.f);
+        }
+        double Move() {
+            const double t0 = ThreadNs();
+            for (SceneObject* k : kids) k->SetParent(b);
+            for (SceneObject* k : kids) k->SetParent(a);
+            return ThreadNs() - t0;
+        }
+    };
+    Side small(1000), large(10000);
+    double smallNs = 0, largeNs = 0;
+    for (auto _ : state) {
+        // Ten small rounds to one large, so both sides move as many children.
+        for (int i = 0; i < 10; ++i) smallNs += small.Move();
+        largeNs += large.Move();
+    }
+    state.counters["1k_us"] = smallNs / 10e3 / double(state.iterations());
+    state.counters["10k_us"] = largeNs / 1e3 / double(state.iterations());
+    state.counters["10k/1k"] = 10.0 * largeNs / smallNs;
+}
+
 // N children of one parent destroyed together and flushed, rebuilt untimed.
 void BM_DestroyChildrenInOneFlush(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -64,6 +109,15 @@ void BM_DestroyChildrenInOneFlush(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_MoveChildrenTenThousandVersusOneThousand)
+    ->Repetitions(5)
+    ->ComputeStatistics("median", [](const std::vector<double>& v) {
+        std::vector<double> s = v;
+        std::nth_element(s.begin(), s.begin() + long(s.size() / 2), s.end());
+        return s[s.size() / 2];
+    })
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveChildrenOffAndBack)->Arg(1000)->Arg(10000)->ArgName("children")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyChildrenInOneFlush)->Arg(1000)->Arg(10000)->ArgName("children")->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

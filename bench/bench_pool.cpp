@@ -2,6 +2,9 @@
 // same object. The object is what a yarn pixel is: a transform and two small components.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/PoolListener.h"
@@ -96,8 +99,76 @@ void BM_CreateDestroy(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * batch));
 }
 
+// Both sides in turn inside one loop, each on a world of its own, so a busy machine slows
+// them alike. Per iteration: for one object, 64 rounds of taking it and giving it back on
+// each side, timed together, then an untimed frame; for more, one round on each side with
+// an untimed frame between taking and giving back.
+void BM_PoolVersusCreate(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto batch = static_cast<size_t>(state.range(0));
+    const int rounds = batch == 1 ? 64 : 1;
+    World pooled, built;
+    SceneObject* poolParent = state.range(1) ? pooled.burlap : nullptr;
+    SceneObject* builtParent = state.range(1) ? built.burlap : &built.pool->Object();
+    SceneManager& s = built.runtime.Scenes();
+    std::vector<SceneObject*> out(batch);
+    for (size_t i = 0; i < batch; ++i) out[i] = &pooled.pool->Spawn("YarnPixel", poolParent);
+    pooled.runtime.Tick(1.f / 60.f);
+    pooled.pool->DespawnAll();
+    auto take = [&] {
+        for (size_t i = 0; i < batch; ++i) out[i] = &pooled.pool->Spawn("YarnPixel", poolParent, glm::vec3(0.33f * i, 0, 0));
+    };
+    auto giveBack = [&] {
+        for (size_t i = 0; i < batch; ++i) pooled.pool->Despawn(*out[i]);
+    };
+    auto create = [&] {
+        for (size_t i = 0; i < batch; ++i) {
+            auto scope = s.Build();
+            out[i] = MakePixel(s, builtParent);
+            out[i]->transform.SetPosition({0.33f * i, 0, 0});
+        }
+    };
+    auto destroy = [&] {
+        for (size_t i = 0; i < batch; ++i) out[i]->Destroy();
+        s.FlushDestroyed();
+    };
+    // Runs make and unmake rounds times and returns the time spent in them, the frames aside.
+    auto side = [&](Runtime& runtime, auto& make, auto& unmake) {
+        auto ns = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::nano>(b - a).count(); };
+        double spent = 0;
+        if (rounds > 1) {
+            auto t0 = Clock::now();
+            for (int r = 0; r < rounds; ++r) {
+                make();
+                unmake();
+            }
+            spent = ns(t0, Clock::now());
+        } else {
+            auto t0 = Clock::now();
+            make();
+            auto t1 = Clock::now();
+            runtime.Tick(1.f / 60.f);
+            auto t2 = Clock::now();
+            unmake();
+            spent = ns(t0, t1) + ns(t2, Clock::now());
+        }
+        runtime.Tick(1.f / 60.f);
+        return spent;
+    };
+    double poolNs = 0, createNs = 0;
+    for (auto _ : state) {
+        poolNs += side(pooled.runtime, take, giveBack);
+        createNs += side(built.runtime, create, destroy);
+    }
+    const double objects = double(state.iterations()) * rounds * double(batch);
+    state.counters["pool_ns"] = poolNs / objects;
+    state.counters["create_ns"] = createNs / objects;
+    state.counters["pool/create"] = poolNs / createNs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_PoolVersusCreate)->ArgsProduct({{1, 1000}, {0, 1}})->ArgNames({"objects", "underBurlap"});
 BENCHMARK(BM_PoolSpawnDespawn)->ArgsProduct({{1, 1000}, {0, 1}});
 BENCHMARK(BM_CreateDestroy)->ArgsProduct({{1, 1000}, {0, 1}});
 BENCHMARK_MAIN();

@@ -9,12 +9,18 @@ namespace Engine {
 SceneObject::SceneObject(SceneManager& scenes, std::string name) : scenes_(scenes), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    life_.reset();
     // Children go first so that a component never outlives the objects above it.
     children_.Clear();
     components_.clear();
 }
 
 Runtime& SceneObject::GetRuntime() const { return scenes_.GetRuntime(); }
+
+std::weak_ptr<void> SceneObject::LifeToken() const {
+    if (!life_) life_ = std::make_shared<int>(0);
+    return life_;
+}
 
 void SceneObject::SetActive(bool active) {
     if (active == activeSelf_) return;
@@ -108,8 +114,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         }
         transform.SetLocalPose(pos, rot, scale);
     }
-    // An object that is off stays off wherever it goes: nothing to tell its components.
-    if (activeSelf_ || activeInHierarchy_) Propagate(parent ? parent->activeInHierarchy_ : true);
+    // Only a change of being on or off reaches the components: moving between two parents
+    // that are both on (or both off) leaves every one of them as it was.
+    const bool parentActive = parent ? parent->activeInHierarchy_ : true;
+    if (activeInHierarchy_ != (activeSelf_ && parentActive && !destroyPending_)) Propagate(parentActive);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {

@@ -63,6 +63,8 @@ public:
     // Deferred to a safe point of the frame.
     void Destroy();
     bool IsDestroyed() const { return destroyPending_; }
+    // Expires when the object is freed: lets a holder of a pointer tell it is still there.
+    std::weak_ptr<void> LifeToken() const;
 
     SceneManager& Scenes() const { return scenes_; }
     Runtime& GetRuntime() const;
@@ -91,6 +93,7 @@ private:
     size_t slot_ = 0;              // place in the parent's (or the scene's) object list
     ObjectList children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::shared_ptr<int> life_;   // made on first use: most objects are never asked
 };
 
 // ---- templates ----

@@ -120,10 +120,26 @@ const glm::mat4& Transform::LocalToWorld() const {
 }
 
 void Transform::WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& lossyScale) const {
-    if (worldDirty_) Refresh();
-    position = glm::vec3(world_[3]);
-    rotation = worldRotation_;
-    lossyScale = worldScale_;
+    if (!worldDirty_) {
+        position = glm::vec3(world_[3]);
+        rotation = worldRotation_;
+        lossyScale = worldScale_;
+        return;
+    }
+    // Moved since its matrix was built: the pose alone, from the parent's cached values
+    // (the same steps as building the matrix, without the rotation's columns).
+    if (Transform* p = Parent()) {
+        p->LocalToWorld();
+        // Summed in the order the matrix product sums its last column.
+        const glm::mat4& m = p->world_;
+        position = glm::vec3(m[0] * localPosition_.x + m[1] * localPosition_.y + m[2] * localPosition_.z + m[3]);
+        rotation = p->worldRotation_ * localRotation_;
+        lossyScale = p->worldScale_ * localScale_;
+    } else {
+        position = localPosition_;
+        rotation = localRotation_;
+        lossyScale = localScale_;
+    }
 }
 
 const glm::mat4& Transform::WorldToLocal() const {

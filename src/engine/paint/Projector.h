@@ -10,6 +10,7 @@
 namespace Engine {
 
 class PaintSurface;
+class PaintableTexture;
 
 // Draws a picture onto a surface around the projector's position: a square of side
 // 2 * radius world units centred where the projector's position meets the surface plane,
@@ -38,17 +39,17 @@ protected:
     void OnDisable() override;
 
 private:
+    // What a drawing shows, in the layer's texels.
     struct Shown {
         const Engine::Texture* texture = nullptr;
         std::uint64_t version = 0;
-        PaintSurface* target = nullptr;
-        glm::vec2 center{0.f};
-        float radius = 0.f, opacity = 0.f;
+        PaintableTexture* layer = nullptr;
+        glm::vec2 center{0.f}, half{0.f};   // texels
+        float opacity = 0.f;
         glm::vec4 color{0.f};
-        bool operator==(const Shown& o) const {
-            return texture == o.texture && version == o.version && target == o.target && center == o.center &&
-                   radius == o.radius && opacity == o.opacity && color == o.color;
-        }
+        // Equal but for a shift of the centre far below a texel: the rounding of a moving
+        // parent's matrices, which would change no texel worth a redraw.
+        bool Matches(const Shown& o) const;
     };
     Shown Wanted() const;
 

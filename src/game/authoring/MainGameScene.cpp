@@ -9,6 +9,7 @@
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/LevelManager.h"
+#include "game/level/WoodFrame.h"
 #include "game/services/SceneMusic.h"
 
 namespace Kesto {
@@ -48,9 +49,11 @@ void BuildRoom(Engine::SceneManager& s) {
                                               Pictures::Solid("Table", "lit", Rgb(150, 104, 70)));
 }
 
-Engine::Projector* BuildProjector(Engine::SceneManager& s, Engine::PaintSurface* target) {
-    SceneObject* projectorObject = s.CreateObject("Projector");
-    projectorObject->transform.SetPosition({0.f, 0.f, -1.f});
+Engine::Projector* BuildProjector(Engine::SceneManager& s, SceneObject* frame, Engine::PaintSurface* target) {
+    // On the frame, a unit in front of the cloth: the picture stays put on the burlap while the
+    // frame turns and tilts, as if painted there, instead of sliding across it.
+    SceneObject* projectorObject = s.CreateObject("Projector", frame);
+    projectorObject->transform.SetLocalPosition({0.f, 0.f, -1.f});
     auto* projector = projectorObject->AddComponent<Engine::Projector>();
     projector->target = target;
     projectorObject->SetActive(false);
@@ -66,7 +69,7 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     BuildRoom(s);
     A::BuildCameras(s);
     const A::Frame frame = A::BuildWoodFrame(s);
-    Engine::Projector* projector = BuildProjector(s, frame.projection);
+    Engine::Projector* projector = BuildProjector(s, &frame.wood->Object(), frame.projection);
     UI::WorldSpaceUi* overlay = A::BuildWorldSpaceUi(s);
     GeneralPool* pool = A::BuildGeneralPool(s);
 

@@ -204,3 +204,52 @@ TEST_F(HierarchyTransformTest, ParentMovedBetweenTwoWorldWritesOfItsChild) {
         h.Step();
     }
 }
+
+// The world rotation and scale are kept with the world matrix; every kind of move must
+// refresh them. Compared exactly with the product of the local values up the chain, read
+// both before and after the matrix is built.
+TEST_F(HierarchyTransformTest, CachedWorldRotationAndScaleFollowEveryMove) {
+    auto composed = [](const SceneObject* o, glm::quat& rot, glm::vec3& scale) {
+        rot = glm::quat(1, 0, 0, 0);
+        scale = glm::vec3(1.f);
+        std::vector<const SceneObject*> chain;
+        for (; o; o = o->Parent()) chain.push_back(o);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            rot = rot * (*it)->transform.LocalRotation();
+            scale = scale * (*it)->transform.LocalScale();
+        }
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        glm::quat rot;
+        glm::vec3 scale;
+        composed(child, rot, scale);
+        glm::vec3 p, s;
+        glm::quat r;
+        child->transform.WorldPose(p, r, s);
+        EXPECT_EQ(r, rot);
+        EXPECT_EQ(s, scale);
+        EXPECT_EQ(p, child->transform.Position());   // the pose without the matrix, then with it
+        EXPECT_EQ(child->transform.Rotation(), rot);
+        EXPECT_EQ(child->transform.LossyScale(), scale);
+    };
+    SceneObject* grand = h.Scenes().CreateObject("grand");
+    grand->transform.SetLocalEulerAngles({10, 20, 30});
+    grand->transform.SetLocalScale({1, 3, 0.5f});
+    a->SetParent(grand, false);
+    check("under a grandparent");
+    grand->transform.SetLocalRotation(EulerToQuat({-40, 5, 0}));
+    check("grandparent turned");
+    grand->transform.SetLocalScale({2, 1, 1});
+    check("grandparent scaled");
+    a->transform.SetRotation(EulerToQuat({0, 0, 90}));
+    check("parent turned in world space");
+    child->transform.SetLocalPose({1, 1, 1}, EulerToQuat({30, 0, 0}), {0.5f, 0.5f, 2});
+    check("own pose set");
+    a->SetParent(b, true);
+    check("parent re-parented keeping its world pose");
+    child->SetParent(grand, true);
+    check("re-parented under the grandparent");
+    child->SetParent(nullptr, true);
+    check("made a root");
+}

@@ -54,8 +54,25 @@ glm::vec2 AutoplayHand::ScreenSize() const {
 
 glm::vec2 AutoplayHand::ScreenPoint(float fx, float fy) const { return ScreenSize() * glm::vec2(fx, fy); }
 
+Engine::SceneObject* AutoplayHand::Remembered(const std::string& name) const {
+    Engine::SceneManager& scenes = Scenes();
+    if (scenes.LoadCount() != seenInLoad_) {
+        seen_.clear();
+        seenInLoad_ = scenes.LoadCount();
+    }
+    if (auto it = seen_.find(name); it != seen_.end()) {
+        const Seen& s = it->second;
+        if (!s.life.expired() && !s.object->IsDestroyed() && s.object->Name() == name) return s.object;
+        seen_.erase(it);
+    }
+    // Not found is not remembered: the thing may appear later.
+    Engine::SceneObject* o = scenes.Find(name);
+    if (o && !o->IsDestroyed()) seen_[name] = {o, o->LifeToken()};
+    return o;
+}
+
 Engine::SceneObject* AutoplayHand::Visible(const std::string& name) const {
-    Engine::SceneObject* o = Scenes().Find(name);
+    Engine::SceneObject* o = Remembered(name);
     return o && o->ActiveInHierarchy() && !o->IsDestroyed() ? o : nullptr;
 }
 

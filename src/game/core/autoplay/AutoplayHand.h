@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -53,10 +55,21 @@ public:
     // the screen.
     std::optional<glm::vec2> OnScreen(glm::vec3 world) const;
     // The active scene object named `name` that a player would see (active in the hierarchy).
+    // Once found, the eye remembers where the object is for as long as it lasts in this scene,
+    // so a frame does not search the whole tree for every thing it looks at.
     Engine::SceneObject* Visible(const std::string& name) const;
 
 private:
     Engine::SceneManager& Scenes() const;
+    // The first object by that name (visible or not), remembered while it lives in this scene.
+    Engine::SceneObject* Remembered(const std::string& name) const;
+
+    struct Seen {
+        Engine::SceneObject* object = nullptr;
+        std::weak_ptr<void> life;
+    };
+    mutable std::unordered_map<std::string, Seen> seen_;
+    mutable int seenInLoad_ = -1;
 
     Engine::Runtime& runtime_;
     bool down_ = false;
