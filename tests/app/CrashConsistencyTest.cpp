@@ -129,7 +129,14 @@ TEST(CrashConsistencyTest, KilledInsideEachStepTheNextBootIsBackInThatStepAndFin
     const char* const names[] = {"DrawStep", "TuftStep", "BrushStep", "CutoutStep", "ShaveStep"};
     Testing::TempDir work, data;
     const auto patience = std::chrono::seconds(240);   // a sanitizer build plays several times slower
-    for (int step = 0; step < 5; ++step) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Several times slower there: a step in the middle, and the last, whose boot rebuilds all
+    // the others.
+    const int stepsKilledIn[] = {1, 4};
+#else
+    const int stepsKilledIn[] = {0, 1, 2, 3, 4};
+#endif
+    for (const int step : stepsKilledIn) {
         const std::string when = std::string("killed in ") + names[step];
         const json before = json::parse(Testing::FileText(data.Path() / "save.json").empty()
                                             ? std::string("{}")

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +22,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/steps/BrushStep.h"
 #include "game/level/steps/CutoutStep.h"
+#include "game/level/steps/ShaveStep.h"
 #include "game/level/steps/TuftStep.h"
 #include "game/tools/PixelsHolder.h"
 #include "game/tools/YarnPixel.h"
@@ -192,6 +195,23 @@ TEST(LevelManagerResumeTest, TheCutOutStepStartsAgainFromAFrameTurnedFront) {
     EXPECT_TRUE(cutout->model->ActiveSelf());
     ASSERT_TRUE(r.h.StepUntil([&] { return cutout->PointsCounter() >= 1; }, 120));
     EXPECT_NEAR(r.Frame().GetTransform().EulerAngles().y, 180.f, 0.5f);
+}
+
+// The last step's own outcome, put in place as a later step would need it: the frame in its
+// shaving pose, the perfect cut-out shown and the shaver put away.
+TEST(LevelManagerResumeTest, TheShaveStepsFinishedOutcomeIsTheFrameInItsPoseWithThePerfectCutOut) {
+    Resumed r(kShave);
+    ASSERT_TRUE(r.reached);
+    auto* shave = dynamic_cast<Steps::ShaveStep*>(r.Level()->StepsList()[kShave]);
+    EXPECT_FALSE(shave->perfectCutout->Object().ActiveSelf());
+    shave->RestoreFinished();
+    EXPECT_TRUE(shave->perfectCutout->Object().ActiveSelf());
+    EXPECT_FALSE(shave->colorCounter->Object().ActiveSelf());
+    EXPECT_FALSE(shave->shaver->Object().ActiveSelf());
+    EXPECT_FALSE(shave->shaver->IsInteractable());
+    const Engine::Transform& frame = r.Frame().GetTransform();
+    EXPECT_LT(glm::distance(frame.Position(), shave->placeHolder->Position()), 1e-4f);
+    EXPECT_LT(glm::distance(frame.EulerAngles(), shave->placeHolder->EulerAngles()), 1e-2f);
 }
 
 // Brought back at the last step, the autoplayer (which knows only the screen) finishes the
