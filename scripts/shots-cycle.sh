@@ -10,17 +10,7 @@
 #   scripts/shots-cycle.sh [OUT_DIR]      (default /tmp/kesto-shots)
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-OUT="${1:-/tmp/kesto-shots}"
-BUILD="${BUILD:-$ROOT/build}"
-
-mkdir -p "$OUT"
-OUT="$(cd "$OUT" && pwd)"
-
-if [[ ! -x "$BUILD/kesto" ]]; then
-    cmake -S "$ROOT" -B "$BUILD" >/dev/null
-fi
-cmake --build "$BUILD" --target kesto -j "$(nproc)" >/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/shots-common.sh"
 
 run() {   # run FRAMES SCREENSHOT LOG
     local data

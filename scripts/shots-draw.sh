@@ -5,18 +5,8 @@
 #   scripts/shots-draw.sh [OUT_DIR]      (default /tmp/kesto-shots)
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-OUT="${1:-/tmp/kesto-shots}"
-BUILD="${BUILD:-$ROOT/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/shots-common.sh"
 INPUT="$ROOT/scripts/input/draw-outline.txt"
-
-mkdir -p "$OUT"
-OUT="$(cd "$OUT" && pwd)"
-
-if [[ ! -x "$BUILD/kesto" ]]; then
-    cmake -S "$ROOT" -B "$BUILD" >/dev/null
-fi
-cmake --build "$BUILD" --target kesto -j "$(nproc)" >/dev/null
 
 # Frames of the first level: the hold starts at 60, the marker reaches the outline 0.5 s
 # later and traces it for about 6.4 s; the perfect outline replaces the ink at about 480.

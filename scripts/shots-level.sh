@@ -7,17 +7,8 @@
 #   scripts/shots-level.sh [OUT_DIR]      (default /tmp/kesto-shots)
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-OUT="${1:-/tmp/kesto-shots}"
-BUILD="${BUILD:-$ROOT/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/shots-common.sh"
 FRAMES=20000
-
-mkdir -p "$OUT"
-OUT="$(cd "$OUT" && pwd)"
-if [[ ! -x "$BUILD/kesto" ]]; then
-    cmake -S "$ROOT" -B "$BUILD" >/dev/null
-fi
-cmake --build "$BUILD" --target kesto -j "$(nproc)" >/dev/null
 
 INPUT="$OUT/level-input.txt"
 data="$(mktemp -d)"

@@ -7,18 +7,8 @@
 #   scripts/shots-tuft.sh [OUT_DIR]      (default /tmp/kesto-shots)
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-OUT="${1:-/tmp/kesto-shots}"
-BUILD="${BUILD:-$ROOT/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/shots-common.sh"
 INPUT="$ROOT/scripts/input/tuft-first-level.txt"
-
-mkdir -p "$OUT"
-OUT="$(cd "$OUT" && pwd)"
-
-if [[ ! -x "$BUILD/kesto" ]]; then
-    cmake -S "$ROOT" -B "$BUILD" >/dev/null
-fi
-cmake --build "$BUILD" --target kesto -j "$(nproc)" >/dev/null
 
 # name, frames, level (0-based), how it is played
 shots=(

@@ -182,19 +182,28 @@ bool BrowserPlatform::Init(std::string& error) {
     FollowCanvas();
     renderHook_ = runtime_.AddHook(FramePhase::Render, [this] { target_.Draw(*renderer_, content_, width_, height_); });
 
-    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    ListenToInput(true);
     InstallServices();
     lastTime_ = emscripten_get_now();
     Log::Debug("browser: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                std::to_string(width_) + "x" + std::to_string(height_));
     return true;
+}
+
+// Touches, the mouse and keys reach the handlers while on; off takes every handler away.
+void BrowserPlatform::ListenToInput(bool on) {
+    const char* canvas = options_.canvas.c_str();
+    void* self = on ? this : nullptr;
+    const auto touch = on ? OnTouch : nullptr;
+    const auto mouse = on ? OnMouse : nullptr;
+    emscripten_set_touchstart_callback(canvas, self, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(canvas, self, EM_TRUE, touch);
+    emscripten_set_touchend_callback(canvas, self, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, touch);
+    emscripten_set_mousedown_callback(canvas, self, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(canvas, self, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(canvas, self, EM_TRUE, mouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, on ? OnKey : nullptr);
 }
 
 void BrowserPlatform::InstallServices() {
@@ -217,15 +226,7 @@ void BrowserPlatform::InstallServices() {
 
 BrowserPlatform::~BrowserPlatform() {
     emscripten_cancel_main_loop();
-    const char* canvas = options_.canvas.c_str();
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    ListenToInput(false);
     if (renderHook_) runtime_.RemoveHook(renderHook_);
     if (context_ > 0) {
         emscripten_webgl_make_context_current(context_);

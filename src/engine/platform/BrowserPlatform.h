@@ -66,6 +66,7 @@ private:
     bool Init(std::string& error);
     void FollowCanvas();
     void UpdateLayout();
+    void ListenToInput(bool on);
     void InstallServices();
     glm::vec2 ToScreen(double cssX, double cssY) const;
 
