@@ -523,6 +523,23 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
     return changed;
 }
 
+namespace {
+
+inline Lanes Texel(const std::uint8_t* p) { return Lanes{p[0], p[1], p[2], p[3]}; }
+
+// A picture's bilinear blend of four texels, per channel: along x on both rows, then along y.
+inline LaneFloats Bilinear(const std::uint8_t* p00, const std::uint8_t* p10, const std::uint8_t* p01,
+                           const std::uint8_t* p11, float fx, float fy) {
+    const Lanes q00 = Texel(p00), q10 = Texel(p10), q01 = Texel(p01), q11 = Texel(p11);
+    const LaneFloats lower =
+        __builtin_convertvector(q00, LaneFloats) + __builtin_convertvector(q10 - q00, LaneFloats) * fx;
+    const LaneFloats upper =
+        __builtin_convertvector(q01, LaneFloats) + __builtin_convertvector(q11 - q01, LaneFloats) * fx;
+    return lower + (upper - lower) * fy;
+}
+
+}  // namespace
+
 int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
                              float opacity) {
     return DrawTexture(picture, center, halfSize, tint, opacity, {0, 0, Width(), Height()});
@@ -560,6 +577,7 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
         const auto e = std::partition_point(b, taps_.end(), [&](const Tap& t) { return t.x0 <= hi; });
         return {int(b - taps_.begin()), int(e - taps_.begin()) - 1};
     };
+    const LaneFloats tint4 = {tint.r, tint.g, tint.b, tint.a};
     int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
     const bool watched = !watchers_.empty();
     for (int y = y0; y <= y1; ++y) {
@@ -597,20 +615,12 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
         for (const TexelRun& run : drawRuns_)
             for (int x = x0 + run.first; x <= x0 + run.last; ++x) {
                 const Tap& t = taps_[size_t(x - x0)];
-                const std::uint8_t *p00 = r0 + t.x0, *p10 = r0 + t.x1, *p01 = r1 + t.x0, *p11 = r1 + t.x1;
-                auto channel = [&](int i) {
-                    const float lower = p00[i] + (p10[i] - p00[i]) * t.fx;
-                    const float upper = p01[i] + (p11[i] - p01[i]) * t.fx;
-                    return (lower + (upper - lower) * fy) * tint[i];
-                };
-                glm::vec4 c;
-                c.a = channel(3);
-                float a = c.a * (1.f / 255.f) * opacity;
+                // The four channels side by side, each with the same operations one alone gets.
+                const LaneFloats v = Bilinear(r0 + t.x0, r0 + t.x1, r1 + t.x0, r1 + t.x1, t.fx, fy) * tint4;
+                float a = v[3] * (1.f / 255.f) * opacity;
                 if (!maskWeight_.empty()) a *= maskWeight_[row + x] * (1.f / 255.f);
                 if (a <= 0.f) continue;
-                c.r = channel(0);
-                c.g = channel(1);
-                c.b = channel(2);
+                const glm::vec4 c{v[0], v[1], v[2], v[3]};
                 std::uint8_t* p = data + size_t(row + x) * 4;
                 std::uint32_t before;
                 std::memcpy(&before, p, 4);
