@@ -570,12 +570,20 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
         const int ix = int(std::floor(sx));
         taps_[size_t(x - x0)] = {std::clamp(ix, 0, pw - 1) * 4, std::clamp(ix + 1, 0, pw - 1) * 4, sx - ix};
     }
-    // The texels x0 + i .. x0 + j whose taps reach picture columns first .. last.
+    // Per picture column, the first texel (from x0) whose taps reach it or a column after it,
+    // and the last whose taps reach it or one before: the texels x0 + i .. x0 + j whose taps
+    // reach columns first .. last are i = reachFrom_[first], j = reachTo_[last].
+    const int columns = x1 - x0 + 1;
+    reachFrom_.resize(size_t(pw));
+    reachTo_.resize(size_t(pw));
+    for (int col = 0, i = 0, j = -1; col < pw; ++col) {
+        while (i < columns && taps_[size_t(i)].x1 < col * 4) ++i;
+        while (j + 1 < columns && taps_[size_t(j + 1)].x0 <= col * 4) ++j;
+        reachFrom_[size_t(col)] = i;
+        reachTo_[size_t(col)] = j;
+    }
     auto reaching = [&](TexelRun cols) -> TexelRun {
-        const int lo = cols.first * 4, hi = cols.last * 4;
-        const auto b = std::partition_point(taps_.begin(), taps_.end(), [&](const Tap& t) { return t.x1 < lo; });
-        const auto e = std::partition_point(b, taps_.end(), [&](const Tap& t) { return t.x0 <= hi; });
-        return {int(b - taps_.begin()), int(e - taps_.begin()) - 1};
+        return {reachFrom_[size_t(cols.first)], reachTo_[size_t(cols.last)]};
     };
     const LaneFloats tint4 = {tint.r, tint.g, tint.b, tint.a};
     int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;

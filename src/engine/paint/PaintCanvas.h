@@ -162,6 +162,7 @@ private:
     };
     std::vector<Tap> taps_;              // DrawTexture's columns
     std::vector<TexelRun> drawRuns_;     // DrawTexture's texels of one row that the picture reaches
+    std::vector<int> reachFrom_, reachTo_;   // DrawTexture's texels per picture column
     std::vector<float> rowStrength_;     // PaintRow's strengths along one row
     Falloff falloff_;                    // the last brush's
 };
