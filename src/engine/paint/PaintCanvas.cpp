@@ -35,7 +35,7 @@ bool Clip(float& lo, float& hi, float a, float c) {
 float PaintCanvas::Falloff::At(float d2) const {
     const float f = std::clamp((d2 - inner2) * scale, 0.f, 255.999f);
     const int i = int(f);
-    return pairs[2 * i] + pairs[2 * i + 1] * (f - float(i));
+    return (pairs[2 * i] + pairs[2 * i + 1] * (f - float(i))) * (1.f / 256.f);
 }
 
 const PaintCanvas::Falloff& PaintCanvas::FalloffFor(float r, float inner) {
@@ -50,8 +50,8 @@ const PaintCanvas::Falloff& PaintCanvas::FalloffFor(float r, float inner) {
     float table[257];
     for (int i = 0; i <= 256; ++i) table[i] = Strength(std::sqrt(f.inner2 + span * (i / 256.f)), r, inner / r);
     for (int i = 0; i < 256; ++i) {
-        f.pairs[2 * i] = table[i];
-        f.pairs[2 * i + 1] = table[i + 1] - table[i];
+        f.pairs[2 * i] = table[i] * 256.f;
+        f.pairs[2 * i + 1] = (table[i + 1] - table[i]) * 256.f;
     }
     return f;
 }
@@ -229,109 +229,108 @@ namespace {
 
 using Lanes = std::int32_t __attribute__((vector_size(16)));
 using LaneFloats = float __attribute__((vector_size(16)));
-
 using Bytes = std::uint8_t __attribute__((vector_size(16)));
-using HalfBytes = std::uint8_t __attribute__((vector_size(8)));
 using Shorts = std::uint16_t __attribute__((vector_size(16)));
-using SignedShorts = std::int16_t __attribute__((vector_size(16)));
+using FloatPair = float __attribute__((vector_size(8)));
+using Indices = std::uint32_t __attribute__((vector_size(16)));
 
-// Mix() for four texels that are all opaque, with the same integer steps: the blend of a
-// soft brush over an opaque layer. Channels are mixed eight at a time in 16-bit lanes
-// (a channel difference times a weight of at most 256 fits), each beside its texel's
-// weight; unsigned, so a lane that is not used wraps instead of overflowing.
-template <class Ink>
-inline Lanes MixOpaque4(Lanes before, const Ink& ink, LaneFloats a) {
-    const Lanes w = __builtin_convertvector(a * 256.f + 0.5f, Lanes);
-    const Lanes firm = (a >= 1.f / 32.f) & 1;
-    Bytes b;
-    std::memcpy(&b, &before, 16);
-    const std::uint16_t r = std::uint16_t(ink.ci[0]), g = std::uint16_t(ink.ci[1]), bl = std::uint16_t(ink.ci[2]);
-    const Shorts inkc = {r, g, bl, 255, r, g, bl, 255};
-    auto mix = [&](Shorts d, Shorts weight, Shorts isFirm) {
-        const Shorts diff = inkc - d;
-        const Shorts sign = Shorts(SignedShorts(diff) >> 15);   // all ones below the ink
-        const Shorts ad = (diff ^ sign) - sign;
-        Shorts st = (ad * weight + 128) >> 8;
-        st += Shorts((st == 0) & (ad != 0)) & isFirm;
-        return Shorts(d + ((st ^ sign) - sign));
-    };
-    const Shorts lo = mix(__builtin_convertvector(__builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7), Shorts),
-                          __builtin_convertvector(__builtin_shufflevector(w, w, 0, 0, 0, 0, 1, 1, 1, 1), Shorts),
-                          __builtin_convertvector(__builtin_shufflevector(firm, firm, 0, 0, 0, 0, 1, 1, 1, 1), Shorts));
-    const Shorts hi = mix(__builtin_convertvector(__builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15), Shorts),
-                          __builtin_convertvector(__builtin_shufflevector(w, w, 2, 2, 2, 2, 3, 3, 3, 3), Shorts),
-                          __builtin_convertvector(__builtin_shufflevector(firm, firm, 2, 2, 2, 2, 3, 3, 3, 3), Shorts));
-    const HalfBytes l8 = __builtin_convertvector(lo, HalfBytes), h8 = __builtin_convertvector(hi, HalfBytes);
-    const Bytes mixed = __builtin_shufflevector(l8, h8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    Lanes after;
-    std::memcpy(&after, &mixed, 16);
-    const Lanes packed = Lanes{0, 0, 0, 0} + static_cast<std::int32_t>(ink.packed);
-    const Lanes full = a >= 1.f, none = a <= 0.f;
-    return none ? before : (full ? packed : after);
+// Four texels' weights for the integer blend, from their strengths times 256 (s): w, the
+// strength in 256ths rounded (0..256), beside each 16-bit half of its texel, and the
+// "firm" bit (a coat of real strength moves a channel at least one level) in each of its
+// channels' bytes.
+struct Weights {
+    Shorts w;
+    Bytes firm;
+};
+
+inline Weights WeightsOf(LaneFloats s) {
+    const Shorts w = Shorts(__builtin_convertvector(s + 0.5f, Lanes));
+    const Lanes firm = (s >= 8.f) & 0x01010101;
+    return {__builtin_shufflevector(w, w, 0, 0, 2, 2, 4, 4, 6, 6), Bytes(firm)};
 }
 
-}  // namespace
-
-// The soft ring's strengths (base * falloff at each texel's squared distance), four
-// texels at a time with the same float steps as one at a time.
-void PaintCanvas::SoftStrengths(float* a, int x0, int x1, float cx, float dy2, float base, const Falloff& f) {
-    int x = x0;
-    for (; x + 3 <= x1; x += 4, a += 4) {
-        const Lanes xi = {x, x + 1, x + 2, x + 3};
-        const LaneFloats dx = __builtin_convertvector(xi, LaneFloats) + 0.5f - cx;
-        const LaneFloats d2 = dx * dx + dy2;
-        LaneFloats v = (d2 - f.inner2) * f.scale;
-        v = v < 0.f ? LaneFloats{} : v;
-        v = 255.999f < v ? LaneFloats{} + 255.999f : v;
-        const Lanes i = __builtin_convertvector(v, Lanes) * 2;
-        const LaneFloats frac = v - __builtin_convertvector(i / 2, LaneFloats);
-        const LaneFloats t0 = {f.pairs[i[0]], f.pairs[i[1]], f.pairs[i[2]], f.pairs[i[3]]};
-        const LaneFloats dt = {f.pairs[i[0] + 1], f.pairs[i[1] + 1], f.pairs[i[2] + 1], f.pairs[i[3] + 1]};
-        const LaneFloats s = base * (t0 + dt * frac);
-        std::memcpy(a, &s, 16);
-    }
-    for (; x <= x1; ++x, ++a) {
-        const float dx = x + 0.5f - cx;
-        *a = base * f.At(dx * dx + dy2);
-    }
+// Mix() for four texels that are all opaque, in integers with the same steps: each channel
+// moves towards the ink by |ink - channel| * w / 256, rounded, at least one level when firm.
+// Differences are taken both ways in unsigned bytes (one is zero), so the step is clamped
+// by the one it applies to without knowing the sign. Products fit 16 bits (255 * 256 + 128);
+// the even and odd bytes of each 16-bit lane are weighed apart, so nothing is unpacked.
+inline Bytes MixOpaque4(Bytes d, Bytes ink, const Weights& k) {
+    const Bytes hi = d < ink ? ink : d, lo = d < ink ? d : ink;
+    const Bytes up = hi - d, down = d - lo, diff = up | down;
+    const Shorts wide = Shorts(diff);
+    const Shorts even = ((wide & 0xff) * k.w + 128) >> 8;
+    const Shorts odd = ((wide >> 8) * k.w + 128) & 0xff00;
+    Bytes step = Bytes(Shorts(even | odd));
+    const Bytes least = diff < k.firm ? diff : k.firm;
+    step = step < least ? least : step;
+    return d - (step < down ? step : down) + (step < up ? step : up);
 }
 
-namespace {
+// a < b ? a : b, and a > b ? a : b, lane by lane (single instructions where there are).
+inline LaneFloats Min(LaneFloats a, LaneFloats b) {
+#if defined(__SSE2__)
+    return __builtin_ia32_minps(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+inline LaneFloats Max(LaneFloats a, LaneFloats b) {
+#if defined(__SSE2__)
+    return __builtin_ia32_maxps(a, b);
+#else
+    return a > b ? a : b;
+#endif
+}
 
-// All four lanes set.
-inline bool All(Lanes m) {
+inline bool AllOpaque(Lanes texels) {
+    const Lanes opaque = (texels >> 24) == -1;
     std::uint64_t q[2];
-    std::memcpy(q, &m, 16);
+    std::memcpy(q, &opaque, 16);
     return (q[0] & q[1]) == ~0ull;
 }
+
+inline Bytes Broadcast(std::uint32_t packed) {
+    const Lanes v = Lanes{0, 0, 0, 0} + static_cast<std::int32_t>(packed);
+    return Bytes(v);
+}
+
+// Blends the four texels at p at strengths times 256 (s). Opaque texels count their
+// changes in moved (-1 per changed texel), others in n.
+template <class Ink>
+inline void Blend4(std::uint8_t* p, LaneFloats s, const Ink& ink, Bytes inkBytes, Lanes& moved, int& n) {
+    Lanes before;
+    std::memcpy(&before, p, 16);
+    if (AllOpaque(before)) {
+        // Opaque below, the usual case.
+        const Lanes after = Lanes(MixOpaque4(Bytes(before), inkBytes, WeightsOf(s)));
+        std::memcpy(p, &after, 16);
+        moved += after != before;
+        return;
+    }
+    for (int j = 0; j < 4; ++j) {
+        std::uint32_t b;
+        std::memcpy(&b, p + 4 * j, 4);
+        const std::uint32_t after = Mix(b, ink, s[j] * (1.f / 256.f));
+        std::memcpy(p + 4 * j, &after, 4);
+        n += after != b;
+    }
+}
+
+inline int Sum(Lanes v) { return v[0] + v[1] + v[2] + v[3]; }
 
 // Blends count texels at p with the ink at strengths a (the mask already applied); returns
 // how many changed.
 template <class Ink>
 int BlendSpan(std::uint8_t* p, const float* a, int count, const Ink& ink) {
+    const Bytes inkBytes = Broadcast(ink.packed);
+    Lanes moved = {0, 0, 0, 0};
     int n = 0, k = 0;
-    Lanes moved = {0, 0, 0, 0};   // -1 per changed texel
     for (; k + 4 <= count; k += 4, p += 16) {
-        Lanes before;
-        std::memcpy(&before, p, 16);
-        if (All((before >> 24) == -1)) {
-            // Opaque below, the usual case: four at a time.
-            LaneFloats s;
-            std::memcpy(&s, a + k, 16);
-            const Lanes after = MixOpaque4(before, ink, s);
-            std::memcpy(p, &after, 16);
-            moved += after != before;
-            continue;
-        }
-        for (int j = 0; j < 4; ++j) {
-            std::uint32_t b;
-            std::memcpy(&b, p + 4 * j, 4);
-            const std::uint32_t after = Mix(b, ink, a[k + j]);
-            std::memcpy(p + 4 * j, &after, 4);
-            n += after != b;
-        }
+        LaneFloats s;
+        std::memcpy(&s, a + k, 16);
+        Blend4(p, s * 256.f, ink, inkBytes, moved, n);
     }
-    n -= moved[0] + moved[1] + moved[2] + moved[3];
+    n -= Sum(moved);
     for (; k < count; ++k, p += 4) {
         std::uint32_t before;
         std::memcpy(&before, p, 4);
@@ -364,6 +363,92 @@ int FillSpan(std::uint8_t* p, int count, std::uint32_t ink) {
 }
 
 }  // namespace
+
+template <bool Masked, bool Scaled>
+inline __attribute__((always_inline)) int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, const DiscRow& row,
+                                                                   const Falloff& f, const Ink& ink) {
+    // Held in locals: the texel stores could otherwise alias them.
+    const Bytes inkBytes = Broadcast(ink.packed);
+    const float* const dx2 = row.dx2;
+    const std::uint8_t* const weight = row.weight;
+    const float dy2 = row.dy2, base = row.base, full = base * 256.f, inner2 = f.inner2, scale = f.scale;
+    const int cs = row.cs, ce = row.ce;
+    const float* const pairs = f.pairs;
+    // The strengths times 256 of texels x .. x + 3.
+    auto strengths = [&](int x) {
+        LaneFloats s;
+        if (x >= cs && x + 3 <= ce) {
+            s = LaneFloats{} + full;
+        } else {
+            // The falloff at each texel's squared distance, with the same float steps as At().
+            LaneFloats d2;
+            std::memcpy(&d2, dx2 + x, 16);
+            d2 += dy2;
+            LaneFloats v = (d2 - inner2) * scale;
+            v = Min(Max(v, LaneFloats{}), LaneFloats{} + 255.999f);
+            const Lanes i = __builtin_convertvector(v, Lanes);
+            const LaneFloats frac = v - __builtin_convertvector(i, LaneFloats);
+            // Through memory: four loads are cheaper than taking the lanes out one by one.
+            alignas(16) std::uint32_t at[4];
+            std::memcpy(at, &i, 16);
+            FloatPair q0, q1, q2, q3;
+            std::memcpy(&q0, pairs + 2 * size_t(at[0]), 8);
+            std::memcpy(&q1, pairs + 2 * size_t(at[1]), 8);
+            std::memcpy(&q2, pairs + 2 * size_t(at[2]), 8);
+            std::memcpy(&q3, pairs + 2 * size_t(at[3]), 8);
+            const LaneFloats lo = __builtin_shufflevector(q0, q1, 0, 1, 2, 3);
+            const LaneFloats hi = __builtin_shufflevector(q2, q3, 0, 1, 2, 3);
+            const LaneFloats t0 = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+            const LaneFloats dt = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+            s = t0 + dt * frac;
+            if constexpr (Scaled) s = base * s;
+            if (x + 3 >= cs && x <= ce) {
+                const Lanes xs = Lanes{0, 1, 2, 3} + x;
+                s = (xs >= cs) & (xs <= ce) ? LaneFloats{} + full : s;
+            }
+        }
+        if constexpr (Masked) {
+            const Lanes m = {weight[x], weight[x + 1], weight[x + 2], weight[x + 3]};
+            s *= __builtin_convertvector(m, LaneFloats) * (1.f / 255.f);
+        }
+        return s;
+    };
+    const int groups = (x1 - x0 + 1) / 4;
+    Lanes opaque = {-1, -1, -1, -1};
+    for (int g = 0; g < groups; ++g) {
+        Lanes t;
+        std::memcpy(&t, p + 16 * g, 16);
+        opaque &= t;
+    }
+    int n = 0, x = x0;
+    if (AllOpaque(opaque)) {
+        // Opaque below, the usual case: no test per texel.
+        Lanes same = {0, 0, 0, 0};   // -1 per texel left as it was
+        for (; x + 3 <= x1; x += 4, p += 16) {
+            Lanes before;
+            std::memcpy(&before, p, 16);
+            const Lanes after = Lanes(MixOpaque4(Bytes(before), inkBytes, WeightsOf(strengths(x))));
+            std::memcpy(p, &after, 16);
+            same += after == before;
+        }
+        n = 4 * groups + Sum(same);
+    } else {
+        Lanes moved = {0, 0, 0, 0};
+        for (; x + 3 <= x1; x += 4, p += 16) Blend4(p, strengths(x), ink, inkBytes, moved, n);
+        n -= Sum(moved);
+    }
+    for (; x <= x1; ++x, p += 4) {
+        float a = base;
+        if (x < cs || x > ce) a *= f.At(dx2[x] + dy2);
+        if constexpr (Masked) a *= weight[x] * (1.f / 255.f);
+        std::uint32_t before;
+        std::memcpy(&before, p, 4);
+        const std::uint32_t after = Mix(before, ink, a);
+        std::memcpy(p, &after, 4);
+        n += after != before;
+    }
+    return n;
+}
 
 float* PaintCanvas::RowStrengths(int count) {
     if (rowStrength_.size() < size_t(count) + 4) rowStrength_.resize(size_t(count) + 4);
@@ -410,16 +495,32 @@ int PaintCanvas::BlendRow(int y, int xs, int xe, const Ink& ink, float* a) {
 int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
     if (!texture_ || texture_->Empty() || !std::isfinite(center.x) || !std::isfinite(center.y)) return 0;
     Begin();
-    const int w = Width(), h = Height();
-    const float r = std::max(brush.radius, 0.5f), r2 = r * r;
+    const float r = std::max(brush.radius, 0.5f);
     const Ink ink = MakeInk(glm::clamp(brush.color, 0.f, 1.f) * 255.f);
     const float base = std::clamp(brush.opacity, 0.f, 1.f) * std::clamp(brush.color.a, 0.f, 1.f);
     if (base <= 0.f) return 0;
-    const float inner = r * std::clamp(brush.hardness, 0.f, 1.f), inner2 = inner * inner;
+    const float inner = r * std::clamp(brush.hardness, 0.f, 1.f);
     const Falloff& falloff = FalloffFor(r, inner);
-    const bool masked = !maskWeight_.empty(), watched = !watchers_.empty();
+    if (!maskWeight_.empty()) return PaintDiscRows<true, true>(center, r, inner, base, ink, falloff);
+    // At full strength the product with it would leave every strength as it is.
+    if (base != 1.f) return PaintDiscRows<false, true>(center, r, inner, base, ink, falloff);
+    return PaintDiscRows<false, false>(center, r, inner, base, ink, falloff);
+}
+
+template <bool Masked, bool Scaled>
+int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff) {
+    const int w = Width(), h = Height();
+    const float r2 = r * r, inner2 = inner * inner;
+    const bool watched = !watchers_.empty();
     int y0 = std::max(0, int(std::floor(center.y - r))), y1 = std::min(h - 1, int(std::ceil(center.y + r)));
     const int px0 = std::max(0, int(std::floor(center.x - r))), px1 = std::min(w - 1, int(std::ceil(center.x + r)));
+    // A column's squared distance from the centre is the same in every row.
+    if (columnDx2_.size() < size_t(w)) columnDx2_.resize(size_t(w));
+    float* const dx2 = columnDx2_.data();
+    for (int x = px0; x <= px1; ++x) {
+        const float dx = x + 0.5f - center.x;
+        dx2[x] = dx * dx;
+    }
     int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
     for (int y = y0; y <= y1; ++y) {
         const float dy = y + 0.5f - center.y, dy2 = dy * dy;
@@ -438,22 +539,22 @@ int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
             if (cs > ce) cs = xe + 1, ce = xe;
         }
         const int count = xe - xs + 1;
-        float* a = RowStrengths(count);
-        SoftStrengths(a, xs, cs - 1, center.x, dy2, base, falloff);
-        SoftStrengths(a + (ce + 1 - xs), ce + 1, xe, center.x, dy2, base, falloff);
+        const std::uint32_t first = std::uint32_t(y) * std::uint32_t(w) + std::uint32_t(xs);
+        if (watched) SaveBefore(first, std::uint32_t(count));
+        std::uint8_t* p = MutableData() + size_t(y) * size_t(w) * 4;   // the row; texel x at p + 4x
+        const DiscRow row{dx2, dy2, cs, ce, base, Masked ? maskWeight_.data() + size_t(y) * w : nullptr};
         int n;
-        if (masked || base < 1.f) {
-            std::fill(a + (cs - xs), a + (ce - xs + 1), base);
-            n = BlendRow(y, xs, xe, ink, a);
+        // Unmasked at full strength the core takes the ink as it is. The soft ends are
+        // painted four texels at a time, each rounded out to whole fours into the core.
+        const int left = (cs - xs + 3) & ~3, right = (xe - ce + 3) & ~3;
+        if (!Scaled && left + right <= count) {
+            n = PaintDiscSpan<Masked, Scaled>(p + size_t(xs) * 4, xs, xs + left - 1, row, falloff, ink) +
+                FillSpan(p + size_t(xs + left) * 4, count - left - right, ink.packed) +
+                PaintDiscSpan<Masked, Scaled>(p + size_t(xe + 1 - right) * 4, xe + 1 - right, xe, row, falloff, ink);
         } else {
-            // Unmasked: the soft ends blended, the core filled.
-            const std::uint32_t first = std::uint32_t(y) * std::uint32_t(w) + std::uint32_t(xs);
-            if (watched) SaveBefore(first, std::uint32_t(count));
-            std::uint8_t* p = MutableData() + size_t(first) * 4;
-            n = BlendSpan(p, a, cs - xs, ink) + FillSpan(p + size_t(cs - xs) * 4, ce - cs + 1, ink.packed) +
-                BlendSpan(p + size_t(ce + 1 - xs) * 4, a + (ce + 1 - xs), xe - ce, ink);
-            if (watched && n) Report(first, std::uint32_t(count));
+            n = PaintDiscSpan<Masked, Scaled>(p + size_t(xs) * 4, xs, xe, row, falloff, ink);
         }
+        if (watched && n) Report(first, std::uint32_t(count));
         if (n) {
             changed += n;
             bx0 = std::min(bx0, xs); bx1 = std::max(bx1, xe);
