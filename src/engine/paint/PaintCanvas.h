@@ -91,6 +91,11 @@ public:
     void AddWatcher(PaintWatcher* watcher);
     void RemoveWatcher(PaintWatcher* watcher);
 
+    // Soft brushes run eight texels at a time where the processor can (the default), else
+    // four; the texels come out the same either way.
+    static bool HasWideLanes();
+    static void UseWideLanes(bool use);
+
     // Someone wrote the texture without going through the canvas: watchers recount.
     // Called by every operation and by counters before they answer, so such writes are
     // noticed (by the texture's version) rather than silently miscounted.
@@ -122,14 +127,16 @@ private:
         float base;                   // full strength (opacity times the colour's alpha)
         const std::uint8_t* weight;   // the mask's weights, at weight[x]; null: unmasked
     };
-    // Paints texels x0 .. x1 of a disc's row at p (texel x0) at their strengths, four at a
-    // time with a scalar tail; returns how many changed.
-    // Masked: row.weight is set; Scaled: row.base is below 1 (or masked).
-    template <bool Masked, bool Scaled>
+    // Paints texels x0 .. x1 of a disc's row at p (texel x0) at their strengths, N texels at
+    // a time (then four, then one by one); returns how many changed. Masked: row.weight is
+    // set; Scaled: row.base is below 1 (or masked).
+    template <int N, bool Masked, bool Scaled>
     static int PaintDiscSpan(std::uint8_t* p, int x0, int x1, const DiscRow& row, const Falloff& f, const Ink& ink);
-    // PaintDisc's rows, once the brush is known.
-    template <bool Masked, bool Scaled>
+    // PaintDisc's rows once the brush is known; kind 0: full strength, 1: below it, 2: masked.
+    template <int N, bool Masked, bool Scaled>
     int PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
+    int PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
+    int PaintDiscWide(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
     void Begin();
     void Finish(int x0, int y0, int x1, int y1);
     // Keeps the old values of texels first .. first + count - 1 (before they are painted).
@@ -150,6 +157,8 @@ private:
     int BlendRow(int y, int xs, int xe, const Ink& ink, float* a);
     // Asks for the texels xs..xe of row y (and their mask weights) ahead of painting them.
     void Prefetch(int y, int xs, int xe) const;
+
+    static bool wideLanes_;
 
     TexturePtr texture_;
     std::vector<std::uint8_t> initial_;   // empty while the initial state is one colour
