@@ -291,6 +291,18 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     assert.ok(Math.abs(box.width - phone.width) <= 1 && Math.abs(box.height - phone.height) <= 1, `canvas ${JSON.stringify(box)}`);
     const finger = new Finger(page, await context.newCDPSession(page), box);
 
+    // The daily bonus greets a new player, so back belongs to the game: the browser's back
+    // button closes the popup, and the page stays on the hub with no history entry held.
+    const holdsBack = () => page.evaluate(() => document.getElementById('canvas')?.dataset.back === '1');
+    assert.ok(await holdsBack(), 'with a popup open the page holds a history entry for back');
+    await page.goBack({ waitUntil: 'commit' });
+    const until = Date.now() + 30000;
+    while ((await holdsBack()) && Date.now() < until) await sleep(100);
+    assert.ok(!(await holdsBack()), 'the back button closed the popup');
+    assert.equal((await seen(page)).scene, 'Hub', 'back closed the popup and left the page where it was');
+    await settle(page, 1);
+    await snap('hub-after-back');
+
     const level = await startLevel(page, finger);
     assert.equal(level.level, '1', 'a new player starts at level 1');
     await snap('level');

@@ -68,6 +68,38 @@ EM_JS(int, kesto_open_tab, (const char* address), {
     }
 });
 
+// The browser's back button. While the game wants back, the page sits on a history entry of
+// its own (state kestoBack); leaving that entry is a back press. Dropping the entry when back
+// is no longer wanted steps back over it, and that step is not a press.
+EM_JS(void, kesto_history_listen, (), {
+    if (Module.kestoHistory) return;
+    Module.kestoHistory = {ignore: 0, left: 0};
+    // A reload keeps the entry it was on; it is a plain one for this page.
+    if (history.state && history.state.kestoBack) history.replaceState(null, '');
+    window.addEventListener('popstate', function(e) {
+        var h = Module.kestoHistory;
+        if (e.state && e.state.kestoBack) return;   // forward onto an entry of ours
+        if (h.ignore > 0) { h.ignore--; return; }
+        h.left++;
+    });
+});
+
+EM_JS(void, kesto_history_push, (), { history.pushState({kestoBack: true}, ''); });
+
+EM_JS(void, kesto_history_drop, (), {
+    if (!history.state || !history.state.kestoBack) return;
+    Module.kestoHistory.ignore++;
+    history.back();
+});
+
+// How many times the player left the entry since the last call.
+EM_JS(int, kesto_history_left, (), {
+    var h = Module.kestoHistory;
+    var n = h ? h.left : 0;
+    if (h) h.left = 0;
+    return n;
+});
+
 // Browsers keep sound suspended until the player touches the page.
 EM_JS(void, kesto_resume_sound, (), {
     if (typeof AL === 'undefined' || !AL.contexts) return;
@@ -183,6 +215,7 @@ bool BrowserPlatform::Init(std::string& error) {
     renderHook_ = runtime_.AddHook(FramePhase::Render, [this] { target_.Draw(*renderer_, content_, width_, height_); });
 
     ListenToInput(true);
+    kesto_history_listen();
     InstallServices();
     lastTime_ = emscripten_get_now();
     Log::Debug("browser: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
@@ -318,6 +351,22 @@ void BrowserPlatform::MouseChanged(int kind, double cssX, double cssY, bool left
 
 void BrowserPlatform::BackPressed() { BackKey::Press(runtime_); }
 
+void BrowserPlatform::FollowBackKey() {
+    if (kesto_history_left() > 0 && historyEntry_) {
+        historyEntry_ = false;
+        BackPressed();
+    }
+    // After a press the popup is still open this frame; the entry comes back at once, and goes
+    // when the popup has closed, so a back that changed nothing can be pressed again.
+    const bool wanted = BackKey::Wanted(runtime_);
+    if (wanted && !historyEntry_) kesto_history_push();
+    if (!wanted && historyEntry_) kesto_history_drop();
+    if (wanted != historyEntry_) {
+        historyEntry_ = wanted;
+        kesto_set_canvas_data(options_.canvas.c_str(), "data-back", wanted ? "1" : "0");
+    }
+}
+
 void BrowserPlatform::UserGesture() {
     kesto_resume_sound();
     if (gestureSeen_) return;
@@ -344,6 +393,7 @@ void BrowserPlatform::Frame() {
     lastTime_ = now;
     emscripten_webgl_make_context_current(context_);
     runtime_.Tick(dt);
+    FollowBackKey();
     lastTickMs_ = emscripten_get_now() - now;
     tickMsSum_ += lastTickMs_;
     const char* canvas = options_.canvas.c_str();

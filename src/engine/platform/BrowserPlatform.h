@@ -67,6 +67,7 @@ private:
     void FollowCanvas();
     void UpdateLayout();
     void ListenToInput(bool on);
+    void FollowBackKey();
     void InstallServices();
     glm::vec2 ToScreen(double cssX, double cssY) const;
 
@@ -80,6 +81,7 @@ private:
     std::map<long, int> fingers_;   // touch identifier to raw finger index
     bool mouseDown_ = false;
     bool gestureSeen_ = false;
+    bool historyEntry_ = false;   // the page sits on its own history entry for the back button
     double cssWidth_ = 0.0, cssHeight_ = 0.0;
     int width_ = 0, height_ = 0;   // canvas pixels
     Insets insets_;                // canvas pixels

@@ -40,6 +40,7 @@ void PopupsHolder::Initialize() {
     backListener_ = Engine::MessageBus::Of(GetRuntime()).Listen(Engine::BackKey::kPressed, [this](Engine::Message& m) {
         OnBackPressed(m);
     });
+    StackChanged();
 }
 
 void PopupsHolder::Show(const std::string& popupType) {
@@ -53,6 +54,7 @@ void PopupsHolder::Show(const std::string& popupType) {
     popup->WillOpen();
     popup->Object().SetActive(true);
     if (touchGuard) touchGuard->Object().SetActive(true);
+    StackChanged();
 }
 
 void PopupsHolder::ClosePeek() {
@@ -64,6 +66,7 @@ void PopupsHolder::ClosePeek() {
     popupStack.pop_back();
     popup->Object().SetActive(false);
     if (touchGuard) touchGuard->Object().SetActive(!popupStack.empty());
+    StackChanged();
     popup->OnClosed();
 }
 
@@ -78,6 +81,7 @@ void PopupsHolder::OnPopupClosed(Engine::Message& message) {
     popupStack.back()->Object().SetActive(false);
     popupStack.pop_back();
     if (touchGuard) touchGuard->Object().SetActive(!popupStack.empty());
+    StackChanged();
     LogStack();
 }
 
@@ -89,6 +93,9 @@ void PopupsHolder::OnBackPressed(Engine::Message& message) {
     message.handled = true;
     popup->closeButton->Click();
 }
+
+// Back means something exactly while a popup is open.
+void PopupsHolder::StackChanged() { Engine::BackKey::SetWanted(GetRuntime(), !popupStack.empty()); }
 
 void PopupsHolder::LogStack() const {
     std::string line = "stack: ";
@@ -105,6 +112,7 @@ void PopupsHolder::OnDestroy() {
     backListener_.Reset();
     popupRefsDict.clear();
     popupStack.clear();
+    StackChanged();
 }
 
 }  // namespace Kesto::UI

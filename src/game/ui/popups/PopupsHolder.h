@@ -20,7 +20,7 @@ class PopupBase;
 // object name in upper case and hides it; Show pushes one in front; the top one closes by
 // its own button (popped at the next update, on "on_popup_closed") or by a tap on the
 // touch guard behind the open popups (popped at once). The back key presses the front
-// popup's close button.
+// popup's close button, and the back key is wanted exactly while a popup is open.
 class PopupsHolder : public Engine::Component {
 public:
     Engine::UiButton* touchGuard = nullptr;       // full screen, active while a popup is open
@@ -44,6 +44,7 @@ private:
     void ClosePeek();
     void OnPopupClosed(Engine::Message& message);
     void OnBackPressed(Engine::Message& message);
+    void StackChanged();
     void LogStack() const;
 
     Engine::Subscription closedListener_;

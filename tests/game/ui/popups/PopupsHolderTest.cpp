@@ -196,9 +196,11 @@ TEST_F(PopupsHolderTest, BackClosesTheFrontPopupAsItsCloseButtonDoesAndNothingWi
     h.Step(2);
     EXPECT_EQ(holder->currentPopup(), nullptr);
     EXPECT_FALSE(log.Contains(LogLevel::Error, "No popup to close?"));
+    EXPECT_FALSE(BackKey::Wanted(h.Runtime()));
 
     holder->Show("Settings");
     holder->Show("Shop");
+    EXPECT_TRUE(BackKey::Wanted(h.Runtime()));
     h.Step();
     const size_t taps = Taps();
     BackKey::Press(h.Runtime());
@@ -207,6 +209,7 @@ TEST_F(PopupsHolderTest, BackClosesTheFrontPopupAsItsCloseButtonDoesAndNothingWi
     EXPECT_TRUE(Open("Settings"));
     EXPECT_EQ(popups["Shop"]->closed, 1);
     EXPECT_EQ(Taps(), taps + 1);
+    EXPECT_TRUE(BackKey::Wanted(h.Runtime()));
 
     // A close button that cannot be pressed now keeps its popup.
     popups["Settings"]->closeButton->SetInteractable(false);
@@ -218,6 +221,14 @@ TEST_F(PopupsHolderTest, BackClosesTheFrontPopupAsItsCloseButtonDoesAndNothingWi
     h.Step(2);
     EXPECT_FALSE(Open("Settings"));
     EXPECT_FALSE(GuardShown());
+    EXPECT_FALSE(BackKey::Wanted(h.Runtime()));
+
+    // A tap on the guard behind the popups pops at once, and back goes with the last popup.
+    holder->Show("Shop");
+    h.Step();
+    EXPECT_TRUE(BackKey::Wanted(h.Runtime()));
+    TapGuard();
+    EXPECT_FALSE(BackKey::Wanted(h.Runtime()));
 }
 
 TEST_F(PopupsHolderTest, ACloseMessageThatMissesTheTopOrFindsNoPopupChangesNothing) {
