@@ -730,6 +730,11 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
 
 int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
                              float opacity) {
+    return DrawTexture(picture, center, halfSize, tint, opacity, {0, 0, Width(), Height()});
+}
+
+int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
+                             float opacity, const DirtyRect& within) {
     if (!texture_ || texture_->Empty() || picture.Empty() || halfSize.x <= 0.f || halfSize.y <= 0.f) return 0;
     if (!std::isfinite(center.x) || !std::isfinite(center.y)) return 0;
     opacity = std::clamp(opacity, 0.f, 1.f);
@@ -737,64 +742,97 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     Begin();
     const int w = Width(), h = Height();
     const float left = center.x - halfSize.x, bottom = center.y - halfSize.y;
-    const int x0 = std::max(0, int(std::ceil(left - 0.5f)));
-    const int x1 = std::min(w - 1, int(std::floor(center.x + halfSize.x - 0.5f)));
-    const int y0 = std::max(0, int(std::ceil(bottom - 0.5f)));
-    const int y1 = std::min(h - 1, int(std::floor(center.y + halfSize.y - 0.5f)));
+    const int x0 = std::max({0, within.x0, int(std::ceil(left - 0.5f))});
+    const int x1 = std::min({w - 1, within.x1 - 1, int(std::floor(center.x + halfSize.x - 0.5f))});
+    const int y0 = std::max({0, within.y0, int(std::ceil(bottom - 0.5f))});
+    const int y1 = std::min({h - 1, within.y1 - 1, int(std::floor(center.y + halfSize.y - 0.5f))});
     if (x1 < x0 || y1 < y0) return 0;
     const int pw = picture.Width(), ph = picture.Height();
     const std::uint8_t* pp = picture.Pixels().data();
     std::uint8_t* data = MutableData();
-    // The horizontal taps are the same for every row: worked out once per column.
+    // The horizontal taps are the same for every row: worked out once per column. They only
+    // grow along the row, so the texels that reach a picture column form one run.
     taps_.resize(size_t(x1 - x0 + 1));
     for (int x = x0; x <= x1; ++x) {
         const float sx = (x + 0.5f - left) / (2.f * halfSize.x) * pw - 0.5f;
         const int ix = int(std::floor(sx));
         taps_[size_t(x - x0)] = {std::clamp(ix, 0, pw - 1) * 4, std::clamp(ix + 1, 0, pw - 1) * 4, sx - ix};
     }
-    int changed = 0, by0 = h, by1 = -1;
+    // The texels x0 + i .. x0 + j whose taps reach picture columns first .. last.
+    auto reaching = [&](TexelRun cols) -> TexelRun {
+        const int lo = cols.first * 4, hi = cols.last * 4;
+        const auto b = std::partition_point(taps_.begin(), taps_.end(), [&](const Tap& t) { return t.x1 < lo; });
+        const auto e = std::partition_point(b, taps_.end(), [&](const Tap& t) { return t.x0 <= hi; });
+        return {int(b - taps_.begin()), int(e - taps_.begin()) - 1};
+    };
+    int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
     const bool watched = !watchers_.empty();
     for (int y = y0; y <= y1; ++y) {
         const float sy = (y + 0.5f - bottom) / (2.f * halfSize.y) * ph - 0.5f;
         const int iy = int(std::floor(sy));
         const float fy = sy - iy;
-        const std::uint8_t* r0 = pp + size_t(std::clamp(iy, 0, ph - 1)) * pw * 4;
-        const std::uint8_t* r1 = pp + size_t(std::clamp(iy + 1, 0, ph - 1)) * pw * 4;
-        const std::uint32_t row = std::uint32_t(y) * std::uint32_t(w);
-        if (watched) SaveBefore(row + std::uint32_t(x0), std::uint32_t(x1 - x0 + 1));
-        int n = 0;
-        for (int x = x0; x <= x1; ++x) {
-            const Tap& t = taps_[size_t(x - x0)];
-            const std::uint8_t *p00 = r0 + t.x0, *p10 = r0 + t.x1, *p01 = r1 + t.x0, *p11 = r1 + t.x1;
-            auto channel = [&](int i) {
-                const float lower = p00[i] + (p10[i] - p00[i]) * t.fx;
-                const float upper = p01[i] + (p11[i] - p01[i]) * t.fx;
-                return (lower + (upper - lower) * fy) * tint[i];
-            };
-            // Alpha first: where the picture is clear nothing changes, and most of a picture is.
-            glm::vec4 c;
-            c.a = channel(3);
-            float a = c.a * (1.f / 255.f) * opacity;
-            if (!maskWeight_.empty()) a *= maskWeight_[row + x] * (1.f / 255.f);
-            if (a <= 0.f) continue;
-            c.r = channel(0);
-            c.g = channel(1);
-            c.b = channel(2);
-            std::uint8_t* p = data + size_t(row + x) * 4;
-            std::uint32_t before;
-            std::memcpy(&before, p, 4);
-            const std::uint32_t after = Mix(before, MakeInk(glm::clamp(c, 0.f, 255.f)), a);
-            std::memcpy(p, &after, 4);
-            n += after != before;
+        const int iy0 = std::clamp(iy, 0, ph - 1), iy1 = std::clamp(iy + 1, 0, ph - 1);
+        const std::uint8_t* r0 = pp + size_t(iy0) * pw * 4;
+        const std::uint8_t* r1 = pp + size_t(iy1) * pw * 4;
+        // Where both picture rows are clear every weight of alpha is zero and nothing changes:
+        // only the texels that reach a visible run of either row are worked out.
+        drawRuns_.clear();
+        {
+            const std::vector<TexelRun>& a = picture.VisibleRuns(iy0);
+            const std::vector<TexelRun>& b = picture.VisibleRuns(iy1);
+            size_t i = 0, j = 0;
+            const bool two = iy1 != iy0;
+            while (i < a.size() || (two && j < b.size())) {
+                TexelRun cols;
+                if (two && j < b.size() && (i == a.size() || b[j].first < a[i].first)) cols = b[j++];
+                else cols = a[i++];
+                const TexelRun t = reaching(cols);
+                if (t.last < t.first) continue;
+                if (!drawRuns_.empty() && t.first <= drawRuns_.back().last + 1)
+                    drawRuns_.back().last = std::max(drawRuns_.back().last, t.last);
+                else
+                    drawRuns_.push_back(t);
+            }
         }
-        if (watched && n) Report(row + std::uint32_t(x0), std::uint32_t(x1 - x0 + 1));
+        if (drawRuns_.empty()) continue;
+        const int rx0 = x0 + drawRuns_.front().first, rx1 = x0 + drawRuns_.back().last;
+        const std::uint32_t row = std::uint32_t(y) * std::uint32_t(w);
+        if (watched) SaveBefore(row + std::uint32_t(rx0), std::uint32_t(rx1 - rx0 + 1));
+        int n = 0;
+        for (const TexelRun& run : drawRuns_)
+            for (int x = x0 + run.first; x <= x0 + run.last; ++x) {
+                const Tap& t = taps_[size_t(x - x0)];
+                const std::uint8_t *p00 = r0 + t.x0, *p10 = r0 + t.x1, *p01 = r1 + t.x0, *p11 = r1 + t.x1;
+                auto channel = [&](int i) {
+                    const float lower = p00[i] + (p10[i] - p00[i]) * t.fx;
+                    const float upper = p01[i] + (p11[i] - p01[i]) * t.fx;
+                    return (lower + (upper - lower) * fy) * tint[i];
+                };
+                glm::vec4 c;
+                c.a = channel(3);
+                float a = c.a * (1.f / 255.f) * opacity;
+                if (!maskWeight_.empty()) a *= maskWeight_[row + x] * (1.f / 255.f);
+                if (a <= 0.f) continue;
+                c.r = channel(0);
+                c.g = channel(1);
+                c.b = channel(2);
+                std::uint8_t* p = data + size_t(row + x) * 4;
+                std::uint32_t before;
+                std::memcpy(&before, p, 4);
+                const std::uint32_t after = Mix(before, MakeInk(glm::clamp(c, 0.f, 255.f)), a);
+                std::memcpy(p, &after, 4);
+                n += after != before;
+            }
+        if (watched && n) Report(row + std::uint32_t(rx0), std::uint32_t(rx1 - rx0 + 1));
         if (n) {
             changed += n;
+            bx0 = std::min(bx0, rx0);
+            bx1 = std::max(bx1, rx1);
             by0 = std::min(by0, y);
             by1 = y;
         }
     }
-    if (changed) Finish(x0, by0, x1 + 1, by1 + 1);
+    if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
     return changed;
 }
 
@@ -819,6 +857,19 @@ void PaintCanvas::Clear() {
     SyncExternalChanges();
     const DirtyRect r = paintedSinceClear_;
     paintedSinceClear_ = {};
+    Restore(r);
+}
+
+void PaintCanvas::Clear(const DirtyRect& within) {
+    if (!texture_) return;
+    SyncExternalChanges();
+    // What was painted outside stays painted: the record of it stays as it was.
+    const DirtyRect& p = paintedSinceClear_;
+    Restore({std::max(p.x0, within.x0), std::max(p.y0, within.y0), std::min(p.x1, within.x1),
+             std::min(p.y1, within.y1)});
+}
+
+void PaintCanvas::Restore(const DirtyRect& r) {
     if (r.Empty()) return;
     const std::uint32_t w = std::uint32_t(Width()), count = std::uint32_t(r.x1 - r.x0);
     std::uint8_t* data = MutableData();

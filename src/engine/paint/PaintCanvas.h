@@ -66,6 +66,8 @@ public:
 
     // Puts every painted texel back to the initial state (cost: the area painted since).
     void Clear();
+    // The same for the texels within that rectangle only.
+    void Clear(const DirtyRect& within);
 
     // Alpha of the mask (resampled to this canvas, nearest texel) scales the strength of
     // every paint operation; alpha 0 blocks it. Null: no mask.
@@ -80,8 +82,12 @@ public:
     int PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, bool skipStart = false);
     // Draws picture (tinted, alpha times opacity) into the rectangle centred at center with
     // the given half extents in texels, picture u along +x and v along +y, sampled bilinearly.
+    // Where the picture is clear the texels are skipped at little cost. Only the texels within
+    // `within` are drawn (the same bytes a whole drawing gives them).
     int DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
                     float opacity);
+    int DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
+                    float opacity, const DirtyRect& within);
     // Sets one texel (no blending, no mask).
     bool SetTexel(int x, int y, glm::u8vec4 rgba);
 
@@ -138,6 +144,7 @@ private:
     int PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
     int PaintDiscWide(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
     void Begin();
+    void Restore(const DirtyRect& r);
     void Finish(int x0, int y0, int x1, int y1);
     // Keeps the old values of texels first .. first + count - 1 (before they are painted).
     void SaveBefore(std::uint32_t first, std::uint32_t count);
@@ -179,6 +186,7 @@ private:
         float fx;     // weight of the second
     };
     std::vector<Tap> taps_;              // DrawTexture's columns
+    std::vector<TexelRun> drawRuns_;     // DrawTexture's texels of one row that the picture reaches
     std::vector<float> rowStrength_;     // PaintRow's strengths along one row
     Falloff falloff_;                    // the last brush's
     std::vector<float> columnDx2_;       // PaintDisc's squared column distances
