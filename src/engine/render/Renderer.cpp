@@ -95,7 +95,7 @@ Renderer::Renderer(Runtime& runtime, std::string versionLine)
     : runtime_(runtime), registry_(runtime.Service<RenderRegistry>()), versionLine_(std::move(versionLine)) {
     // The UI service's draw list when the scene has a UI.
     uiSource_ = [&rt = runtime_]() -> const UiDrawList* {
-        const UiSystem* ui = rt.FindService<UiSystem>();
+        UiSystem* ui = rt.FindService<UiSystem>();
         return ui ? &ui->DrawList() : nullptr;
     };
     white_ = MakeSolidTexture({255, 255, 255, 255});

@@ -87,10 +87,15 @@ std::uint64_t Paint(const StrokeCase& c) {
 
 class PaintCanvasStrokes : public ::testing::TestWithParam<StrokeCase> {};
 
-// Speed work on the brushes must not move a single texel.
+// Speed work on the brushes must not move a single texel, in four-texel lanes or wider.
 TEST_P(PaintCanvasStrokes, TexelsStayAsTheyWere) {
     const StrokeCase& c = GetParam();
-    EXPECT_EQ(Paint(c), c.digest) << c.name << ": 0x" << std::hex << Paint(c);
+    for (bool wide : {false, true}) {
+        PaintCanvas::UseWideLanes(wide);
+        const std::uint64_t got = Paint(c);
+        EXPECT_EQ(got, c.digest) << c.name << (wide ? " wide" : " narrow") << ": 0x" << std::hex << got;
+    }
+    PaintCanvas::UseWideLanes(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintCanvasStrokes,
