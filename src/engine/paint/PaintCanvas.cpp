@@ -733,13 +733,13 @@ namespace {
 inline Lanes Texel(const std::uint8_t* p) { return Lanes{p[0], p[1], p[2], p[3]}; }
 
 // A picture's bilinear blend of four texels, per channel: along x on both rows, then along y.
-inline LaneFloats Bilinear(const std::uint8_t* p00, const std::uint8_t* p10, const std::uint8_t* p01,
+inline Floats<4> Bilinear(const std::uint8_t* p00, const std::uint8_t* p10, const std::uint8_t* p01,
                            const std::uint8_t* p11, float fx, float fy) {
     const Lanes q00 = Texel(p00), q10 = Texel(p10), q01 = Texel(p01), q11 = Texel(p11);
-    const LaneFloats lower =
-        __builtin_convertvector(q00, LaneFloats) + __builtin_convertvector(q10 - q00, LaneFloats) * fx;
-    const LaneFloats upper =
-        __builtin_convertvector(q01, LaneFloats) + __builtin_convertvector(q11 - q01, LaneFloats) * fx;
+    const Floats<4> lower =
+        __builtin_convertvector(q00, Floats<4>) + __builtin_convertvector(q10 - q00, Floats<4>) * fx;
+    const Floats<4> upper =
+        __builtin_convertvector(q01, Floats<4>) + __builtin_convertvector(q11 - q01, Floats<4>) * fx;
     return lower + (upper - lower) * fy;
 }
 
@@ -790,7 +790,7 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     auto reaching = [&](TexelRun cols) -> TexelRun {
         return {reachFrom_[size_t(cols.first)], reachTo_[size_t(cols.last)]};
     };
-    const LaneFloats tint4 = {tint.r, tint.g, tint.b, tint.a};
+    const Floats<4> tint4 = {tint.r, tint.g, tint.b, tint.a};
     int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
     const bool watched = !watchers_.empty();
     for (int y = y0; y <= y1; ++y) {
@@ -829,7 +829,7 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
             for (int x = x0 + run.first; x <= x0 + run.last; ++x) {
                 const Tap& t = taps_[size_t(x - x0)];
                 // The four channels side by side, each with the same operations one alone gets.
-                const LaneFloats v = Bilinear(r0 + t.x0, r0 + t.x1, r1 + t.x0, r1 + t.x1, t.fx, fy) * tint4;
+                const Floats<4> v = Bilinear(r0 + t.x0, r0 + t.x1, r1 + t.x0, r1 + t.x1, t.fx, fy) * tint4;
                 float a = v[3] * (1.f / 255.f) * opacity;
                 if (!maskWeight_.empty()) a *= maskWeight_[row + x] * (1.f / 255.f);
                 if (a <= 0.f) continue;
