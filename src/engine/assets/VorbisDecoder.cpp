@@ -12,23 +12,42 @@ namespace Engine {
 
 namespace {
 
-// The Ogg checksum: CRC-32 with polynomial 0x04c11db7, no reflection, zero start.
-std::uint32_t PageCrc(const unsigned char* page, size_t size) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
+// The Ogg checksum: CRC-32 with polynomial 0x04c11db7, no reflection, zero start. Eight
+// bytes a step through eight tables (table k: a byte followed by k zero bytes), since boot
+// checks every page of the music.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+const CrcTables& Tables() {
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t r = i << 24;
             for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? (r << 1) ^ 0x04c11db7u : r << 1;
-            t[i] = r;
+            t[0][i] = r;
         }
+        for (int k = 1; k < 8; ++k)
+            for (std::uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
         return t;
     }();
-    std::uint32_t crc = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const unsigned char b = i >= 22 && i < 26 ? 0 : page[i];   // the checksum field counts as zero
-        crc = (crc << 8) ^ table[((crc >> 24) ^ b) & 0xffu];
+    return tables;
+}
+
+std::uint32_t Crc(std::uint32_t crc, const unsigned char* p, size_t size) {
+    const CrcTables& t = Tables();
+    for (; size >= 8; p += 8, size -= 8) {
+        const std::uint32_t hi = crc ^ (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]);
+        crc = t[7][hi >> 24] ^ t[6][(hi >> 16) & 0xffu] ^ t[5][(hi >> 8) & 0xffu] ^ t[4][hi & 0xffu] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
+    for (; size > 0; ++p, --size) crc = (crc << 8) ^ t[0][(crc >> 24) ^ *p];
     return crc;
+}
+
+std::uint32_t PageCrc(const unsigned char* page, size_t size) {
+    static const unsigned char zeros[4] = {};
+    std::uint32_t crc = Crc(0, page, 22);
+    crc = Crc(crc, zeros, 4);   // the checksum field counts as zero
+    return Crc(crc, page + 26, size - 26);
 }
 
 std::uint32_t U32(const unsigned char* p) {

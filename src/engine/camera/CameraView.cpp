@@ -8,11 +8,17 @@
 
 namespace Engine {
 
+float CameraView::FieldOfViewAt(float fov, float aspect) {
+    if (!(aspect > 0.f) || aspect >= kFullWidthAspect) return fov;
+    const float t = std::tan(glm::radians(fov) * 0.5f) * kFullWidthAspect / aspect;
+    return glm::degrees(2.f * std::atan(t));
+}
+
 CameraView CameraView::From(const Transform& pose, float fov, float nearClip, float farClip, float aspect) {
     CameraView v;
     v.position = pose.Position();
     v.rotation = pose.Rotation();
-    v.fieldOfView = fov;
+    v.fieldOfView = FieldOfViewAt(fov, aspect);
     v.nearClip = nearClip;
     v.farClip = farClip;
     v.aspect = aspect;

@@ -32,7 +32,13 @@ struct CameraView {
     float farClip = 1000.f;
     float aspect = 9.f / 16.f;  // width / height
 
-    // The view from a transform's world pose through a lens.
+    // A lens's vertical field of view holds on screens of 9:16 and wider. A taller phone
+    // (9:19.5, say) would see less of each side, so there the lens opens up until it sees
+    // the width a 9:16 screen sees: a scene framed for 9:16 never loses its sides.
+    static constexpr float kFullWidthAspect = 9.f / 16.f;
+    static float FieldOfViewAt(float fieldOfView, float aspect);
+
+    // The view from a transform's world pose through a lens (its field of view as above).
     static CameraView From(const Transform& pose, float fieldOfView, float nearClip, float farClip, float aspect);
 
     glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }

@@ -22,7 +22,7 @@ void Component::SetEnabled(bool enabled) {
     else if (object_ && object_->ActiveInHierarchy() && !object_->awaitingBuild_) SetLive(true);
 }
 
-void Component::SetLive(bool live) {
+void Component::Switch(bool live) {
     if (destroyed_) return;
     SceneManager& scenes = object_->Scenes();
     if (live) {

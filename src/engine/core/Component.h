@@ -56,6 +56,7 @@ private:
     friend class SceneManager;
 
     void SetLive(bool live);  // runs OnCreate/OnEnable or OnDisable as needed
+    void Switch(bool live);   // SetLive with the pass lists and the first calls
     void RunStart();
     void RunDestroy();
 
@@ -73,5 +74,25 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     mutable std::shared_ptr<int> routine_;   // made on first use, dropped at each disable
 };
+
+// Inline for the common case of an object (a pooled one) going off and on again after its
+// first frame: components that joined no pass, or left them, only hear the calls.
+inline void Component::SetLive(bool live) {
+    if (live == live_ || destroyed_) return;
+    if (live) {
+        if (created_ && !enabled_) return;   // waits for SetEnabled(true)
+        if (created_ && started_ && noUpdate_ && noAfterUpdate_) {
+            live_ = true;
+            OnEnable();
+            return;
+        }
+    } else if (updateSlot_ < 0 && afterSlot_ < 0 && startSlot_ < 0) {
+        live_ = false;
+        if (routine_) routine_.reset();   // frame-stepped routines end with the disable
+        OnDisable();
+        return;
+    }
+    Switch(live);
+}
 
 }  // namespace Engine

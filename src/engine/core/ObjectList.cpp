@@ -9,30 +9,33 @@ ObjectList::ObjectList() = default;
 ObjectList::~ObjectList() { Clear(); }
 
 void ObjectList::Clear() {
-    items_.clear();
-    holes_ = 0;
+    // Handed over first: an object's destructor must find its list in a state it can read.
+    std::vector<SceneObject*> items;
+    items.swap(items_);
+    holes_ = first_ = 0;
+    for (SceneObject* o : items) delete o;
 }
 
 void ObjectList::Squeeze() const {
     if (holes_ == 0) return;
     size_t w = 0;
-    for (size_t r = 0; r < items_.size(); ++r) {
-        if (!items_[r]) continue;
-        items_[r]->slot_ = w;
-        if (w != r) items_[w] = std::move(items_[r]);
-        ++w;
+    for (size_t r = first_; r < items_.size(); ++r) {
+        SceneObject* o = items_[r];
+        if (!o) continue;
+        o->slot_ = w;
+        items_[w++] = o;
     }
     items_.resize(w);
-    holes_ = 0;
+    holes_ = first_ = 0;
 }
 
 SceneObject* ObjectList::At(size_t i) const {
     Squeeze();
-    return i < items_.size() ? items_[i].get() : nullptr;
+    return i < items_.size() ? items_[i] : nullptr;
 }
 
 bool ObjectList::Holds(const SceneObject* o) const {
-    return o && o->slot_ < items_.size() && items_[o->slot_].get() == o;
+    return o && o->slot_ < items_.size() && items_[o->slot_] == o;
 }
 
 size_t ObjectList::IndexOf(const SceneObject* o) const {
@@ -41,32 +44,70 @@ size_t ObjectList::IndexOf(const SceneObject* o) const {
     return o->slot_;
 }
 
-void ObjectList::Add(std::unique_ptr<SceneObject> o) {
-    o->slot_ = items_.size();
-    items_.push_back(std::move(o));
+void ObjectList::MakeRoom() {
+    // A list taken from the front and added to at the back would only grow: once the empty
+    // front is half of it, close it up instead of making room.
+    if (first_ > 0 && first_ * 2 >= items_.size()) Squeeze();
+    else items_.reserve(items_.empty() ? 4 : items_.size() * 2);
 }
 
-std::unique_ptr<SceneObject> ObjectList::Take(SceneObject* o) {
-    if (!Holds(o)) return nullptr;
-    std::unique_ptr<SceneObject> out = std::move(items_[o->slot_]);
-    if (o->slot_ + 1 == items_.size()) {
-        items_.pop_back();
-        // Trailing holes go with it, so a list emptied from the back stays tight.
+inline void ObjectList::Push(SceneObject* o) {
+    if (items_.size() == items_.capacity()) MakeRoom();
+    o->slot_ = items_.size();
+    items_.push_back(o);
+}
+
+void ObjectList::Add(std::unique_ptr<SceneObject> o) { Push(o.release()); }
+
+void ObjectList::Opened(size_t slot) {
+    if (slot + 1 == items_.size()) {
+        // Trailing holes go too, so a list emptied from the back stays tight.
         while (!items_.empty() && !items_.back()) {
             items_.pop_back();
             --holes_;
         }
-    } else {
-        ++holes_;
-        if (holes_ >= 32 && holes_ * 2 >= items_.size()) Squeeze();
+        if (first_ > items_.size()) first_ = static_cast<uint32_t>(items_.size());
+        return;
     }
-    return out;
+    if (slot == first_) {
+        // Taken from the front: the front moves on, no hole to squeeze later.
+        while (!items_[first_]) ++first_;
+        return;
+    }
+    const size_t inner = holes_ - first_;
+    if (inner >= 32 && inner * 2 >= items_.size() - first_) Squeeze();
+}
+
+inline void ObjectList::Closed(size_t slot) {
+    items_[slot] = nullptr;
+    ++holes_;
+    // The last one with no hole before it: the common case, a list used as a stack.
+    if (slot + 1 == items_.size() && (slot == 0 || items_[slot - 1])) {
+        items_.pop_back();
+        --holes_;
+        return;
+    }
+    Opened(slot);
+}
+
+std::unique_ptr<SceneObject> ObjectList::Take(SceneObject* o) {
+    if (!Holds(o)) return nullptr;
+    Closed(o->slot_);
+    return std::unique_ptr<SceneObject>(o);
+}
+
+void ObjectList::MoveTo(SceneObject* o, ObjectList& to) {
+    if (!Holds(o) || &to == this) return;
+    Closed(o->slot_);
+    to.Push(o);
 }
 
 std::vector<std::unique_ptr<SceneObject>> ObjectList::TakeAll() {
     Squeeze();
     std::vector<std::unique_ptr<SceneObject>> out;
-    out.swap(items_);
+    out.reserve(items_.size());
+    for (SceneObject* o : items_) out.emplace_back(o);
+    items_.clear();
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,8 @@ class SceneObject;
 // The owned, ordered objects under one parent (or the roots of a scene). Each object knows
 // its slot, so taking one out is constant time: it leaves a hole that iteration skips and
 // that is squeezed out once holes make up half the list, or when an index is asked for.
-// The order of the objects that stay never changes.
+// Taking the first or the last one leaves no hole, so emptying a list in order (or in
+// reverse) never squeezes. The order of the objects that stay never changes.
 class ObjectList {
 public:
     ObjectList();
@@ -29,23 +31,32 @@ public:
     void Add(std::unique_ptr<SceneObject> o);
     // Takes the object out (nullptr when it is not in this list).
     std::unique_ptr<SceneObject> Take(SceneObject* o);
+    // Moves an object of this list to the end of to (nothing when it is not in this list).
+    void MoveTo(SceneObject* o, ObjectList& to);
     // Hands every object over in order and leaves the list empty.
     std::vector<std::unique_ptr<SceneObject>> TakeAll();
+    // Frees every object, in order.
     void Clear();
 
     // The objects in order, as a snapshot that changes to the list do not touch.
     std::vector<SceneObject*> Snapshot() const;
     // Visits the objects in order; f must not add or take objects.
     template <class F> void ForEach(F&& f) const {
-        for (const auto& p : items_)
-            if (p) f(p.get());
+        for (auto it = items_.begin() + first_, end = items_.end(); it < end; ++it)
+            if (SceneObject* p = *it) f(p);
     }
 
 private:
+    void Push(SceneObject* o);
+    void Closed(size_t slot);     // the bookkeeping after the object at slot left
+    void Opened(size_t slot);     // the same for a slot before the last
+    void MakeRoom();
     void Squeeze() const;
 
-    mutable std::vector<std::unique_ptr<SceneObject>> items_;
-    mutable size_t holes_ = 0;
+    // Owned; nullptr marks a hole. Plain pointers, so moving one between lists is a copy.
+    mutable std::vector<SceneObject*> items_;
+    mutable uint32_t holes_ = 0;   // empty slots, the ones before first_ included
+    mutable uint32_t first_ = 0;   // every slot before it is empty
 };
 
 }  // namespace Engine

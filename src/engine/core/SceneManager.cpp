@@ -80,41 +80,6 @@ void SceneManager::EndBuild() {
     }
 }
 
-void SceneManager::Enlist(Component* c) {
-    if (!c->noUpdate_) {
-        c->updateSlot_ = static_cast<int>(update_.size());
-        update_.push_back(c);
-    }
-    if (!c->noAfterUpdate_) {
-        c->afterSlot_ = static_cast<int>(after_.size());
-        after_.push_back(c);
-    }
-}
-
-namespace {
-// Leaves a hole where the component was; the pass squeezes holes out after it ran.
-void Leave(std::vector<Component*>& list, size_t& holes, int& slot, Component* c) {
-    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[slot] == c) {
-        list[slot] = nullptr;
-        ++holes;
-    }
-    slot = -1;
-}
-}  // namespace
-
-void SceneManager::Delist(Component* c) {
-    Leave(update_, updateHoles_, c->updateSlot_, c);
-    Leave(after_, afterHoles_, c->afterSlot_, c);
-    size_t noHoles = 0;
-    Leave(startQueue_, noHoles, c->startSlot_, c);
-}
-
-void SceneManager::QueueStart(Component* c) {
-    if (c->startSlot_ >= 0) return;
-    c->startSlot_ = static_cast<int>(startQueue_.size());
-    startQueue_.push_back(c);
-}
-
 void SceneManager::Compact(std::vector<Component*>& list, size_t& holes, int Component::*slot) {
     if (holes == 0) return;
     size_t w = 0;

@@ -86,12 +86,15 @@ private:
     friend class Component;
 
     void EndBuild();
+    // Enabling and disabling are hot (a pool's instances go on and off in bulk): inline.
     void Enlist(Component* c);
     void Delist(Component* c);
     void QueueStart(Component* c);
+    static void Leave(std::vector<Component*>& list, size_t& holes, int& slot, Component* c);
     void QueueDestroy(SceneObject* o);
     std::unique_ptr<SceneObject> Detach(SceneObject* o);
     void Attach(std::unique_ptr<SceneObject> o, SceneObject* parent);
+    void Move(SceneObject* o, SceneObject* parent);   // Detach then Attach, without handing the object over
     void PerformLoad(const std::string& name, bool rethrow);
     static void Compact(std::vector<Component*>& list, size_t& holes, int Component::*slot);
 
@@ -115,6 +118,48 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     bool clearing_ = false;
 };
+
+inline void SceneManager::Enlist(Component* c) {
+    if (!c->noUpdate_) {
+        c->updateSlot_ = static_cast<int>(update_.size());
+        update_.push_back(c);
+    }
+    if (!c->noAfterUpdate_) {
+        c->afterSlot_ = static_cast<int>(after_.size());
+        after_.push_back(c);
+    }
+}
+
+// Leaves a hole where the component was; the pass squeezes holes out after it ran.
+inline void SceneManager::Leave(std::vector<Component*>& list, size_t& holes, int& slot, Component* c) {
+    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[slot] == c) {
+        list[slot] = nullptr;
+        ++holes;
+    }
+    slot = -1;
+}
+
+inline void SceneManager::Delist(Component* c) {
+    if (c->updateSlot_ >= 0) Leave(update_, updateHoles_, c->updateSlot_, c);
+    if (c->afterSlot_ >= 0) Leave(after_, afterHoles_, c->afterSlot_, c);
+    if (c->startSlot_ >= 0) {
+        size_t noHoles = 0;
+        Leave(startQueue_, noHoles, c->startSlot_, c);
+    }
+}
+
+inline void SceneManager::QueueStart(Component* c) {
+    if (c->startSlot_ >= 0) return;
+    c->startSlot_ = static_cast<int>(startQueue_.size());
+    startQueue_.push_back(c);
+}
+
+inline void SceneManager::Move(SceneObject* o, SceneObject* parent) {
+    ObjectList& from = o->parent_ ? o->parent_->children_ : (o->persistentRoot_ ? persistent_ : roots_);
+    from.MoveTo(o, parent ? parent->children_ : roots_);
+    o->parent_ = parent;
+    o->persistentRoot_ = false;
+}
 
 template <class T>
 T* SceneManager::FindComponent(bool activeOnly) const {

@@ -95,23 +95,13 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
-    glm::vec3 pos{0.f}, scale{1.f};
-    glm::quat rot{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 pos, scale;
+    glm::quat rot;
     if (keepWorld) transform.WorldPose(pos, rot, scale);
-    auto self = scenes_.Detach(this);
-    scenes_.Attach(std::move(self), parent);
-    transform.MarkDirty(true);
+    scenes_.Move(this, parent);
+    transform.MarkDirty();   // its world changes with the parent's
     if (keepWorld) {
-        if (parent) {
-            const Transform& p = parent->transform;
-            glm::vec3 pp, ps;
-            glm::quat pr;
-            p.WorldPose(pp, pr, ps);
-            pos = glm::vec3(p.WorldToLocal() * glm::vec4(pos, 1.f));
-            rot = glm::conjugate(pr) * rot;
-            scale = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                              ps.z != 0 ? scale.z / ps.z : scale.z);
-        }
+        if (parent) parent->transform.InverseTransformPose(pos, rot, scale);
         transform.SetLocalPose(pos, rot, scale);
     }
     // Only a change of being on or off reaches the components: moving between two parents

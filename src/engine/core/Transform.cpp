@@ -74,11 +74,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     owner_.SetParent(parent ? &parent->Object() : nullptr, keepWorld);
 }
 
-void Transform::MarkDirty(bool force) {
-    if (worldDirty_ && !force) return;  // descendants of a dirty node are dirty already
+void Transform::MarkSubtreeDirty() {
     worldDirty_ = true;
     inverseDirty_ = true;
-    owner_.ForEachChild([force](SceneObject* c) { c->transform.MarkDirty(force); });
+    owner_.ForEachChild([](SceneObject* c) { c->transform.MarkDirty(); });
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) { localPosition_ = p; MarkDirty(); }
@@ -142,12 +141,22 @@ void Transform::WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& l
     }
 }
 
-const glm::mat4& Transform::WorldToLocal() const {
-    if (inverseDirty_ || worldDirty_) {
-        worldInverse_ = glm::inverse(LocalToWorld());
-        inverseDirty_ = false;
-    }
-    return worldInverse_;
+void Transform::RefreshInverse() const {
+    worldInverse_ = glm::inverse(LocalToWorld());
+    worldIdentity_ = world_ == glm::mat4(1.f) && worldRotation_ == glm::quat(1.f, 0.f, 0.f, 0.f) &&
+                     worldScale_ == glm::vec3(1.f);
+    inverseDirty_ = false;
+}
+
+void Transform::InverseTransformPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
+    const glm::mat4& inverse = WorldToLocal();
+    // A pool's root or a scene's holder often sits at the origin untouched: nothing to undo.
+    if (worldIdentity_) return;
+    position = glm::vec3(inverse * glm::vec4(position, 1.f));
+    rotation = glm::conjugate(worldRotation_) * rotation;
+    const glm::vec3& s = worldScale_;
+    scale = glm::vec3(s.x != 0 ? scale.x / s.x : scale.x, s.y != 0 ? scale.y / s.y : scale.y,
+                      s.z != 0 ? scale.z / s.z : scale.z);
 }
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }

@@ -48,7 +48,12 @@ public:
     // The world pose as the three values (cached with the world matrix).
     void WorldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& lossyScale) const;
     // The inverse of LocalToWorld, cached with it until this transform or a parent moves.
-    const glm::mat4& WorldToLocal() const;
+    const glm::mat4& WorldToLocal() const {
+        if (inverseDirty_ || worldDirty_) RefreshInverse();
+        return worldInverse_;
+    }
+    // A world pose (as WorldPose gives it) as the local pose of a child of this transform.
+    void InverseTransformPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
@@ -58,8 +63,11 @@ public:
     void SetLookRotation(glm::vec3 direction, glm::vec3 up = {0, 1, 0});
     void LookAt(glm::vec3 worldTarget, glm::vec3 up = {0, 1, 0});
 
-    // Forgets the cached world matrix of this transform and its descendants.
-    void MarkDirty(bool force = false);
+    // Forgets the cached world matrix of this transform and its descendants. A world is only
+    // built after its parent's, so the descendants of a dirty transform are dirty already.
+    void MarkDirty() {
+        if (!worldDirty_) MarkSubtreeDirty();
+    }
 
 private:
 
@@ -68,6 +76,8 @@ private:
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     void Refresh() const;   // recomputes the world values when they are dirty
+    void RefreshInverse() const;
+    void MarkSubtreeDirty();
 
     mutable glm::mat4 world_{1.f};
     mutable glm::mat4 worldInverse_{1.f};
@@ -75,6 +85,7 @@ private:
     mutable glm::vec3 worldScale_{1.f};                     // parent's times local, as LossyScale() gives
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;   // also true whenever worldDirty_ is
+    mutable bool worldIdentity_ = false; // the world is exactly the identity; valid with the inverse
 };
 
 // Euler helpers with the conventions above.

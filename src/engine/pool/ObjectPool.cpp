@@ -120,8 +120,9 @@ SceneObject& ObjectPool::Spawn(const std::string& entryName, SceneObject* parent
         entry.free.pop_back();
         SceneObject& o = p->Object();
         o.SetParent(under, false);
-        o.transform.SetLocalPose(p->position_, p->rotation_, p->scale_);
-        if (worldPosition) o.transform.SetPosition(*worldPosition);
+        // The template's pose, the position given in the world written straight into it.
+        const glm::vec3 at = worldPosition ? under->transform.InverseTransformPoint(*worldPosition) : p->position_;
+        o.transform.SetLocalPose(at, p->rotation_, p->scale_);
         p->spawned_ = true;
         p->slot_ = spawned_.size();
         spawned_.push_back(p);

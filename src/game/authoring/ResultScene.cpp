@@ -1,5 +1,7 @@
 #include "game/authoring/ResultScene.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/Camera.h"
@@ -27,6 +29,7 @@
 #include "game/scenes/SavePictureButton.h"
 #include "game/ui/hud/CameraMan.h"
 #include "game/services/SceneMusic.h"
+#include "game/tools/YarnPixel.h"
 
 namespace Kesto {
 namespace {
@@ -34,6 +37,9 @@ namespace {
 using Engine::SceneObject;
 using Pictures::Rgb;
 namespace P = Engine::Primitives;
+
+// Where the scene is seen from: its one virtual camera, which the main camera settles on.
+constexpr glm::vec3 kViewPoint{0.f, -0.6f, -13.5f};
 
 void BuildCameras(Engine::SceneManager& s) {
     SceneObject* main = s.CreateObject("MainCamera");
@@ -43,7 +49,7 @@ void BuildCameras(Engine::SceneManager& s) {
     SceneObject* rig = s.CreateObject("CameraMan");
     rig->AddComponent<CameraMan>()->defaultCamName = "vcam";
     SceneObject* vcam = s.CreateObject("vcam", rig);
-    vcam->transform.SetPosition({0.f, -0.6f, -13.5f});
+    vcam->transform.SetPosition(kViewPoint);
     vcam->transform.SetEulerAngles({9.f, 0.f, 0.f});
     auto* cam = vcam->AddComponent<Engine::VirtualCamera>();
     cam->fieldOfView = 58.f;
@@ -70,21 +76,38 @@ void BuildTuftedBack(Engine::SceneManager& s, SceneObject* rug, float size) {
     const int level = PlayerData::Load().Level;
     if (level < 0 || level >= director->TotalLevels()) return;
     const MasterData::LevelDetail& detail = director->LevelDetails()[static_cast<size_t>(level)];
-    constexpr int kCells = 40;
+    constexpr int kCells = 40;      // yarn pixels across, about
+    // Far enough behind the rug's quads that the tufts, standing towards the camera, end behind
+    // them: only the rim round the cut shape shows.
+    constexpr float kDepth = 0.2f;
+    const Engine::TexturePtr shape = detail.AlbedoTexture();
+    // Whole texel blocks, and the rug's side split by the blocks the picture really has (a
+    // last block may be partial): the back's grid lies square on the rug.
+    const glm::ivec2 texels = shape ? glm::ivec2(shape->Width(), shape->Height()) : glm::ivec2(kCells);
+    const glm::ivec2 block = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(texels) / float(kCells))));
+    // The rug is turned and tilted towards the customer, so a back straight behind it would
+    // peep out on one side: it sits on the line of sight through the rug's middle instead,
+    // grown by what the extra distance takes, and the rim is as wide all round.
+    // The tufts' middle is what is judged: their tips and sides show about equally.
+    float tuft = 0.f;
+    for (const auto& v : YarnPixel::SharedMesh()->vertices) tuft = std::max(tuft, v.position.y);
+    const float seen = kDepth - 0.5f * tuft;
+    const glm::vec3 eye = rug->transform.InverseTransformPoint(kViewPoint);   // in front: eye.z < 0
+    const float away = eye.z < 0.f ? seen / -eye.z : 0.f;
+    const glm::vec2 interval = (1.f + away) * size * glm::vec2(block) / glm::vec2(texels);
+    const glm::vec2 middle = -glm::vec2(eye) * away;
     SceneObject* back = s.CreateObject("TuftedBack", rug);
     // Its local XZ plane is the rug's plane, pile towards the camera, rows upwards.
     back->transform.SetLocalEulerAngles({-90.f, 0.f, 0.f});
-    // Far enough behind the rug's quads that the tufts, standing towards the camera, end behind
-    // them: only the rim round the cut shape shows.
-    back->transform.SetLocalPosition({-size * 0.5f + size / kCells * 0.5f, -size * 0.5f + size / kCells * 0.5f, 0.2f});
+    const glm::vec2 first = middle - (1.f + away) * size * 0.5f + interval * 0.5f;
+    back->transform.SetLocalPosition({first.x, first.y, kDepth});
     auto* tufts = back->AddComponent<PerfectRug>();
     // The picture's alpha is the rug's shape, as the rug material cuts it.
-    tufts->colorMap = detail.AlbedoTexture();
+    tufts->colorMap = shape;
     constexpr glm::u8vec4 yarn = RugPicture::kBackYarn;   // the saved picture's rim is the same yarn
     tufts->mat = Pictures::Solid("RugBack", "yarn", Rgb(yarn.r, yarn.g, yarn.b));
-    if (tufts->colorMap)
-        tufts->pixelSize = {float(tufts->colorMap->Width()) / kCells, float(tufts->colorMap->Height()) / kCells};
-    tufts->intervalSize = glm::vec2(size / kCells);
+    tufts->pixelSize = glm::vec2(block);
+    tufts->intervalSize = interval;
 }
 
 // The finished rug on an easel, turned a little towards the customer; the level's rug

@@ -21,8 +21,11 @@ void PerfectRug::OnStart() {
     const int sy = std::max(1, static_cast<int>(pixelSize.y));
     const int columns = (width + sx - 1) / sx, rows = (height + sy - 1) / sy;
     Engine::Log::Debug(fmt::format("colorMap pixels: {0} x {1}", columns, rows));
-    for (int c = 0, x = 0; x < width; ++c, x = c * sx)
-        for (int d = 0, y = 0; y < height; ++d, y = d * sy) {
+    for (int c = 0; c < columns; ++c)
+        for (int d = 0; d < rows; ++d) {
+            // Each yarn pixel stands for its block of texels and sits at the block's centre, so
+            // it is judged by the texel there: a corner texel would shift the shape half a block.
+            const int x = std::min(width - 1, c * sx + sx / 2), y = std::min(height - 1, d * sy + sy / 2);
             if (colorMap->GetPixel(x, y).a < 255) continue;
             // Placed in the rug's own space, so the rug stands wherever it is put.
             Engine::Transform& t = pool->Spawn(GeneralPool::YarnPixel);

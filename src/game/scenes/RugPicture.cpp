@@ -42,13 +42,18 @@ struct Grid {
     }
 };
 
-// Distance, in cells, from each cell to the nearest seed cell (two chamfer passes).
-void Distance(Grid& g, const std::vector<std::uint8_t>& seed) {
-    constexpr float kFar = 1e9f, kSide = 1.f, kDiagonal = 1.41421356f;
-    const int w = g.w, h = g.h;
-    g.v.assign(size_t(w) * h, kFar);
+// Distance, in cells, from each cell to the nearest seed cell: seeds, then two chamfer
+// passes (down the grid, then back up), each a stage of its own.
+constexpr float kSide = 1.f, kDiagonal = 1.41421356f;
+
+void Seed(Grid& g, const std::vector<std::uint8_t>& seed) {
+    g.v.assign(size_t(g.w) * g.h, 1e9f);
     for (size_t i = 0; i < g.v.size(); ++i)
         if (seed[i]) g.v[i] = 0.f;
+}
+
+void ForwardPass(Grid& g) {
+    const int w = g.w, h = g.h;
     auto at = [&](int x, int y) -> float& { return g.v[size_t(y) * w + x]; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -60,6 +65,11 @@ void Distance(Grid& g, const std::vector<std::uint8_t>& seed) {
                 if (x + 1 < w) d = std::min(d, at(x + 1, y - 1) + kDiagonal);
             }
         }
+}
+
+void BackwardPass(Grid& g) {
+    const int w = g.w, h = g.h;
+    auto at = [&](int x, int y) -> float& { return g.v[size_t(y) * w + x]; };
     for (int y = h - 1; y >= 0; --y)
         for (int x = w - 1; x >= 0; --x) {
             float& d = at(x, y);
@@ -95,114 +105,184 @@ float SampleAlpha(const Engine::Texture& t, const std::vector<std::uint8_t>& px,
 
 }  // namespace
 
-Engine::TexturePtr RugPicture::Compose(const MasterData::LevelDetail& level, int size) {
+// Everything a row of the picture is made from, worked out once.
+struct RugPicture::Plan {
+    Engine::TexturePtr picture, cut, result;
+    // Copies of the pictures' pixels: the content reader may give a picture's memory back
+    // between frames, and decoding it again each slice would cost more than the slice.
+    std::vector<std::uint8_t> picturePx, cutPx;
+    bool ownCut = false;
+    glm::vec4 tint{1.f};
+    int size = 0;
+    float s = 0.f, margin = 0.f, side = 0.f, rim = 0.f;
+    float scaleU = 1.f, scaleV = 1.f;
+    float gridW = 0.f, gridH = 0.f, cell = 0.f, solid = 0.f;
+    int pad = 0, step = 1;
+    Grid outside, inside;
+    std::vector<float> pile, bump, twist;
+    int stage = 0;   // of the preparation, before the rows
+
+    static constexpr int kStages = 7;
+    void Prepare();   // the next stage
+
+    float ToU(float px) const { return ((px - margin) / side - 0.5f) * scaleU + 0.5f; }
+    float ToV(float py) const { return ((py - margin) / side - 0.5f) * scaleV + 0.5f; }
+    void Row(int y);
+};
+
+RugPicture::RugPicture(const MasterData::LevelDetail& level, int size) {
     const Engine::MaterialPtr& rug = level.RugMaterial();
     Engine::TexturePtr picture = rug ? rug->MainTexture() : nullptr;
     if (!picture || picture->Empty()) picture = level.AlbedoTexture();
-    if (!picture || picture->Empty() || size < 16) return nullptr;
+    if (!picture || picture->Empty() || size < 16) return;
+    plan_ = std::make_unique<Plan>();
+    Plan& p = *plan_;
+    p.picture = picture;
     // The rug material's cut: its cut-out map where it has one, else the picture's own alpha.
-    Engine::TexturePtr cut = rug ? rug->GetTexture("_CutoutMap") : nullptr;
-    if (!cut || cut->Empty()) cut = picture;
-    const glm::vec4 tint = rug ? rug->MainColor() : glm::vec4(1.f);
-    const std::vector<std::uint8_t>& picturePx = picture->Pixels();
-    const std::vector<std::uint8_t>& cutPx = cut->Pixels();
-
-    const float s = float(size);
-    const float margin = std::round(s * kMargin);
-    const float side = s - 2.f * margin;           // the rug's square, in pixels
-    const float rim = s * kRim;
+    p.cut = rug ? rug->GetTexture("_CutoutMap") : nullptr;
+    if (!p.cut || p.cut->Empty()) p.cut = picture;
+    p.ownCut = p.cut != picture;
+    p.tint = rug ? rug->MainColor() : glm::vec4(1.f);
+    p.size = size;
+    p.s = float(size);
+    p.margin = std::round(p.s * kMargin);
+    p.side = p.s - 2.f * p.margin;   // the rug's square, in pixels
+    p.rim = p.s * kRim;
 
     // A picture that is not square fits the square by its longer side, centred.
     const int pw = picture->Width(), ph = picture->Height();
-    const float scaleU = float(std::max(pw, ph)) / float(pw), scaleV = float(std::max(pw, ph)) / float(ph);
+    p.scaleU = float(std::max(pw, ph)) / float(pw);
+    p.scaleV = float(std::max(pw, ph)) / float(ph);
     // The rug's shape on a grid over the cut (a few pixels a cell), with room round it for the
     // rim and the shadow: distances outside the shape give both, distances inside the curl at
     // the cut. The edge itself comes from the cut's own texels, sampled per pixel.
-    const int cw = cut->Width(), ch = cut->Height();
+    const int cw = p.cut->Width(), ch = p.cut->Height();
     const int step = std::max(1, (std::max(cw, ch) + kMaxCells - 1) / kMaxCells);   // texels a cell
-    const float gridW = float(cw) / step, gridH = float(ch) / step;
-    const float cell = side / (scaleU * gridW);   // pixels a cell
-    const int pad = int(std::ceil((margin + rim) / cell)) + 2;
-    Grid outside, inside;
-    outside.w = inside.w = int(std::ceil(gridW)) + 2 * pad;
-    outside.h = inside.h = int(std::ceil(gridH)) + 2 * pad;
-    std::vector<std::uint8_t> in(size_t(outside.w) * outside.h, 0), out(in.size(), 1);
-    for (int y = 0; y < int(std::ceil(gridH)); ++y)
-        for (int x = 0; x < int(std::ceil(gridW)); ++x) {
-            const int tx = std::min(cw - 1, int((x + 0.5f) * step)), ty = std::min(ch - 1, int((y + 0.5f) * step));
-            const size_t g = size_t(y + pad) * outside.w + (x + pad);
-            in[g] = cutPx[(size_t(ty) * cw + tx) * 4 + 3] >= 128;
-            out[g] = !in[g];
+    p.gridW = float(cw) / step;
+    p.gridH = float(ch) / step;
+    p.cell = p.side / (p.scaleU * p.gridW);   // pixels a cell
+    p.pad = int(std::ceil((p.margin + p.rim) / p.cell)) + 2;
+    p.outside.w = p.inside.w = int(std::ceil(p.gridW)) + 2 * p.pad;
+    p.outside.h = p.inside.h = int(std::ceil(p.gridH)) + 2 * p.pad;
+    p.step = step;
+    // Cells this deep inside the shape are rug through and through: nothing below shows.
+    p.solid = 2.f + p.s * kEdgeShade / p.cell;
+}
+
+// Each stage takes about as long as a few rows: each picture's pixels (decoded if they were
+// not), the shape's grid, each distance pass, the patterns and the new picture's pixels.
+void RugPicture::Plan::Prepare() {
+    switch (stage++) {
+        case 0: picturePx = picture->Pixels(); break;
+        case 1: {
+            cutPx = ownCut ? cut->Pixels() : picturePx;
+            const int cw = cut->Width(), ch = cut->Height();
+            std::vector<std::uint8_t> in(size_t(outside.w) * outside.h, 0), out(in.size(), 1);
+            for (int y = 0; y < int(std::ceil(gridH)); ++y)
+                for (int x = 0; x < int(std::ceil(gridW)); ++x) {
+                    const int tx = std::min(cw - 1, int((x + 0.5f) * step)), ty = std::min(ch - 1, int((y + 0.5f) * step));
+                    const size_t g = size_t(y + pad) * outside.w + (x + pad);
+                    in[g] = cutPx[(size_t(ty) * cw + tx) * 4 + 3] >= 128;
+                    out[g] = !in[g];
+                }
+            Seed(outside, in);
+            Seed(inside, out);
+            break;
         }
-    Distance(outside, in);
-    Distance(inside, out);
-
-    // Repeating patterns, one table per axis: the pile of the rug shader, the yarn's twist.
-    // The picture is square, so one table serves both axes.
-    std::vector<float> pile(size), bump(size), twist(size_t(size) * 2);
-    for (int i = 0; i < size; ++i) {
-        pile[i] = std::sin((i + 0.5f - margin) / side * 400.f);
-        bump[i] = std::sin(i * (6.2831853f / (rim * 0.7f)));
+        case 2: ForwardPass(outside); break;
+        case 3: BackwardPass(outside); break;
+        case 4: ForwardPass(inside); break;
+        case 5: BackwardPass(inside); break;
+        default: {
+            // Repeating patterns, one table per axis: the pile of the rug shader, the yarn's
+            // twist. The picture is square, so one table serves both axes.
+            pile.resize(size);
+            bump.resize(size);
+            twist.resize(size_t(size) * 2);
+            for (int i = 0; i < size; ++i) {
+                pile[i] = std::sin((i + 0.5f - margin) / side * 400.f);
+                bump[i] = std::sin(i * (6.2831853f / (rim * 0.7f)));
+            }
+            for (int i = 0; i < size * 2; ++i) twist[i] = 0.93f + 0.07f * std::sin(i * (6.2831853f / 7.f));
+            result = std::make_shared<Engine::Texture>("RugPicture", size, size);
+            break;
+        }
     }
-    for (int i = 0; i < size * 2; ++i) twist[i] = 0.93f + 0.07f * std::sin(i * (6.2831853f / 7.f));
+}
 
-    auto result = std::make_shared<Engine::Texture>("RugPicture", size, size);
+RugPicture::RugPicture(RugPicture&&) noexcept = default;
+RugPicture& RugPicture::operator=(RugPicture&&) noexcept = default;
+RugPicture::~RugPicture() = default;
+
+void RugPicture::Plan::Row(int y) {
     std::vector<std::uint8_t>& dst = result->MutablePixels();
     const glm::vec3 top = glm::vec3(kBackgroundTop), bottom = glm::vec3(kBackgroundBottom);
     const glm::vec3 yarn = glm::vec3(kBackYarn);
     const glm::vec3 shadowTint{0.58f, 0.66f, 0.64f};
-    auto toU = [&](float px) { return ((px - margin) / side - 0.5f) * scaleU + 0.5f; };
-    auto toV = [&](float py) { return ((py - margin) / side - 0.5f) * scaleV + 0.5f; };
-
-    const bool ownCut = cut != picture;
-    // Cells this deep inside the shape are rug through and through: nothing below shows.
-    const float solid = 2.f + s * kEdgeShade / cell;
-    for (int y = 0; y < size; ++y) {
-        const float py = y + 0.5f;
-        const float vy = py / s;
-        const float v = toV(py), gy = v * gridH + pad - 0.5f;
-        const float sy = toV(py - s * kShadowY) * gridH + pad - 0.5f;
-        const glm::vec3 row = glm::mix(bottom, top, vy);
-        std::uint8_t* o = &dst[size_t(y) * size * 4];
-        for (int x = 0; x < size; ++x, o += 4) {
-            const float px = x + 0.5f;
-            // The rug's uv (v up, as the pictures keep their rows) and its grid cell.
-            const float u = toU(px);
-            const float gx = u * gridW + pad - 0.5f;
-            const float depth = inside.At(gx, gy);   // cells inside the shape
-            glm::vec3 c(0.f);
-            if (depth < solid) {
-                // Background: lighter at the top, a glow behind the rug.
-                const float dx = px / s - 0.5f, dy = vy - 0.5f;
-                c = row + glm::vec3(10.f) * std::max(0.f, 1.f - 4.f * (dx * dx + dy * dy));
-                const float sx = toU(px - s * kShadowX) * gridW + pad - 0.5f;
-                const float shadowBeyond = std::max(0.f, outside.At(sx, sy) - 0.5f) * cell;
-                const float shadow = kShadowStrength * (1.f - Smooth(-rim * 0.5f, s * kShadowBlur, shadowBeyond - rim));
-                c = glm::mix(c, c * shadowTint, shadow);
-                const float beyond = std::max(0.f, outside.At(gx, gy) - 0.5f) * cell;   // pixels outside the shape
-                if (beyond < rim + 1.f) {
-                    const float cover = std::clamp(rim - beyond + 0.5f, 0.f, 1.f);
-                    const float round = 1.f - 0.16f * (beyond / rim) * (beyond / rim);
-                    const float loops = 0.93f + 0.07f * bump[x] * bump[y];
-                    c = glm::mix(c, yarn * twist[size_t(x + y)] * loops * round, cover);
-                }
+    const float py = y + 0.5f;
+    const float vy = py / s;
+    const float v = ToV(py), gy = v * gridH + pad - 0.5f;
+    const float sy = ToV(py - s * kShadowY) * gridH + pad - 0.5f;
+    const glm::vec3 row = glm::mix(bottom, top, vy);
+    std::uint8_t* o = &dst[size_t(y) * size * 4];
+    for (int x = 0; x < size; ++x, o += 4) {
+        const float px = x + 0.5f;
+        // The rug's uv (v up, as the pictures keep their rows) and its grid cell.
+        const float u = ToU(px);
+        const float gx = u * gridW + pad - 0.5f;
+        const float depth = inside.At(gx, gy);   // cells inside the shape
+        glm::vec3 c(0.f);
+        if (depth < solid) {
+            // Background: lighter at the top, a glow behind the rug.
+            const float dx = px / s - 0.5f, dy = vy - 0.5f;
+            c = row + glm::vec3(10.f) * std::max(0.f, 1.f - 4.f * (dx * dx + dy * dy));
+            const float sx = ToU(px - s * kShadowX) * gridW + pad - 0.5f;
+            const float shadowBeyond = std::max(0.f, outside.At(sx, sy) - 0.5f) * cell;
+            const float shadow = kShadowStrength * (1.f - Smooth(-rim * 0.5f, s * kShadowBlur, shadowBeyond - rim));
+            c = glm::mix(c, c * shadowTint, shadow);
+            const float beyond = std::max(0.f, outside.At(gx, gy) - 0.5f) * cell;   // pixels outside the shape
+            if (beyond < rim + 1.f) {
+                const float cover = std::clamp(rim - beyond + 0.5f, 0.f, 1.f);
+                const float round = 1.f - 0.16f * (beyond / rim) * (beyond / rim);
+                const float loops = 0.93f + 0.07f * bump[x] * bump[y];
+                c = glm::mix(c, yarn * twist[size_t(x + y)] * loops * round, cover);
             }
-            if (u > -0.01f && u < 1.01f && v > -0.01f && v < 1.01f) {
-                const glm::vec4 p = SamplePremultiplied(*picture, picturePx, u, v);
-                const float cover = Smooth(0.3f, 0.7f, ownCut ? SampleAlpha(*cut, cutPx, u, v) : p.a);
-                if (cover > 0.f) {
-                    const glm::vec3 albedo = p.a > 0.004f ? glm::vec3(p) / p.a : glm::vec3(p);
-                    const float curl = 1.f - 0.14f * (1.f - Smooth(0.f, s * kEdgeShade, (depth - 0.5f) * cell));
-                    const float weave = 0.93f + 0.07f * pile[x] * pile[y];
-                    const float light = 1.04f - 0.08f * (0.5f * u + 0.5f * (1.f - v));
-                    c = glm::mix(c, albedo * glm::vec3(tint) * weave * light * curl, cover);
-                }
-            }
-            for (int k = 0; k < 3; ++k) o[k] = std::uint8_t(std::min(255.f, std::max(0.f, c[k]) + 0.5f));
-            o[3] = 255;
         }
+        if (u > -0.01f && u < 1.01f && v > -0.01f && v < 1.01f) {
+            const glm::vec4 p = SamplePremultiplied(*picture, picturePx, u, v);
+            const float cover = Smooth(0.3f, 0.7f, ownCut ? SampleAlpha(*cut, cutPx, u, v) : p.a);
+            if (cover > 0.f) {
+                const glm::vec3 albedo = p.a > 0.004f ? glm::vec3(p) / p.a : glm::vec3(p);
+                const float curl = 1.f - 0.14f * (1.f - Smooth(0.f, s * kEdgeShade, (depth - 0.5f) * cell));
+                const float weave = 0.93f + 0.07f * pile[x] * pile[y];
+                const float light = 1.04f - 0.08f * (0.5f * u + 0.5f * (1.f - v));
+                c = glm::mix(c, albedo * glm::vec3(tint) * weave * light * curl, cover);
+            }
+        }
+        for (int k = 0; k < 3; ++k) o[k] = std::uint8_t(std::min(255.f, std::max(0.f, c[k]) + 0.5f));
+        o[3] = 255;
     }
-    return result;
+}
+
+bool RugPicture::Step(int rows) {
+    if (!plan_) return true;
+    if (plan_->stage < Plan::kStages) {
+        plan_->Prepare();
+        return false;
+    }
+    for (; rows > 0 && row_ < plan_->size; --rows) plan_->Row(row_++);
+    return Done();
+}
+
+bool RugPicture::Done() const { return !plan_ || row_ >= plan_->size; }
+
+Engine::TexturePtr RugPicture::Picture() const { return plan_ && Done() ? plan_->result : nullptr; }
+
+Engine::TexturePtr RugPicture::Compose(const MasterData::LevelDetail& level, int size) {
+    RugPicture picture(level, size);
+    while (!picture.Step(size)) {
+    }
+    return picture.Picture();
 }
 
 std::vector<std::uint8_t> RugPicture::Png(const MasterData::LevelDetail& level, int size) {

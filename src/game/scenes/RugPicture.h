@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,33 @@ public:
     static constexpr glm::u8vec4 kBackgroundTop{236, 246, 240, 255};
     static constexpr glm::u8vec4 kBackgroundBottom{198, 224, 212, 255};
 
-    // The picture, size x size, opaque; nullptr when the level has no picture to show.
+    // A picture of the level, size x size, made a few rows at a time (Step) so that making it
+    // never holds up a frame for long; it keeps what it needs of the level's pictures.
+    RugPicture(const MasterData::LevelDetail& level, int size = kSize);
+    RugPicture(RugPicture&&) noexcept;
+    RugPicture& operator=(RugPicture&&) noexcept;
+    ~RugPicture();
+
+    // False when the level has no picture to show.
+    bool HasPicture() const { return plan_ != nullptr; }
+    // Makes up to `rows` more rows; true once the picture is whole (or there is none).
+    bool Step(int rows);
+    bool Done() const;
+    // The whole picture, opaque; nullptr before it is done or when there is none.
+    Engine::TexturePtr Picture() const;
+
+    // The picture at once.
     static Engine::TexturePtr Compose(const MasterData::LevelDetail& level, int size = kSize);
     // The same as a PNG file (RGB); empty when there is nothing to show.
     static std::vector<std::uint8_t> Png(const MasterData::LevelDetail& level, int size = kSize);
     // "kesto-rug-L01-20261225-031502.png" for a picture saved at that time, or
     // "kesto-rug-L01.png" without one.
     static std::string FileName(const MasterData::LevelDetail& level, const Engine::LocalDateTime* when = nullptr);
+
+private:
+    struct Plan;
+    std::unique_ptr<Plan> plan_;
+    int row_ = 0;
 };
 
 }  // namespace Kesto

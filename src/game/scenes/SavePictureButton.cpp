@@ -1,8 +1,13 @@
 #include "game/scenes/SavePictureButton.h"
 
+#include <chrono>
+
+#include "engine/assets/PngEncoder.h"
+#include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/UserFolders.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "game/core/GameDirector.h"
 #include "game/scenes/PerfectRugHolder.h"
@@ -46,35 +51,93 @@ std::string Shown(const std::string& where) {
 }  // namespace
 
 void SavePictureButton::OnStart() {
-    if (button) click_ = button->OnClick().Listen([this] {
+    if (!button) return;
+    caption_ = button->Object().GetComponentInChildren<Engine::TextLabel>();
+    if (caption_) idleCaption_ = caption_->Text();
+    click_ = button->OnClick().Listen([this] {
         SoundAndHapticManager::OnButtonTapped();
         Save();
     });
 }
 
+void SavePictureButton::OnUpdate() {
+    if (saving_.Valid() && saving_.IsDone()) {
+        saving_ = {};
+        ShowBusy(false);
+    }
+}
+
 void SavePictureButton::OnDestroy() { click_.Reset(); }
 
-Engine::PictureSaver::Result SavePictureButton::Save() {
-    Engine::PictureSaver::Result result;
+void SavePictureButton::ShowBusy(bool busy) {
+    if (button) button->SetInteractable(!busy);
+    if (caption_) caption_->SetText(busy ? std::string(kBusyCaption) : idleCaption_);
+}
+
+bool SavePictureButton::Save() {
+    if (IsSaving()) return false;
     GameDirector* director = GameDirector::Instance();
     const int level = rugHolder ? rugHolder->Level() : -1;
-    std::vector<std::uint8_t> png;
-    std::string name;
     if (director && level >= 0 && level < director->TotalLevels()) {
         const MasterData::LevelDetail& detail = director->LevelDetails()[static_cast<size_t>(level)];
-        png = RugPicture::Png(detail);
-        const Engine::LocalDateTime now = GetRuntime().GetClock().Now();
-        name = RugPicture::FileName(detail, &now);
+        RugPicture picture(detail);
+        if (picture.HasPicture()) {
+            const Engine::LocalDateTime now = GetRuntime().GetClock().Now();
+            ShowBusy(true);
+            saving_ = Keep(GetRuntime(), std::move(picture), RugPicture::FileName(detail, &now));
+            return true;
+        }
     }
-    if (png.empty()) {
-        result.problem = "there is no rug to show";
-        Engine::Log::Error("Save picture: no picture of level " + std::to_string(level));
-    } else {
-        result = Engine::PictureSaver::Of(GetRuntime()).Save(png, name);
-        if (result.ok) Engine::Log::Info("Saved the rug's picture as " + result.where);
-    }
+    Engine::PictureSaver::Result result;
+    result.problem = "there is no rug to show";
+    Engine::Log::Error("Save picture: no picture of level " + std::to_string(level));
     UI::Notice::Show(GetRuntime(), NoticeText(result));
-    return result;
+    return false;
+}
+
+namespace {
+
+// Real time spent on this frame's slice of the work.
+class Slice {
+public:
+    bool Over() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() >=
+               SavePictureButton::kSliceSeconds;
+    }
+    void Restart() { start_ = std::chrono::steady_clock::now(); }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Rows made or encoded between looks at the clock: a small part of a slice.
+constexpr int kRowsAtATime = 4;
+
+}  // namespace
+
+Engine::Task<Engine::PictureSaver::Result> SavePictureButton::Keep(Engine::Runtime& runtime, RugPicture picture,
+                                                                   std::string name) {
+    // The tap's own frame has done enough: the work starts in the next one.
+    co_await Engine::NextFrame();
+    Slice slice;
+    while (!picture.Step(kRowsAtATime))
+        if (slice.Over()) {
+            co_await Engine::NextFrame();
+            slice.Restart();
+        }
+    const Engine::TexturePtr pixels = picture.Picture();
+    Engine::PngEncoder png(pixels->Pixels().data(), pixels->Width(), pixels->Height(), Engine::PngEncoder::Channels::Rgb);
+    while (!png.Step(kRowsAtATime))
+        if (slice.Over()) {
+            co_await Engine::NextFrame();
+            slice.Restart();
+        }
+    // The write and its sync in a frame of their own.
+    co_await Engine::NextFrame();
+    const Engine::PictureSaver::Result result = Engine::PictureSaver::Of(runtime).Save(png.TakeFile(), name);
+    if (result.ok) Engine::Log::Info("Saved the rug's picture as " + result.where);
+    UI::Notice::Show(runtime, NoticeText(result));
+    co_return result;
 }
 
 std::string SavePictureButton::NoticeText(const Engine::PictureSaver::Result& result) {

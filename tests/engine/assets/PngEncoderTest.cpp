@@ -47,3 +47,43 @@ TEST(PngEncoderTest, TheFileHasTheTopRowFirstAndKeepsOrDropsAlpha) {
 
     EXPECT_TRUE(PngEncoder::Encode(Engine::Texture()).empty());
 }
+
+// A picture encoded a few rows at a time is the file encoded at once, and decodes to the
+// picture: smooth shading, noise and flat areas, so every filter and long repeats show up.
+TEST(PngEncoderTest, StepByStepMakesTheSameFileAsAtOnce) {
+    constexpr int w = 97, h = 61;
+    std::vector<std::uint8_t> px(size_t(w) * h * 4);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            seed = seed * 1664525u + 1013904223u;
+            const bool noisy = x > 60 && y > 20;
+            p[0] = std::uint8_t(noisy ? seed >> 24 : x * 2);
+            p[1] = std::uint8_t(y < 10 ? 40 : x + y);
+            p[2] = std::uint8_t(noisy ? seed >> 16 : 200);
+            p[3] = std::uint8_t(x < 30 ? 255 : y * 4);
+        }
+    for (const auto channels : {PngEncoder::Channels::Rgba, PngEncoder::Channels::Rgb}) {
+        const std::vector<std::uint8_t> once = PngEncoder::Encode(px.data(), w, h, channels);
+        const int n = channels == PngEncoder::Channels::Rgba ? 4 : 3;
+        const Decoded d = Decode(once);
+        ASSERT_EQ(d.w, w);
+        ASSERT_EQ(d.h, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < n; ++c)
+                    ASSERT_EQ(d.px[(size_t(y) * w + x) * n + c], px[(size_t(h - 1 - y) * w + x) * 4 + c]) << x << "," << y;
+        for (const int rows : {1, 7, h}) {
+            PngEncoder encoder(px.data(), w, h, channels);
+            int steps = 0;
+            while (!encoder.Step(rows)) ++steps;
+            EXPECT_EQ(steps, (h + rows - 1) / rows - 1);
+            EXPECT_EQ(encoder.RowsLeft(), 0);
+            EXPECT_EQ(encoder.TakeFile(), once) << rows;
+        }
+    }
+    PngEncoder nothing(nullptr, 4, 4);
+    EXPECT_TRUE(nothing.Done());
+    EXPECT_TRUE(nothing.TakeFile().empty());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/epsilon.hpp>
 #include <glm/vec4.hpp>
 
@@ -81,6 +83,33 @@ TEST(CameraView, TopOfTheScreenSeesUpAndRightSeesRight) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(top.direction, glm::normalize(glm::vec3(0, 1, 1)), 1e-5f)));
     Ray right = v.ScreenPointToRay({100, 100}, {100, 200});
     EXPECT_TRUE(glm::all(glm::epsilonEqual(right.direction, glm::normalize(glm::vec3(0.5f, 0, 1)), 1e-5f)));
+}
+
+// A lens framed for 9:16 keeps its vertical view there and on wider screens, and keeps the
+// width it sees on taller ones, so the sides of the scene stay on screen.
+TEST(CameraView, ATallerScreenKeepsTheWidthA916ScreenSees) {
+    const float fov = 40.f;
+    auto lens = [&](float aspect) {
+        CameraView v;
+        v.fieldOfView = CameraView::FieldOfViewAt(fov, aspect);
+        v.aspect = aspect;
+        return v;
+    };
+    auto halfWidthSeen = [&](float aspect) { return std::tan(glm::radians(lens(aspect).fieldOfView) * 0.5f) * aspect; };
+    EXPECT_FLOAT_EQ(CameraView::FieldOfViewAt(fov, 9.f / 16.f), fov);
+    EXPECT_FLOAT_EQ(CameraView::FieldOfViewAt(fov, 3.f / 4.f), fov);
+    for (float aspect : {9.f / 19.5f, 9.f / 21.f, 0.3f}) {
+        SCOPED_TRACE(aspect);
+        EXPECT_GT(CameraView::FieldOfViewAt(fov, aspect), fov);
+        EXPECT_NEAR(halfWidthSeen(aspect), halfWidthSeen(9.f / 16.f), 1e-5f);
+        // The rays and the projection agree on the wider lens.
+        const CameraView v = lens(aspect);
+        const glm::vec2 size{900.f, 900.f / aspect};
+        const glm::vec3 corner = v.ScreenPointToRay({0.f, 0.f}, size).At(10.f);
+        const glm::vec3 back = v.WorldToScreenPoint(corner, size);
+        EXPECT_NEAR(back.x, 0.f, 1e-2f);
+        EXPECT_NEAR(back.y, 0.f, 1e-2f);
+    }
 }
 
 }  // namespace

@@ -101,4 +101,43 @@ TEST(ObjectListTest, RootsAndPersistentRootsMoveInConstantBookkeeping) {
     EXPECT_EQ(s.Roots().back(), roots[5]);
 }
 
+// A list used as a queue (the oldest child leaves, a new one joins at the back), with now
+// and then one leaving from the middle or the back: the order stays that of a plain list.
+TEST(ObjectListTest, AQueueOfChildrenKeepsItsOrder) {
+    Testing::SceneHarness h;
+    SceneObject *queue = nullptr, *away = nullptr;
+    h.Build("S", [&](SceneManager& s) {
+        queue = s.CreateObject("queue");
+        away = s.CreateObject("away");
+        for (int i = 0; i < 50; ++i) away->CreateChild(std::to_string(i));
+    });
+    std::vector<SceneObject*> expected;
+    for (int round = 0; round < 400; ++round) {
+        SceneObject* next = away->Child(0);
+        next->SetParent(queue);
+        expected.push_back(next);
+        if (expected.size() > 20) {
+            // The front most rounds, now and then the middle or the back.
+            const size_t at = round % 7 == 0 ? expected.size() / 2 : round % 11 == 0 ? expected.size() - 1 : 0;
+            expected[at]->SetParent(away);
+            expected.erase(expected.begin() + long(at));
+        }
+        if (round % 50 == 0) {
+            ASSERT_EQ(queue->ChildCount(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i]->SiblingIndex(), int(i));
+        }
+    }
+    std::vector<SceneObject*> seen;
+    queue->ForEachChild([&](SceneObject* c) { seen.push_back(c); });
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(queue->Children(), expected);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(queue->Child(i), expected[i]);
+    // Emptied from the front, then refilled.
+    for (SceneObject* c : expected) c->SetParent(away);
+    EXPECT_EQ(queue->ChildCount(), 0u);
+    away->Child(3)->SetParent(queue);
+    ASSERT_EQ(queue->ChildCount(), 1u);
+    EXPECT_EQ(queue->Child(0)->SiblingIndex(), 0);
+}
+
 }  // namespace

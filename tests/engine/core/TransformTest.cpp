@@ -139,6 +139,37 @@ TEST_F(HierarchyTransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
     }
 }
 
+// A parent whose world is exactly the origin (a pool's root) takes a child without undoing
+// anything; once it has moved, a child coming in later sees its new place.
+TEST_F(HierarchyTransformTest, ReparentingUnderAParentAtTheOriginAndAfterItMoved) {
+    SceneObject* home = h.Scenes().CreateObject("home");
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [] {}},
+        {"moved", [&] { home->transform.SetLocalPosition({0, 4, 0}); }},
+        {"turned", [&] { home->transform.SetLocalEulerAngles({0, 0, 30}); }},
+        {"scaled", [&] { home->transform.SetLocalScale({2, 1, 0.5f}); }},
+        {"back at the origin", [&] { home->transform.SetLocalPose({0, 0, 0}, glm::quat(1, 0, 0, 0), {1, 1, 1}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.move();
+        const glm::vec3 pos = child->transform.Position();
+        const glm::quat rot = child->transform.Rotation();
+        const glm::vec3 scale = child->transform.LossyScale();
+        child->SetParent(home, true);
+        EXPECT_TRUE(Near(child->transform.Position(), pos));
+        EXPECT_TRUE(SameRotation(child->transform.Rotation(), rot));
+        EXPECT_TRUE(Near(child->transform.LossyScale(), scale));
+        child->SetParent(a, true);
+        EXPECT_TRUE(Near(child->transform.Position(), pos));
+        EXPECT_TRUE(Near(child->transform.LocalPosition(), {1, 0, 0}));
+    }
+}
+
 TEST_F(HierarchyTransformTest, LookRotationTurnsForwardToTheDirection) {
     struct Case {
         glm::vec3 direction;

@@ -10,9 +10,9 @@
 
 using namespace Kesto;
 
-// Each opaque texel at the pixel steps becomes a pooled yarn pixel in the rug's own space,
-// all with the rug's material; the rest stay bare.
-TEST(PerfectRugTest, OpaqueTexelsAtEachStepBecomeYarnPixelsInTheRugsSpace) {
+// Each block of texels whose middle texel is opaque becomes a pooled yarn pixel in the rug's
+// own space, all with the rug's material; the rest stay bare.
+TEST(PerfectRugTest, BlocksWithAnOpaqueMiddleBecomeYarnPixelsInTheRugsSpace) {
     struct Case {
         glm::vec2 pixelSize;
         const char* log;
@@ -20,7 +20,7 @@ TEST(PerfectRugTest, OpaqueTexelsAtEachStepBecomeYarnPixelsInTheRugsSpace) {
     };
     // 4 x 3 texels; opaque: (0,0) (2,0) (3,1) (0,2) (2,2).
     const Case cases[] = {
-        {{2.f, 1.f}, "colorMap pixels: 2 x 3", {{0, 0}, {0, 2}, {1, 0}, {1, 2}}},
+        {{2.f, 1.f}, "colorMap pixels: 2 x 3", {{1, 1}}},   // judged by texel columns 1 and 3
         {{1.f, 1.f}, "colorMap pixels: 4 x 3", {{0, 0}, {0, 2}, {2, 0}, {2, 2}, {3, 1}}},
         {{0.f, 0.4f}, "colorMap pixels: 4 x 3", {{0, 0}, {0, 2}, {2, 0}, {2, 2}, {3, 1}}},   // at least 1
     };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtx/string_cast.hpp>
+#include <stb_image_write.h>
+
+#include "engine/camera/Camera.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Publisher.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +17,7 @@
 #include "game/scenes/PopupForClaimItem.h"
 #include "game/scenes/ResultSceneManager.h"
 #include "game/ui/hud/CameraMan.h"
+#include "game/tools/YarnPixel.h"
 #include "game/scenes/SceneFixture.h"
 
 using namespace Kesto;
@@ -184,3 +189,48 @@ TEST_F(ResultSceneTest, TheLeaveButtonComesAfterTheEffectsAndItsDelay) {
 }
 
 }  // namespace
+
+// The tufted back lies square behind the rug as the player sees it: for a disc in the middle
+// of the level's picture, its yarn seen from the camera is centred on the rug and as wide as
+// the disc, whatever the picture's size.
+TEST_F(ResultSceneTest, TheTuftedBackIsCentredBehindTheRugAsSeen) {
+    constexpr float kRugSide = 4.2f;
+    for (const int texels : {32, 512}) {
+        SCOPED_TRACE(texels);
+        Testing::SceneFixture g;
+        const float radius = texels * 0.35f, middle = texels * 0.5f;
+        std::vector<std::uint8_t> px(size_t(texels) * texels * 4, 0);
+        for (int y = 0; y < texels; ++y)
+            for (int x = 0; x < texels; ++x)
+                if (glm::length(glm::vec2(x + 0.5f, y + 0.5f) - middle) < radius)
+                    for (int c = 0; c < 4; ++c) px[(size_t(y) * texels + x) * 4 + c] = 255;
+        ASSERT_TRUE(stbi_write_png((g.content.Path() / "Levels/L03/target.png").c_str(), texels, texels, 4, px.data(),
+                                   texels * 4));
+        g.Record(2, 3, 0);
+        g.Boot("ResultScene");
+        g.h.Step(60);   // the camera has settled
+        const Engine::Transform& rug = g.Find("PerfectRug")->transform;
+        const glm::vec3 eye = rug.InverseTransformPoint(Engine::Camera::Main(g.h.Runtime())->Object().transform.Position());
+        float tuft = 0.f;
+        for (const auto& v : YarnPixel::SharedMesh()->vertices) tuft = std::max(tuft, v.position.y);
+        glm::vec2 lo(1e9f), hi(-1e9f), sum(0.f);
+        const auto pixels = g.Find("TuftedBack")->Children();
+        ASSERT_GT(pixels.size(), 10u);
+        for (const Engine::SceneObject* p : pixels) {
+            // Where the line of sight to the tuft's middle crosses the rug's plane.
+            const glm::vec3 yarn = rug.InverseTransformPoint(p->transform.Position() + p->transform.Up() * (tuft * 0.5f));
+            const glm::vec2 at = glm::vec2(eye + (yarn - eye) * (-eye.z / (yarn.z - eye.z)));
+            lo = glm::min(lo, at);
+            hi = glm::max(hi, at);
+            sum += at;
+        }
+        const float cell = kRugSide / std::min(texels, 40);
+        const glm::vec2 centroid = sum / float(pixels.size());
+        EXPECT_LT(glm::length(centroid), cell * 0.25f) << glm::to_string(centroid);
+        EXPECT_LT(glm::length((lo + hi) * 0.5f), cell * 0.5f) << glm::to_string(lo) << glm::to_string(hi);
+        // From the first yarn's centre to the last's: the disc less a cell.
+        const float across = 2.f * radius / texels * kRugSide - cell;
+        EXPECT_NEAR(hi.x - lo.x, across, cell);
+        EXPECT_NEAR(hi.y - lo.y, across, cell);
+    }
+}

@@ -8,8 +8,11 @@
 #include <stb_image_write.h>
 
 #include "engine/camera/Camera.h"
+#include "engine/platform/DesktopPictureSaver.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
+#include "game/core/GameDirector.h"
 #include "game/scenes/RugPicture.h"
 #include "game/scenes/SavePictureButton.h"
 #include "game/ui/Notice.h"
@@ -71,6 +74,15 @@ Box OnScreen(Engine::Runtime& runtime, Engine::SceneObject* root) {
     return box;
 }
 
+// The result scene of the third level, at 03:15:02, until its buttons show.
+void StartResult(Testing::SceneFixture& g) {
+    g.Record(2, 3, 1);
+    g.h.Runtime().GetClock().Set({2026, 12, 25, 3, 15, 2});
+    g.Boot("ResultScene");
+    ASSERT_FALSE(g.Find("SavePictureButton")->ActiveInHierarchy());   // with the leave button, after its delay
+    ASSERT_TRUE(g.h.StepUntil([&] { return g.Find("SavePictureButton")->ActiveInHierarchy(); }, 200));
+}
+
 class SavePictureButtonTest : public ::testing::Test {
 protected:
     SavePictureButtonTest() {
@@ -89,17 +101,22 @@ protected:
         fs::create_directories(home.Path() / ".config");
         std::ofstream(home.Path() / ".config" / "user-dirs.dirs") << line << "\n";
     }
-    // The result scene of the third level, at 03:15:02, until its buttons show.
-    void Start() {
-        f.Record(2, 3, 1);
-        f.h.Runtime().GetClock().Set({2026, 12, 25, 3, 15, 2});
-        f.Boot("ResultScene");
-        ASSERT_FALSE(f.Find("SavePictureButton")->ActiveInHierarchy());   // with the leave button, after its delay
-        ASSERT_TRUE(f.h.StepUntil([&] { return f.Find("SavePictureButton")->ActiveInHierarchy(); }, 200));
-    }
+    void Start() { StartResult(f); }
     std::string Notice() {
         UI::Notice* notice = UI::Notice::Find(f.h.Runtime());
         return notice && notice->IsShowing() ? notice->Text() : std::string();
+    }
+    // A tap on the button, then the frames until the save is over.
+    void SaveAndWait() {
+        f.Tap("SavePictureButton");
+        EXPECT_TRUE(f.h.StepUntil([&] { return !Button()->IsSaving(); }, 60 * 60));
+    }
+    SavePictureButton* Button() { return f.h.Scenes().FindComponent<SavePictureButton>(); }
+    std::string Caption() { return f.Find("SavePictureButton")->GetComponentInChildren<Engine::TextLabel>()->Text(); }
+    // The file a tap keeps, made at once.
+    std::string OneShot() {
+        const std::vector<std::uint8_t> png = RugPicture::Png(GameDirector::Instance()->LevelDetails().at(2));
+        return std::string(png.begin(), png.end());
     }
 
     Testing::EnvGuard env;
@@ -112,7 +129,7 @@ protected:
 TEST_F(SavePictureButtonTest, ATapSavesTheRugOnShowToThePicturesFolderAndSaysWhere) {
     PicturesIn("XDG_PICTURES_DIR=\"$HOME/Pictures\"");
     Start();
-    f.Tap("SavePictureButton");
+    SaveAndWait();
     const fs::path pictures = home.Path() / "Pictures";
     ASSERT_EQ(Files(pictures), std::vector<fs::path>{pictures / "kesto-rug-L03-20261225-031502.png"});
     EXPECT_EQ(Notice(), "Picture saved to\n~/Pictures/kesto-rug-\nL03-20261225-031502.png");
@@ -137,7 +154,7 @@ TEST_F(SavePictureButtonTest, ATapSavesTheRugOnShowToThePicturesFolderAndSaysWhe
     // Another tap in the same second: another file, the first one untouched.
     const auto firstBytes = Testing::FileText(pictures / "kesto-rug-L03-20261225-031502.png");
     f.h.Step(10);
-    f.Tap("SavePictureButton");
+    SaveAndWait();
     EXPECT_EQ(Files(pictures), (std::vector<fs::path>{pictures / "kesto-rug-L03-20261225-031502-2.png",
                                                       pictures / "kesto-rug-L03-20261225-031502.png"}));
     EXPECT_EQ(Testing::FileText(pictures / "kesto-rug-L03-20261225-031502.png"), firstBytes);
@@ -146,7 +163,7 @@ TEST_F(SavePictureButtonTest, ATapSavesTheRugOnShowToThePicturesFolderAndSaysWhe
 
 TEST_F(SavePictureButtonTest, WithoutAPicturesFolderThePictureGoesToTheDataFolder) {
     Start();
-    f.Tap("SavePictureButton");
+    SaveAndWait();
     const fs::path data = std::getenv("KESTO_DATA_DIR");
     ASSERT_EQ(Files(data), std::vector<fs::path>{data / "kesto-rug-L03-20261225-031502.png"});
     // The path is cut into lines after a '/' or a '-': joined, it is the file's path.
@@ -161,7 +178,7 @@ TEST_F(SavePictureButtonTest, AFolderThatCannotTakeThePictureIsToldAndThePlayerG
     // No tool reward near: leaving goes straight back to the hub.
     f.Rewards({{{"type", "GUN"}, {"conditionType", "LEVEL"}, {"condition", 0}}});
     Start();
-    f.Tap("SavePictureButton");
+    SaveAndWait();
     EXPECT_EQ(Notice(), "Could not save the picture in\n~/Pictures/Kesto:\na file stands where the folder should be");
     EXPECT_EQ(Testing::FileText(home.Path() / "Pictures"), "a file, not a folder");
     EXPECT_TRUE(Files(std::getenv("KESTO_DATA_DIR")).empty());
@@ -189,4 +206,64 @@ TEST_F(SavePictureButtonTest, TheButtonCoversNeitherTheCustomerNorTheRug) {
     EXPECT_GT(button.min.y, leave[2].y);
     EXPECT_GE(button.min.x, 0.f);
     EXPECT_LE(button.max.x, float(f.h.Runtime().GetScreen().width));
+}
+
+// The picture is made a slice a frame: the button is busy meanwhile and a second tap does
+// nothing; then one file, the very picture made at once, and the button is back.
+TEST_F(SavePictureButtonTest, TheSaveTakesFramesWhileTheButtonIsBusyAndTapsAreIgnored) {
+    PicturesIn("XDG_PICTURES_DIR=\"$HOME/Pictures\"");
+    Start();
+    const fs::path pictures = home.Path() / "Pictures";
+    f.Tap("SavePictureButton");
+    EXPECT_TRUE(Button()->IsSaving());
+    EXPECT_EQ(Caption(), SavePictureButton::kBusyCaption);
+    EXPECT_FALSE(Button()->button->Interactable());
+    EXPECT_TRUE(Files(pictures).empty());
+    EXPECT_EQ(Notice(), "");
+    f.Tap("SavePictureButton");
+    EXPECT_FALSE(Button()->Save());   // nor does anything else start a second one
+    int frames = 0;
+    ASSERT_TRUE(f.h.StepUntil([&] { return ++frames, !Notice().empty(); }, 60 * 60));
+    EXPECT_GT(frames, 2);
+    ASSERT_EQ(Files(pictures), std::vector<fs::path>{pictures / "kesto-rug-L03-20261225-031502.png"});
+    EXPECT_EQ(Testing::FileText(Files(pictures)[0]), OneShot());
+    EXPECT_EQ(f.Started("buttonSfx"), 1);
+    f.h.Step();
+    EXPECT_FALSE(Button()->IsSaving());
+    EXPECT_EQ(Caption(), "Save picture");
+    EXPECT_TRUE(Button()->button->Interactable());
+}
+
+// Leaving the scene mid-save still ends in the whole file and its notice over the hub.
+TEST_F(SavePictureButtonTest, LeavingMidSaveStillEndsInTheWholeFile) {
+    PicturesIn("XDG_PICTURES_DIR=\"$HOME/Pictures\"");
+    f.Rewards({{{"type", "GUN"}, {"conditionType", "LEVEL"}, {"condition", 0}}});   // straight back to the hub
+    Start();
+    const fs::path pictures = home.Path() / "Pictures";
+    f.Tap("SavePictureButton");
+    f.Tap("LeaveButton");
+    ASSERT_TRUE(f.h.StepUntil([&] { return f.h.Scenes().CurrentName() == "OrderScene"; }, 60));
+    ASSERT_TRUE(f.h.StepUntil([&] { return !Notice().empty(); }, 60 * 60));
+    EXPECT_EQ(Notice(), "Picture saved to\n~/Pictures/kesto-rug-\nL03-20261225-031502.png");
+    std::vector<fs::path> all;
+    for (const auto& e : fs::directory_iterator(pictures)) all.push_back(e.path());
+    ASSERT_EQ(all, std::vector<fs::path>{pictures / "kesto-rug-L03-20261225-031502.png"});   // no temporary file
+    EXPECT_EQ(Testing::FileText(all[0]), OneShot());
+}
+
+// The game closing mid-save leaves no file, not even a part of one.
+TEST(SavePictureButtonClosingTest, ClosingMidSaveLeavesNoFile) {
+    Testing::EnvGuard env;
+    Testing::TempDir pictures;
+    env.Set("XDG_CONFIG_HOME", pictures.Str());
+    env.Set("XDG_PICTURES_DIR", pictures.Str());
+    {
+        Testing::SceneFixture g;
+        StartResult(g);
+        auto* saver = dynamic_cast<Engine::DesktopPictureSaver*>(&Engine::PictureSaver::Of(g.h.Runtime()));
+        ASSERT_TRUE(saver && saver->Folder() == pictures.Path());
+        g.Tap("SavePictureButton");
+        ASSERT_TRUE(g.h.Scenes().FindComponent<SavePictureButton>()->IsSaving());
+    }
+    EXPECT_TRUE(fs::is_empty(pictures.Path()));
 }

@@ -24,15 +24,17 @@ void GalleryCell::OnPlayerDataUpdated() {
     }
     SetInUse(false);
     const PlayerData data = PlayerData::Load();
-    Condition(FormatCondition(item->ConditionDescriptionFormat(), item->Condition()));
-    if (item->Type() == Item::Types::ART) {
-        // Level pictures count levels from 0; the caption from 1.
-        Condition(FormatCondition(item->ConditionDescriptionFormat(), item->Condition() + 1));
-        ToggleConditionDisplay(item->Condition() >= data.MaxLevelUnlocked);
+    const bool fromStart = FromTheStart(*item);
+    const bool art = item->Type() == Item::Types::ART;
+    // Level pictures count levels from 0; the caption from 1.
+    Condition(fromStart ? std::string()
+                        : FormatCondition(item->ConditionDescriptionFormat(), item->Condition() + (art ? 1 : 0)));
+    if (art) {
+        ToggleConditionDisplay(!fromStart && item->Condition() >= data.MaxLevelUnlocked);
         return;
     }
     const Inventory* owned = OwnedEntry(data);
-    ToggleConditionDisplay(!owned);
+    ToggleConditionDisplay(!owned && !fromStart);
     SetInUse(owned && owned->InUse);
     IsInteractable(owned != nullptr);
 }

@@ -11,8 +11,9 @@ class TextLabel;
 namespace Kesto::UI {
 
 // A gallery cell. A rug picture shows a lock and its level caption until the player has
-// reached its level; a tool skin shows them until it is owned, and an owned skin can be
-// tapped to equip it (the equipped one carries the in-use ribbon).
+// reached its level; a tool skin shows them until it is owned (one earned at level 0 never
+// does), and an owned skin can be tapped to equip it (the equipped one carries the in-use
+// ribbon).
 class GalleryCell : public SlotBase {
 public:
     Engine::SceneObject* inUseRibbon = nullptr;   // may be absent

@@ -25,13 +25,15 @@ void ShopSlot::OnPlayerDataUpdated() {
     IsInteractable(true);
     SetInUse(false);
     const bool isGold = item->ConditionType() == RewardItem::ConditionTypes::GOLD;
+    const bool fromStart = FromTheStart(*item);
     if (priceLabel)
-        priceLabel->SetText(isGold ? fmt::format("{0}", item->Condition())
-                                   : FormatCondition(item->ConditionDescriptionFormat(), item->Condition()));
+        priceLabel->SetText(isGold      ? fmt::format("{0}", item->Condition())
+                            : fromStart ? std::string()
+                                        : FormatCondition(item->ConditionDescriptionFormat(), item->Condition()));
 
     const PlayerData data = PlayerData::Load();
     const Inventory* owned = OwnedEntry(data);
-    ToggleConditionDisplay(!owned, isGold);
+    ToggleConditionDisplay(!owned && !fromStart, isGold);
     if (owned) {
         SetInUse(owned->InUse);
         return;

@@ -67,6 +67,10 @@ std::string SlotBase::FormatCondition(const std::string& format, int value) {
     }
 }
 
+bool SlotBase::FromTheStart(const RewardItem& item) {
+    return item.ConditionType() == RewardItem::ConditionTypes::LEVEL && item.Condition() <= 0;
+}
+
 void SlotBase::ShowRibbon(Engine::SceneObject* ribbon, bool value, Engine::Tween& punch) {
     if (!ribbon) return;
     ribbon->SetActive(value);

@@ -44,6 +44,8 @@ public:
     const Inventory* OwnedEntry(const PlayerData& data) const;
     // A caption format with "{0}" filled with value; a malformed format shows as authored.
     static std::string FormatCondition(const std::string& format, int value);
+    // Earned at level 0: every player has it from the start, so it has no level line or lock.
+    static bool FromTheStart(const RewardItem& item);
 
 protected:
     virtual void OnPlayerDataUpdated() = 0;

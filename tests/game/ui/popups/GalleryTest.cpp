@@ -143,3 +143,23 @@ TEST(GalleryCatalogueOrder, ASkinAddedAfterTheLoginGiftKeepsItsIndex) {
             EXPECT_EQ(e.InUse, e.Index == 3) << e.Index;
         }
 }
+
+// A gun earned at level 0 is every player's from the start: no "Lv - 0", no lock, also in
+// the moment before the record lists it; the level-2 gun keeps its line.
+TEST_F(GalleryTest, TheGunEveryPlayerHasFromTheStartHasNoLevelLine) {
+    f.Open("Gallery");
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed);
+        if (!listed) {
+            PlayerData data = PlayerData::Load();
+            data.Inventories.clear();
+            data.Save(true);
+            f.h.Step();
+        }
+        EXPECT_EQ(Gun(0) != nullptr, listed);
+        EXPECT_EQ(Caption(kGun, 0), "");
+        EXPECT_FALSE(Locked(kGun, 0));
+        EXPECT_EQ(Caption(kGun, 1), "Lv - 2");
+        EXPECT_TRUE(Locked(kGun, 1));
+    }
+}

@@ -172,3 +172,25 @@ TEST_F(ShopTest, ClosingRemovesTheTableBadge) {
     f.Close();
     EXPECT_EQ(Badges::GetBadges(), std::vector<std::string>{"GUN"});
 }
+
+// A table earned at level 0 is every player's from the start: no "Lv - 0", no lock, also in
+// the moment before the record lists it.
+TEST_F(ShopTest, TheTableEveryPlayerHasFromTheStartHasNoLevelLine) {
+    f.Open("Shop");
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed);
+        if (!listed) {
+            PlayerData data = PlayerData::Load();
+            data.Inventories.clear();
+            data.Save(true);
+            f.h.Step();
+        }
+        EXPECT_EQ(Entry(1) != nullptr, listed);
+        EXPECT_EQ(Slot(1)->priceLabel->Text(), "");
+        EXPECT_FALSE(Slot(1)->priceLabel->Object().ActiveSelf());
+        EXPECT_FALSE(Slot(1)->lockIcon->ActiveSelf());
+        EXPECT_FALSE(Slot(1)->coinIcon->ActiveSelf());
+        EXPECT_EQ(Slot(4)->priceLabel->Text(), "Day 2");   // the login gift keeps its line
+        EXPECT_TRUE(Slot(4)->lockIcon->ActiveSelf());
+    }
+}
