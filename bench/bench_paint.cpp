@@ -135,12 +135,18 @@ void BM_FrameVersusRecount(benchmark::State& state) {
 }
 
 // A soft brush beside a hard one of the same size, in turn inside one loop: per iteration
-// 16 stamps of each on its own canvas, each with a counter watching.
+// 16 stamps of each on its own canvas, each with a counter watching. wide 0 keeps both to
+// the four-texel lanes every processor has.
 void BM_SoftVersusHard(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const int size = int(state.range(0));
     const float radius = float(state.range(1));
     const float hardness = state.range(2) / 100.f;
+    if (state.range(3) && !PaintCanvas::HasWideLanes()) {
+        state.SkipWithError("no wide lanes here");
+        return;
+    }
+    PaintCanvas::UseWideLanes(state.range(3) != 0);
     TexturePtr mask = ShapeMask(size);
     auto hardTex = std::make_shared<Texture>("hard", size, size, glm::u8vec4(0, 0, 0, 255));
     auto softTex = std::make_shared<Texture>("soft", size, size, glm::u8vec4(0, 0, 0, 255));
@@ -170,11 +176,16 @@ void BM_SoftVersusHard(benchmark::State& state) {
     state.counters["hard_ns"] = hardNs / double(stamps);
     state.counters["soft_ns"] = softNs / double(stamps);
     state.counters["soft/hard"] = softNs / hardNs;
+    PaintCanvas::UseWideLanes(true);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SoftVersusHard)->Args({1024, 64, 70})->Args({1024, 32, 70})->Args({1024, 64, 0})->ArgNames({"size", "radius", "hardness%"});
+BENCHMARK(BM_SoftVersusHard)
+    ->ArgsProduct({{1024}, {64}, {70}, {0, 1}})
+    ->Args({1024, 32, 70, 1})
+    ->Args({1024, 64, 0, 1})
+    ->ArgNames({"size", "radius", "hardness%", "wide"});
 BENCHMARK(BM_FrameVersusRecount)->Arg(512)->Arg(1024)->Arg(2048)->ArgName("size");
 BENCHMARK(BM_StampWithCounter)
     ->ArgsProduct({{512, 1024, 2048}, {16, 32, 64}, {100, 70}})

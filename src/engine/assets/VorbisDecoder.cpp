@@ -1,6 +1,7 @@
 #include "engine/assets/VorbisDecoder.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -12,23 +13,42 @@ namespace Engine {
 
 namespace {
 
-// The Ogg checksum: CRC-32 with polynomial 0x04c11db7, no reflection, zero start.
-std::uint32_t PageCrc(const unsigned char* page, size_t size) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
+// The Ogg checksum: CRC-32 with polynomial 0x04c11db7, no reflection, zero start. Eight
+// bytes a step through eight tables (table k: a byte followed by k zero bytes), since boot
+// checks every page of the music.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+const CrcTables& Tables() {
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t r = i << 24;
             for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? (r << 1) ^ 0x04c11db7u : r << 1;
-            t[i] = r;
+            t[0][i] = r;
         }
+        for (int k = 1; k < 8; ++k)
+            for (std::uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
         return t;
     }();
-    std::uint32_t crc = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const unsigned char b = i >= 22 && i < 26 ? 0 : page[i];   // the checksum field counts as zero
-        crc = (crc << 8) ^ table[((crc >> 24) ^ b) & 0xffu];
+    return tables;
+}
+
+std::uint32_t Crc(std::uint32_t crc, const unsigned char* p, size_t size) {
+    const CrcTables& t = Tables();
+    for (; size >= 8; p += 8, size -= 8) {
+        const std::uint32_t hi = crc ^ (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]);
+        crc = t[7][hi >> 24] ^ t[6][(hi >> 16) & 0xffu] ^ t[5][(hi >> 8) & 0xffu] ^ t[4][hi & 0xffu] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
+    for (; size > 0; ++p, --size) crc = (crc << 8) ^ t[0][(crc >> 24) ^ *p];
     return crc;
+}
+
+std::uint32_t PageCrc(const unsigned char* page, size_t size) {
+    static const unsigned char zeros[4] = {};
+    std::uint32_t crc = Crc(0, page, 22);
+    crc = Crc(crc, zeros, 4);   // the checksum field counts as zero
+    return Crc(crc, page + 26, size - 26);
 }
 
 std::uint32_t U32(const unsigned char* p) {
@@ -90,6 +110,35 @@ std::string VorbisDecoder::CheckPages(const unsigned char* data, size_t size) {
     }
     if (!ended) return "truncated: the stream has no last page";
     return "";
+}
+
+VorbisDecoder::Info VorbisDecoder::ReadInfo(const unsigned char* data, size_t size) {
+    // The identification header is alone on the first page: type 1, "vorbis", version 0,
+    // channels, rate, three bitrates, the block sizes and the framing bit (30 bytes).
+    if (size < 27 || size < 27 + size_t(data[26])) throw std::runtime_error("not an Ogg file");
+    const size_t body = 27 + size_t(data[26]);
+    const unsigned char* id = data + body;
+    if (size - body < 30 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0)
+        throw std::runtime_error("not a readable Ogg Vorbis stream (bad packet type)");
+    if (U32(id + 7) != 0) throw std::runtime_error("unknown Vorbis version " + std::to_string(U32(id + 7)));
+    Info info;
+    info.channels = id[11];
+    info.sampleRate = int(U32(id + 12) & 0x7fffffffu);
+    if (info.channels != 1 && info.channels != 2)
+        throw std::runtime_error("only mono or stereo is supported (" + std::to_string(info.channels) + " channels)");
+    if (info.sampleRate <= 0) throw std::runtime_error("no sample rate");
+    // The last page that ends a packet carries the stream's length in samples.
+    std::uint64_t granule = 0;
+    for (size_t pos = 0; pos + 27 <= size;) {
+        const unsigned char* p = data + pos;
+        const std::uint64_t g = std::uint64_t(U32(p + 6)) | std::uint64_t(U32(p + 10)) << 32;
+        if (g != ~std::uint64_t(0)) granule = g;
+        size_t length = 27 + size_t(p[26]);
+        for (size_t i = 0; i < p[26] && 27 + i < size - pos; ++i) length += p[27 + i];
+        pos += length;
+    }
+    info.frames = size_t(granule);
+    return info;
 }
 
 VorbisDecoder::VorbisDecoder(EncodedBytes bytes) : bytes_(std::move(bytes)) {

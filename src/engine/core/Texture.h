@@ -9,7 +9,7 @@
 
 namespace Engine {
 
-// Region of texels changed since the renderer last uploaded the texture (half-open).
+// A rectangle of texels, half-open: [x0, x1) x [y0, y1).
 struct DirtyRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
@@ -24,6 +24,14 @@ struct DirtyRect {
         x1 = ax1 > x1 ? ax1 : x1;
         y1 = ay1 > y1 ? ay1 : y1;
     }
+    long Area() const { return Empty() ? 0 : long(x1 - x0) * (y1 - y0); }
+    bool operator==(const DirtyRect&) const = default;
+};
+
+// A run of texels of one row, first .. last inclusive.
+struct TexelRun {
+    int first, last;
+    bool operator==(const TexelRun&) const = default;
 };
 
 // Appends width * height * 4 bytes of RGBA (row 0 at the bottom) to an empty vector for a
@@ -31,7 +39,9 @@ struct DirtyRect {
 using PictureDecoder = std::function<bool(std::vector<std::uint8_t>& rgba)>;
 
 // A CPU-side RGBA8 picture. Row 0 is the bottom row (v = 0), so u,v map to x,y directly.
-// Usable headless; the GL backend uploads the dirty region once per frame.
+// Usable headless. Every write says which texels it changed; a short record of the latest
+// changes lets whoever copies or draws from the picture (the GL backend, projectors) redo
+// only the part that changed since the version they last saw.
 // A deferred picture knows its size at once and decodes its pixels the first time they are
 // needed; while nobody has changed them it can give the memory back (Release) and decode
 // again on the next use.
@@ -55,6 +65,8 @@ public:
     }
     // Writable access marks the whole picture dirty.
     std::vector<std::uint8_t>& MutablePixels();
+    // For a write of the texels of `region` only (clipped to the picture): marks those.
+    std::uint8_t* MutablePixels(const DirtyRect& region);
 
     // True, with the colour, while every texel still has the colour a fill gave it.
     bool IsUniform(glm::u8vec4& colour) const {
@@ -88,12 +100,34 @@ public:
     void Resize(int width, int height, glm::u8vec4 fill = {0, 0, 0, 0});
     void Fill(glm::u8vec4 rgba);
 
-    const DirtyRect& Dirty() const { return dirty_; }
-    void MarkDirty(int x0, int y0, int x1, int y1) { dirty_.Include(x0, y0, x1, y1); ++version_; }
-    void MarkAllDirty() { MarkDirty(0, 0, width_, height_); }
-    void ClearDirty() { dirty_ = {}; }
+    // Every writer of the pixels says what it changed: the texels of that rectangle.
+    void MarkDirty(int x0, int y0, int x1, int y1) {
+        ++version_;
+        if (x1 <= x0 || y1 <= y0) return;
+        // Texel by texel along a row (fonts, generated pictures): grow the latest change.
+        Change& last = changes_[(nextChange_ + kChanges - 1) % kChanges];
+        if (changeCount_ > 0 && y0 >= last.rect.y0 && y1 <= last.rect.y1 && x0 <= last.rect.x1 && x1 >= last.rect.x0) {
+            last.rect.Include(x0, y0, x1, y1);
+            last.version = version_;
+            return;
+        }
+        Record({x0, y0, x1, y1});
+    }
+    // All of it changed (refilled, resized, handed out for writing).
+    void MarkAllDirty();
     // Grows whenever texels change; lets caches see a change without comparing pixels.
     std::uint64_t Version() const { return version_; }
+    // What changed after `version` (a Version() read earlier): appends a few rectangles to
+    // `out` (none when nothing did) and returns true; false when the picture was refilled,
+    // resized or handed out whole for writing since: then all of it changed. The latest
+    // changes are kept apart; older ones are kept as the rectangle around them.
+    bool ChangesSince(std::uint64_t version, std::vector<DirtyRect>& out) const;
+    // The bounds of those changes; the whole picture for false above.
+    DirtyRect ChangedSince(std::uint64_t version) const;
+
+    // Runs of texels with some alpha in row y (clear texels are in none), kept up to date
+    // with the pixels: the rows a change touched are looked at again, not the picture.
+    const std::vector<TexelRun>& VisibleRuns(int y) const;
 
     bool linearFilter = true;
     bool repeat = false;
@@ -116,8 +150,24 @@ private:
     glm::u8vec4 uniform_{0};
     std::uint64_t uniformVersion_ = 0;   // the version the fill left; any change moves past it
     static inline std::uint64_t useClock_ = 0;
-    DirtyRect dirty_;
+
+    void Record(DirtyRect rect);
+    // The latest changes, oldest first from nextChange_ - changeCount_; every change after
+    // version changeFloor_ is in them (the oldest may hold several).
+    struct Change {
+        std::uint64_t version = 0;   // the version the change made (the latest, when grown)
+        DirtyRect rect;
+    };
+    static constexpr int kChanges = 8;
+    Change changes_[kChanges];
+    int nextChange_ = 0, changeCount_ = 0;
+    std::uint64_t changeFloor_ = 0;
     std::uint64_t version_ = 1;
+
+    void UpdateRuns() const;
+    mutable std::vector<std::vector<TexelRun>> runs_;
+    mutable std::uint64_t runsVersion_ = 0;   // 0: not built
+    mutable std::vector<DirtyRect> runChanges_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <glm/common.hpp>
 
@@ -35,7 +36,7 @@ bool Clip(float& lo, float& hi, float a, float c) {
 float PaintCanvas::Falloff::At(float d2) const {
     const float f = std::clamp((d2 - inner2) * scale, 0.f, 255.999f);
     const int i = int(f);
-    return pairs[2 * i] + pairs[2 * i + 1] * (f - float(i));
+    return (pairs[2 * i] + pairs[2 * i + 1] * (f - float(i))) * (1.f / 256.f);
 }
 
 const PaintCanvas::Falloff& PaintCanvas::FalloffFor(float r, float inner) {
@@ -50,8 +51,8 @@ const PaintCanvas::Falloff& PaintCanvas::FalloffFor(float r, float inner) {
     float table[257];
     for (int i = 0; i <= 256; ++i) table[i] = Strength(std::sqrt(f.inner2 + span * (i / 256.f)), r, inner / r);
     for (int i = 0; i < 256; ++i) {
-        f.pairs[2 * i] = table[i];
-        f.pairs[2 * i + 1] = table[i + 1] - table[i];
+        f.pairs[2 * i] = table[i] * 256.f;
+        f.pairs[2 * i + 1] = (table[i + 1] - table[i]) * 256.f;
     }
     return f;
 }
@@ -225,113 +226,156 @@ inline std::uint32_t Mix(std::uint32_t before, const Ink& ink, float a) {
 
 }  // namespace
 
-namespace {
-
-using Lanes = std::int32_t __attribute__((vector_size(16)));
-using LaneFloats = float __attribute__((vector_size(16)));
-
-using Bytes = std::uint8_t __attribute__((vector_size(16)));
-using HalfBytes = std::uint8_t __attribute__((vector_size(8)));
-using Shorts = std::uint16_t __attribute__((vector_size(16)));
-using SignedShorts = std::int16_t __attribute__((vector_size(16)));
-
-// Mix() for four texels that are all opaque, with the same integer steps: the blend of a
-// soft brush over an opaque layer. Channels are mixed eight at a time in 16-bit lanes
-// (a channel difference times a weight of at most 256 fits), each beside its texel's
-// weight; unsigned, so a lane that is not used wraps instead of overflowing.
-template <class Ink>
-inline Lanes MixOpaque4(Lanes before, const Ink& ink, LaneFloats a) {
-    const Lanes w = __builtin_convertvector(a * 256.f + 0.5f, Lanes);
-    const Lanes firm = (a >= 1.f / 32.f) & 1;
-    Bytes b;
-    std::memcpy(&b, &before, 16);
-    const std::uint16_t r = std::uint16_t(ink.ci[0]), g = std::uint16_t(ink.ci[1]), bl = std::uint16_t(ink.ci[2]);
-    const Shorts inkc = {r, g, bl, 255, r, g, bl, 255};
-    auto mix = [&](Shorts d, Shorts weight, Shorts isFirm) {
-        const Shorts diff = inkc - d;
-        const Shorts sign = Shorts(SignedShorts(diff) >> 15);   // all ones below the ink
-        const Shorts ad = (diff ^ sign) - sign;
-        Shorts st = (ad * weight + 128) >> 8;
-        st += Shorts((st == 0) & (ad != 0)) & isFirm;
-        return Shorts(d + ((st ^ sign) - sign));
-    };
-    const Shorts lo = mix(__builtin_convertvector(__builtin_shufflevector(b, b, 0, 1, 2, 3, 4, 5, 6, 7), Shorts),
-                          __builtin_convertvector(__builtin_shufflevector(w, w, 0, 0, 0, 0, 1, 1, 1, 1), Shorts),
-                          __builtin_convertvector(__builtin_shufflevector(firm, firm, 0, 0, 0, 0, 1, 1, 1, 1), Shorts));
-    const Shorts hi = mix(__builtin_convertvector(__builtin_shufflevector(b, b, 8, 9, 10, 11, 12, 13, 14, 15), Shorts),
-                          __builtin_convertvector(__builtin_shufflevector(w, w, 2, 2, 2, 2, 3, 3, 3, 3), Shorts),
-                          __builtin_convertvector(__builtin_shufflevector(firm, firm, 2, 2, 2, 2, 3, 3, 3, 3), Shorts));
-    const HalfBytes l8 = __builtin_convertvector(lo, HalfBytes), h8 = __builtin_convertvector(hi, HalfBytes);
-    const Bytes mixed = __builtin_shufflevector(l8, h8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    Lanes after;
-    std::memcpy(&after, &mixed, 16);
-    const Lanes packed = Lanes{0, 0, 0, 0} + static_cast<std::int32_t>(ink.packed);
-    const Lanes full = a >= 1.f, none = a <= 0.f;
-    return none ? before : (full ? packed : after);
-}
-
-}  // namespace
-
-// The soft ring's strengths (base * falloff at each texel's squared distance), four
-// texels at a time with the same float steps as one at a time.
-void PaintCanvas::SoftStrengths(float* a, int x0, int x1, float cx, float dy2, float base, const Falloff& f) {
-    int x = x0;
-    for (; x + 3 <= x1; x += 4, a += 4) {
-        const Lanes xi = {x, x + 1, x + 2, x + 3};
-        const LaneFloats dx = __builtin_convertvector(xi, LaneFloats) + 0.5f - cx;
-        const LaneFloats d2 = dx * dx + dy2;
-        LaneFloats v = (d2 - f.inner2) * f.scale;
-        v = v < 0.f ? LaneFloats{} : v;
-        v = 255.999f < v ? LaneFloats{} + 255.999f : v;
-        const Lanes i = __builtin_convertvector(v, Lanes) * 2;
-        const LaneFloats frac = v - __builtin_convertvector(i / 2, LaneFloats);
-        const LaneFloats t0 = {f.pairs[i[0]], f.pairs[i[1]], f.pairs[i[2]], f.pairs[i[3]]};
-        const LaneFloats dt = {f.pairs[i[0] + 1], f.pairs[i[1] + 1], f.pairs[i[2] + 1], f.pairs[i[3] + 1]};
-        const LaneFloats s = base * (t0 + dt * frac);
-        std::memcpy(a, &s, 16);
-    }
-    for (; x <= x1; ++x, ++a) {
-        const float dx = x + 0.5f - cx;
-        *a = base * f.At(dx * dx + dy2);
-    }
-}
+// The soft-stamp code below is written once for N texels at a time: 4 in 16-byte lanes
+// (the baseline everywhere), 8 in 32-byte lanes where the processor has them. Its helpers
+// are always inlined into the function that runs them, whose target decides the width.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"   // 32-byte vectors are returned only by inlined helpers
+#endif
 
 namespace {
 
-// All four lanes set.
-inline bool All(Lanes m) {
+template <int N>
+struct Wide;
+template <>
+struct Wide<4> {
+    using F = float __attribute__((vector_size(16)));
+    using I = std::int32_t __attribute__((vector_size(16)));
+    using B = std::uint8_t __attribute__((vector_size(16)));
+    using S = std::uint16_t __attribute__((vector_size(16)));
+};
+template <>
+struct Wide<8> {
+    using F = float __attribute__((vector_size(32)));
+    using I = std::int32_t __attribute__((vector_size(32)));
+    using B = std::uint8_t __attribute__((vector_size(32)));
+    using S = std::uint16_t __attribute__((vector_size(32)));
+};
+template <int N> using Floats = typename Wide<N>::F;
+template <int N> using Ints = typename Wide<N>::I;
+template <int N> using Bytes = typename Wide<N>::B;
+template <int N> using Shorts = typename Wide<N>::S;
+using Lanes = Ints<4>;
+using FloatPair = float __attribute__((vector_size(8)));
+
+#define KESTO_INLINE inline __attribute__((always_inline))
+
+template <int N>
+KESTO_INLINE Ints<N> Splat(std::int32_t v) { return Ints<N>{} + v; }
+template <int N>
+KESTO_INLINE Floats<N> Splat(float v) { return Floats<N>{} + v; }
+
+template <int N>
+KESTO_INLINE int Sum(const Ints<N>& v) {
+    int s = 0;
+    for (int k = 0; k < N; ++k) s += v[k];
+    return s;
+}
+
+template <class V, std::size_t... K>
+KESTO_INLINE V EvenTwice(const V& v, std::index_sequence<K...>) {
+    return __builtin_shufflevector(v, v, (K & ~std::size_t(1))...);
+}
+
+// Texels x .. x + N - 1 as 0, 1, 2...
+template <int N, std::size_t... K>
+KESTO_INLINE Ints<N> Iota(std::index_sequence<K...>) {
+    return Ints<N>{int(K)...};
+}
+
+// N texels' weights for the integer blend, from their strengths times 256 (s): w, the
+// strength in 256ths rounded (0..256), beside each 16-bit half of its texel, and the
+// "firm" bit (a coat of real strength moves a channel at least one level) in each of its
+// channels' bytes.
+template <int N>
+struct Weights {
+    Shorts<N> w;
+    Bytes<N> firm;
+};
+
+template <int N>
+KESTO_INLINE Weights<N> WeightsOf(const Floats<N>& s) {
+    const Shorts<N> w = Shorts<N>(__builtin_convertvector(s + 0.5f, Ints<N>));
+    const Ints<N> firm = (s >= 8.f) & 0x01010101;
+    return {EvenTwice(w, std::make_index_sequence<2 * N>{}), Bytes<N>(firm)};
+}
+
+// Mix() for texels that are all opaque, in integers with the same steps: each channel
+// moves towards the ink by |ink - channel| * w / 256, rounded, at least one level when firm.
+// Differences are taken both ways in unsigned bytes (one is zero), so the step is clamped
+// by the one it applies to without knowing the sign. Products fit 16 bits (255 * 256 + 128);
+// the even and odd bytes of each 16-bit lane are weighed apart, so nothing is unpacked.
+template <int N>
+KESTO_INLINE Bytes<N> MixOpaque(const Bytes<N>& d, const Bytes<N>& ink, const Weights<N>& k) {
+    const Bytes<N> hi = d < ink ? ink : d, lo = d < ink ? d : ink;
+    const Bytes<N> up = hi - d, down = d - lo, diff = up | down;
+    const Shorts<N> wide = Shorts<N>(diff);
+    const Shorts<N> even = ((wide & 0xff) * k.w + 128) >> 8;
+    const Shorts<N> odd = ((wide >> 8) * k.w + 128) & 0xff00;
+    Bytes<N> step = Bytes<N>(Shorts<N>(even | odd));
+    const Bytes<N> least = diff < k.firm ? diff : k.firm;
+    step = step < least ? least : step;
+    return d - (step < down ? step : down) + (step < up ? step : up);
+}
+
+// a < b ? a : b, and a > b ? a : b, lane by lane (one instruction each in 16-byte lanes).
+template <int N>
+KESTO_INLINE Floats<N> Min(const Floats<N>& a, const Floats<N>& b) {
+#if defined(__SSE2__)
+    if constexpr (N == 4) return __builtin_ia32_minps(a, b);
+#endif
+    return a < b ? a : b;
+}
+template <int N>
+KESTO_INLINE Floats<N> Max(const Floats<N>& a, const Floats<N>& b) {
+#if defined(__SSE2__)
+    if constexpr (N == 4) return __builtin_ia32_maxps(a, b);
+#endif
+    return a > b ? a : b;
+}
+
+inline bool AllOpaque(const Lanes& texels) {
+    const Lanes opaque = (texels >> 24) == -1;
     std::uint64_t q[2];
-    std::memcpy(q, &m, 16);
+    std::memcpy(q, &opaque, 16);
     return (q[0] & q[1]) == ~0ull;
+}
+
+// Blends the four texels at p at strengths times 256 (s). Opaque texels count their
+// changes in moved (-1 per changed texel), others in n.
+template <class Ink>
+inline void Blend4(std::uint8_t* p, const Floats<4>& s, const Ink& ink, const Bytes<4>& inkBytes, Lanes& moved, int& n) {
+    Lanes before;
+    std::memcpy(&before, p, 16);
+    if (AllOpaque(before)) {
+        // Opaque below, the usual case.
+        const Lanes after = Lanes(MixOpaque<4>(Bytes<4>(before), inkBytes, WeightsOf<4>(s)));
+        std::memcpy(p, &after, 16);
+        moved += after != before;
+        return;
+    }
+    for (int j = 0; j < 4; ++j) {
+        std::uint32_t b;
+        std::memcpy(&b, p + 4 * j, 4);
+        const std::uint32_t after = Mix(b, ink, s[j] * (1.f / 256.f));
+        std::memcpy(p + 4 * j, &after, 4);
+        n += after != b;
+    }
 }
 
 // Blends count texels at p with the ink at strengths a (the mask already applied); returns
 // how many changed.
 template <class Ink>
 int BlendSpan(std::uint8_t* p, const float* a, int count, const Ink& ink) {
+    const Bytes<4> inkBytes = Bytes<4>(Splat<4>(std::int32_t(ink.packed)));
+    Lanes moved = {0, 0, 0, 0};
     int n = 0, k = 0;
-    Lanes moved = {0, 0, 0, 0};   // -1 per changed texel
     for (; k + 4 <= count; k += 4, p += 16) {
-        Lanes before;
-        std::memcpy(&before, p, 16);
-        if (All((before >> 24) == -1)) {
-            // Opaque below, the usual case: four at a time.
-            LaneFloats s;
-            std::memcpy(&s, a + k, 16);
-            const Lanes after = MixOpaque4(before, ink, s);
-            std::memcpy(p, &after, 16);
-            moved += after != before;
-            continue;
-        }
-        for (int j = 0; j < 4; ++j) {
-            std::uint32_t b;
-            std::memcpy(&b, p + 4 * j, 4);
-            const std::uint32_t after = Mix(b, ink, a[k + j]);
-            std::memcpy(p + 4 * j, &after, 4);
-            n += after != b;
-        }
+        Floats<4> s;
+        std::memcpy(&s, a + k, 16);
+        Blend4(p, s * 256.f, ink, inkBytes, moved, n);
     }
-    n -= moved[0] + moved[1] + moved[2] + moved[3];
+    n -= Sum<4>(moved);
     for (; k < count; ++k, p += 4) {
         std::uint32_t before;
         std::memcpy(&before, p, 4);
@@ -344,7 +388,7 @@ int BlendSpan(std::uint8_t* p, const float* a, int count, const Ink& ink) {
 
 // Puts the ink as it is on count texels at p; returns how many changed.
 int FillSpan(std::uint8_t* p, int count, std::uint32_t ink) {
-    const Lanes packed = Lanes{0, 0, 0, 0} + static_cast<std::int32_t>(ink);
+    const Lanes packed = Splat<4>(std::int32_t(ink));
     Lanes moved = {0, 0, 0, 0};
     int k = 0;
     for (; k + 4 <= count; k += 4, p += 16) {
@@ -353,7 +397,7 @@ int FillSpan(std::uint8_t* p, int count, std::uint32_t ink) {
         moved += packed != before;
         std::memcpy(p, &packed, 16);
     }
-    int n = -(moved[0] + moved[1] + moved[2] + moved[3]);
+    int n = -Sum<4>(moved);
     for (; k < count; ++k, p += 4) {
         std::uint32_t before;
         std::memcpy(&before, p, 4);
@@ -363,7 +407,121 @@ int FillSpan(std::uint8_t* p, int count, std::uint32_t ink) {
     return n;
 }
 
+// The falloff's value at N squared distances (v already scaled to steps and clamped),
+// with the same float steps as Falloff::At().
+template <int N>
+KESTO_INLINE Floats<N> Interpolate(const float* pairs, const Floats<N>& v) {
+    const Ints<N> i = __builtin_convertvector(v, Ints<N>);
+    const Floats<N> frac = v - __builtin_convertvector(i, Floats<N>);
+    // Through memory: loads are cheaper than taking the lanes out one by one.
+    alignas(32) std::uint32_t at[N];
+    std::memcpy(at, &i, sizeof i);
+    FloatPair q[N];
+    for (int k = 0; k < N; ++k) std::memcpy(&q[k], pairs + 2 * size_t(at[k]), 8);
+    Floats<N> t0, dt;
+    if constexpr (N == 4) {
+        const Floats<4> lo = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3);
+        const Floats<4> hi = __builtin_shufflevector(q[2], q[3], 0, 1, 2, 3);
+        t0 = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+        dt = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+    } else {
+        // Halves laid out so that each value lands in its place within its 16-byte half.
+        const Floats<4> q01 = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3);
+        const Floats<4> q23 = __builtin_shufflevector(q[2], q[3], 0, 1, 2, 3);
+        const Floats<4> q45 = __builtin_shufflevector(q[4], q[5], 0, 1, 2, 3);
+        const Floats<4> q67 = __builtin_shufflevector(q[6], q[7], 0, 1, 2, 3);
+        const Floats<8> a = __builtin_shufflevector(q01, q45, 0, 1, 2, 3, 4, 5, 6, 7);
+        const Floats<8> b = __builtin_shufflevector(q23, q67, 0, 1, 2, 3, 4, 5, 6, 7);
+        t0 = __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14);
+        dt = __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+    }
+    return t0 + dt * frac;
+}
+
 }  // namespace
+
+template <int N, bool Masked, bool Scaled>
+KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, const DiscRow& row, const Falloff& f,
+                                            const Ink& ink) {
+    // Held in locals: the texel stores could otherwise alias them.
+    const float* const dx2 = row.dx2;
+    const std::uint8_t* const weight = row.weight;
+    const float dy2 = row.dy2, base = row.base, full = base * 256.f, inner2 = f.inner2, scale = f.scale;
+    const int cs = row.cs, ce = row.ce;
+    const float* const pairs = f.pairs;
+    // The strengths times 256 of texels x .. x + M - 1.
+    auto strengths = [&]<int M>(int x) __attribute__((always_inline)) {
+        Floats<M> s;
+        if (x >= cs && x + M - 1 <= ce) {
+            s = Splat<M>(full);
+        } else {
+            Floats<M> d2;
+            std::memcpy(&d2, dx2 + x, sizeof d2);
+            d2 += dy2;
+            const Floats<M> v = Min<M>(Max<M>((d2 - inner2) * scale, Floats<M>{}), Splat<M>(255.999f));
+            s = Interpolate<M>(pairs, v);
+            if constexpr (Scaled) s = base * s;
+            if (x + M - 1 >= cs && x <= ce) {
+                const Ints<M> xs = Iota<M>(std::make_index_sequence<M>{}) + x;
+                s = (xs >= cs) & (xs <= ce) ? Splat<M>(full) : s;
+            }
+        }
+        if constexpr (Masked) {
+            Ints<M> m;
+            for (int k = 0; k < M; ++k) m[k] = weight[x + k];
+            s *= __builtin_convertvector(m, Floats<M>) * (1.f / 255.f);
+        }
+        return s;
+    };
+    const int groups = (x1 - x0 + 1) / 4;
+    Lanes opaque = Splat<4>(-1);
+    for (int g = 0; g < groups; ++g) {
+        Lanes t;
+        std::memcpy(&t, p + 16 * g, 16);
+        opaque &= t;
+    }
+    int n = 0, x = x0;
+    if (AllOpaque(opaque)) {
+        // Opaque below, the usual case: no test per texel.
+        auto blend = [&]<int M>(Ints<M>& same) __attribute__((always_inline)) {
+            Ints<M> before;
+            std::memcpy(&before, p, sizeof before);
+            const Bytes<M> ink8 = Bytes<M>(Splat<M>(std::int32_t(ink.packed)));
+            const Ints<M> after =
+                Ints<M>(MixOpaque<M>(Bytes<M>(before), ink8, WeightsOf<M>(strengths.template operator()<M>(x))));
+            std::memcpy(p, &after, sizeof after);
+            same += after == before;   // -1 per texel left as it was
+            x += M;
+            p += 4 * M;
+        };
+        Ints<N> same = {};
+        for (; x + N - 1 <= x1;) blend.template operator()<N>(same);
+        n = 4 * groups + Sum<N>(same);
+        if constexpr (N != 4) {
+            if (x + 3 <= x1) {
+                Ints<4> rest = {};
+                blend.template operator()<4>(rest);
+                n += Sum<4>(rest);
+            }
+        }
+    } else {
+        const Bytes<4> ink8 = Bytes<4>(Splat<4>(std::int32_t(ink.packed)));
+        Lanes moved = {0, 0, 0, 0};
+        for (; x + 3 <= x1; x += 4, p += 16) Blend4(p, strengths.template operator()<4>(x), ink, ink8, moved, n);
+        n -= Sum<4>(moved);
+    }
+    for (; x <= x1; ++x, p += 4) {
+        float a = base;
+        if (x < cs || x > ce) a *= f.At(dx2[x] + dy2);
+        if constexpr (Masked) a *= weight[x] * (1.f / 255.f);
+        std::uint32_t before;
+        std::memcpy(&before, p, 4);
+        const std::uint32_t after = Mix(before, ink, a);
+        std::memcpy(p, &after, 4);
+        n += after != before;
+    }
+    return n;
+}
 
 float* PaintCanvas::RowStrengths(int count) {
     if (rowStrength_.size() < size_t(count) + 4) rowStrength_.resize(size_t(count) + 4);
@@ -410,16 +568,35 @@ int PaintCanvas::BlendRow(int y, int xs, int xe, const Ink& ink, float* a) {
 int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
     if (!texture_ || texture_->Empty() || !std::isfinite(center.x) || !std::isfinite(center.y)) return 0;
     Begin();
-    const int w = Width(), h = Height();
-    const float r = std::max(brush.radius, 0.5f), r2 = r * r;
+    const float r = std::max(brush.radius, 0.5f);
     const Ink ink = MakeInk(glm::clamp(brush.color, 0.f, 1.f) * 255.f);
     const float base = std::clamp(brush.opacity, 0.f, 1.f) * std::clamp(brush.color.a, 0.f, 1.f);
     if (base <= 0.f) return 0;
-    const float inner = r * std::clamp(brush.hardness, 0.f, 1.f), inner2 = inner * inner;
+    const float inner = r * std::clamp(brush.hardness, 0.f, 1.f);
     const Falloff& falloff = FalloffFor(r, inner);
-    const bool masked = !maskWeight_.empty(), watched = !watchers_.empty();
+    // At full strength the product with it would leave every strength as it is.
+    const int kind = !maskWeight_.empty() ? 2 : base != 1.f ? 1 : 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (wideLanes_) return PaintDiscWide(center, r, inner, base, ink, falloff, kind);
+#endif
+    return PaintDiscNarrow(center, r, inner, base, ink, falloff, kind);
+}
+
+template <int N, bool Masked, bool Scaled>
+KESTO_INLINE int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink,
+                                            const Falloff& falloff) {
+    const int w = Width(), h = Height();
+    const float r2 = r * r, inner2 = inner * inner;
+    const bool watched = !watchers_.empty();
     int y0 = std::max(0, int(std::floor(center.y - r))), y1 = std::min(h - 1, int(std::ceil(center.y + r)));
     const int px0 = std::max(0, int(std::floor(center.x - r))), px1 = std::min(w - 1, int(std::ceil(center.x + r)));
+    // A column's squared distance from the centre is the same in every row.
+    if (columnDx2_.size() < size_t(w)) columnDx2_.resize(size_t(w));
+    float* const dx2 = columnDx2_.data();
+    for (int x = px0; x <= px1; ++x) {
+        const float dx = x + 0.5f - center.x;
+        dx2[x] = dx * dx;
+    }
     int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
     for (int y = y0; y <= y1; ++y) {
         const float dy = y + 0.5f - center.y, dy2 = dy * dy;
@@ -438,22 +615,22 @@ int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
             if (cs > ce) cs = xe + 1, ce = xe;
         }
         const int count = xe - xs + 1;
-        float* a = RowStrengths(count);
-        SoftStrengths(a, xs, cs - 1, center.x, dy2, base, falloff);
-        SoftStrengths(a + (ce + 1 - xs), ce + 1, xe, center.x, dy2, base, falloff);
+        const std::uint32_t first = std::uint32_t(y) * std::uint32_t(w) + std::uint32_t(xs);
+        if (watched) SaveBefore(first, std::uint32_t(count));
+        std::uint8_t* p = MutableData() + size_t(y) * size_t(w) * 4;   // the row; texel x at p + 4x
+        const DiscRow row{dx2, dy2, cs, ce, base, Masked ? maskWeight_.data() + size_t(y) * w : nullptr};
         int n;
-        if (masked || base < 1.f) {
-            std::fill(a + (cs - xs), a + (ce - xs + 1), base);
-            n = BlendRow(y, xs, xe, ink, a);
+        // Unmasked at full strength the core takes the ink as it is. The soft ends are
+        // painted four texels at a time, each rounded out to whole fours into the core.
+        const int left = (cs - xs + 3) & ~3, right = (xe - ce + 3) & ~3;
+        if (!Scaled && left + right <= count) {
+            n = PaintDiscSpan<N, Masked, Scaled>(p + size_t(xs) * 4, xs, xs + left - 1, row, falloff, ink) +
+                FillSpan(p + size_t(xs + left) * 4, count - left - right, ink.packed) +
+                PaintDiscSpan<N, Masked, Scaled>(p + size_t(xe + 1 - right) * 4, xe + 1 - right, xe, row, falloff, ink);
         } else {
-            // Unmasked: the soft ends blended, the core filled.
-            const std::uint32_t first = std::uint32_t(y) * std::uint32_t(w) + std::uint32_t(xs);
-            if (watched) SaveBefore(first, std::uint32_t(count));
-            std::uint8_t* p = MutableData() + size_t(first) * 4;
-            n = BlendSpan(p, a, cs - xs, ink) + FillSpan(p + size_t(cs - xs) * 4, ce - cs + 1, ink.packed) +
-                BlendSpan(p + size_t(ce + 1 - xs) * 4, a + (ce + 1 - xs), xe - ce, ink);
-            if (watched && n) Report(first, std::uint32_t(count));
+            n = PaintDiscSpan<N, Masked, Scaled>(p + size_t(xs) * 4, xs, xe, row, falloff, ink);
         }
+        if (watched && n) Report(first, std::uint32_t(count));
         if (n) {
             changed += n;
             bx0 = std::min(bx0, xs); bx1 = std::max(bx1, xe);
@@ -463,6 +640,34 @@ int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
     if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
     return changed;
 }
+
+bool PaintCanvas::wideLanes_ = PaintCanvas::HasWideLanes();
+
+bool PaintCanvas::HasWideLanes() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+void PaintCanvas::UseWideLanes(bool use) { wideLanes_ = use && HasWideLanes(); }
+
+int PaintCanvas::PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff,
+                                 int kind) {
+    if (kind == 2) return PaintDiscRows<4, true, true>(center, r, inner, base, ink, falloff);
+    if (kind == 1) return PaintDiscRows<4, false, true>(center, r, inner, base, ink, falloff);
+    return PaintDiscRows<4, false, false>(center, r, inner, base, ink, falloff);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) int PaintCanvas::PaintDiscWide(glm::vec2 center, float r, float inner, float base,
+                                                              const Ink& ink, const Falloff& falloff, int kind) {
+    if (kind == 2) return PaintDiscRows<8, true, true>(center, r, inner, base, ink, falloff);
+    if (kind == 1) return PaintDiscRows<8, false, true>(center, r, inner, base, ink, falloff);
+    return PaintDiscRows<8, false, false>(center, r, inner, base, ink, falloff);
+}
+#endif
 
 int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, bool skipStart) {
     if (!texture_ || texture_->Empty()) return 0;
@@ -525,6 +730,11 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
 
 int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
                              float opacity) {
+    return DrawTexture(picture, center, halfSize, tint, opacity, {0, 0, Width(), Height()});
+}
+
+int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
+                             float opacity, const DirtyRect& within) {
     if (!texture_ || texture_->Empty() || picture.Empty() || halfSize.x <= 0.f || halfSize.y <= 0.f) return 0;
     if (!std::isfinite(center.x) || !std::isfinite(center.y)) return 0;
     opacity = std::clamp(opacity, 0.f, 1.f);
@@ -532,64 +742,97 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     Begin();
     const int w = Width(), h = Height();
     const float left = center.x - halfSize.x, bottom = center.y - halfSize.y;
-    const int x0 = std::max(0, int(std::ceil(left - 0.5f)));
-    const int x1 = std::min(w - 1, int(std::floor(center.x + halfSize.x - 0.5f)));
-    const int y0 = std::max(0, int(std::ceil(bottom - 0.5f)));
-    const int y1 = std::min(h - 1, int(std::floor(center.y + halfSize.y - 0.5f)));
+    const int x0 = std::max({0, within.x0, int(std::ceil(left - 0.5f))});
+    const int x1 = std::min({w - 1, within.x1 - 1, int(std::floor(center.x + halfSize.x - 0.5f))});
+    const int y0 = std::max({0, within.y0, int(std::ceil(bottom - 0.5f))});
+    const int y1 = std::min({h - 1, within.y1 - 1, int(std::floor(center.y + halfSize.y - 0.5f))});
     if (x1 < x0 || y1 < y0) return 0;
     const int pw = picture.Width(), ph = picture.Height();
     const std::uint8_t* pp = picture.Pixels().data();
     std::uint8_t* data = MutableData();
-    // The horizontal taps are the same for every row: worked out once per column.
+    // The horizontal taps are the same for every row: worked out once per column. They only
+    // grow along the row, so the texels that reach a picture column form one run.
     taps_.resize(size_t(x1 - x0 + 1));
     for (int x = x0; x <= x1; ++x) {
         const float sx = (x + 0.5f - left) / (2.f * halfSize.x) * pw - 0.5f;
         const int ix = int(std::floor(sx));
         taps_[size_t(x - x0)] = {std::clamp(ix, 0, pw - 1) * 4, std::clamp(ix + 1, 0, pw - 1) * 4, sx - ix};
     }
-    int changed = 0, by0 = h, by1 = -1;
+    // The texels x0 + i .. x0 + j whose taps reach picture columns first .. last.
+    auto reaching = [&](TexelRun cols) -> TexelRun {
+        const int lo = cols.first * 4, hi = cols.last * 4;
+        const auto b = std::partition_point(taps_.begin(), taps_.end(), [&](const Tap& t) { return t.x1 < lo; });
+        const auto e = std::partition_point(b, taps_.end(), [&](const Tap& t) { return t.x0 <= hi; });
+        return {int(b - taps_.begin()), int(e - taps_.begin()) - 1};
+    };
+    int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
     const bool watched = !watchers_.empty();
     for (int y = y0; y <= y1; ++y) {
         const float sy = (y + 0.5f - bottom) / (2.f * halfSize.y) * ph - 0.5f;
         const int iy = int(std::floor(sy));
         const float fy = sy - iy;
-        const std::uint8_t* r0 = pp + size_t(std::clamp(iy, 0, ph - 1)) * pw * 4;
-        const std::uint8_t* r1 = pp + size_t(std::clamp(iy + 1, 0, ph - 1)) * pw * 4;
-        const std::uint32_t row = std::uint32_t(y) * std::uint32_t(w);
-        if (watched) SaveBefore(row + std::uint32_t(x0), std::uint32_t(x1 - x0 + 1));
-        int n = 0;
-        for (int x = x0; x <= x1; ++x) {
-            const Tap& t = taps_[size_t(x - x0)];
-            const std::uint8_t *p00 = r0 + t.x0, *p10 = r0 + t.x1, *p01 = r1 + t.x0, *p11 = r1 + t.x1;
-            auto channel = [&](int i) {
-                const float lower = p00[i] + (p10[i] - p00[i]) * t.fx;
-                const float upper = p01[i] + (p11[i] - p01[i]) * t.fx;
-                return (lower + (upper - lower) * fy) * tint[i];
-            };
-            // Alpha first: where the picture is clear nothing changes, and most of a picture is.
-            glm::vec4 c;
-            c.a = channel(3);
-            float a = c.a * (1.f / 255.f) * opacity;
-            if (!maskWeight_.empty()) a *= maskWeight_[row + x] * (1.f / 255.f);
-            if (a <= 0.f) continue;
-            c.r = channel(0);
-            c.g = channel(1);
-            c.b = channel(2);
-            std::uint8_t* p = data + size_t(row + x) * 4;
-            std::uint32_t before;
-            std::memcpy(&before, p, 4);
-            const std::uint32_t after = Mix(before, MakeInk(glm::clamp(c, 0.f, 255.f)), a);
-            std::memcpy(p, &after, 4);
-            n += after != before;
+        const int iy0 = std::clamp(iy, 0, ph - 1), iy1 = std::clamp(iy + 1, 0, ph - 1);
+        const std::uint8_t* r0 = pp + size_t(iy0) * pw * 4;
+        const std::uint8_t* r1 = pp + size_t(iy1) * pw * 4;
+        // Where both picture rows are clear every weight of alpha is zero and nothing changes:
+        // only the texels that reach a visible run of either row are worked out.
+        drawRuns_.clear();
+        {
+            const std::vector<TexelRun>& a = picture.VisibleRuns(iy0);
+            const std::vector<TexelRun>& b = picture.VisibleRuns(iy1);
+            size_t i = 0, j = 0;
+            const bool two = iy1 != iy0;
+            while (i < a.size() || (two && j < b.size())) {
+                TexelRun cols;
+                if (two && j < b.size() && (i == a.size() || b[j].first < a[i].first)) cols = b[j++];
+                else cols = a[i++];
+                const TexelRun t = reaching(cols);
+                if (t.last < t.first) continue;
+                if (!drawRuns_.empty() && t.first <= drawRuns_.back().last + 1)
+                    drawRuns_.back().last = std::max(drawRuns_.back().last, t.last);
+                else
+                    drawRuns_.push_back(t);
+            }
         }
-        if (watched && n) Report(row + std::uint32_t(x0), std::uint32_t(x1 - x0 + 1));
+        if (drawRuns_.empty()) continue;
+        const int rx0 = x0 + drawRuns_.front().first, rx1 = x0 + drawRuns_.back().last;
+        const std::uint32_t row = std::uint32_t(y) * std::uint32_t(w);
+        if (watched) SaveBefore(row + std::uint32_t(rx0), std::uint32_t(rx1 - rx0 + 1));
+        int n = 0;
+        for (const TexelRun& run : drawRuns_)
+            for (int x = x0 + run.first; x <= x0 + run.last; ++x) {
+                const Tap& t = taps_[size_t(x - x0)];
+                const std::uint8_t *p00 = r0 + t.x0, *p10 = r0 + t.x1, *p01 = r1 + t.x0, *p11 = r1 + t.x1;
+                auto channel = [&](int i) {
+                    const float lower = p00[i] + (p10[i] - p00[i]) * t.fx;
+                    const float upper = p01[i] + (p11[i] - p01[i]) * t.fx;
+                    return (lower + (upper - lower) * fy) * tint[i];
+                };
+                glm::vec4 c;
+                c.a = channel(3);
+                float a = c.a * (1.f / 255.f) * opacity;
+                if (!maskWeight_.empty()) a *= maskWeight_[row + x] * (1.f / 255.f);
+                if (a <= 0.f) continue;
+                c.r = channel(0);
+                c.g = channel(1);
+                c.b = channel(2);
+                std::uint8_t* p = data + size_t(row + x) * 4;
+                std::uint32_t before;
+                std::memcpy(&before, p, 4);
+                const std::uint32_t after = Mix(before, MakeInk(glm::clamp(c, 0.f, 255.f)), a);
+                std::memcpy(p, &after, 4);
+                n += after != before;
+            }
+        if (watched && n) Report(row + std::uint32_t(rx0), std::uint32_t(rx1 - rx0 + 1));
         if (n) {
             changed += n;
+            bx0 = std::min(bx0, rx0);
+            bx1 = std::max(bx1, rx1);
             by0 = std::min(by0, y);
             by1 = y;
         }
     }
-    if (changed) Finish(x0, by0, x1 + 1, by1 + 1);
+    if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
     return changed;
 }
 
@@ -614,6 +857,19 @@ void PaintCanvas::Clear() {
     SyncExternalChanges();
     const DirtyRect r = paintedSinceClear_;
     paintedSinceClear_ = {};
+    Restore(r);
+}
+
+void PaintCanvas::Clear(const DirtyRect& within) {
+    if (!texture_) return;
+    SyncExternalChanges();
+    // What was painted outside stays painted: the record of it stays as it was.
+    const DirtyRect& p = paintedSinceClear_;
+    Restore({std::max(p.x0, within.x0), std::max(p.y0, within.y0), std::min(p.x1, within.x1),
+             std::min(p.y1, within.y1)});
+}
+
+void PaintCanvas::Restore(const DirtyRect& r) {
     if (r.Empty()) return;
     const std::uint32_t w = std::uint32_t(Width()), count = std::uint32_t(r.x1 - r.x0);
     std::uint8_t* data = MutableData();

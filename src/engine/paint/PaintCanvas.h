@@ -66,6 +66,8 @@ public:
 
     // Puts every painted texel back to the initial state (cost: the area painted since).
     void Clear();
+    // The same for the texels within that rectangle only.
+    void Clear(const DirtyRect& within);
 
     // Alpha of the mask (resampled to this canvas, nearest texel) scales the strength of
     // every paint operation; alpha 0 blocks it. Null: no mask.
@@ -80,8 +82,12 @@ public:
     int PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, bool skipStart = false);
     // Draws picture (tinted, alpha times opacity) into the rectangle centred at center with
     // the given half extents in texels, picture u along +x and v along +y, sampled bilinearly.
+    // Where the picture is clear the texels are skipped at little cost. Only the texels within
+    // `within` are drawn (the same bytes a whole drawing gives them).
     int DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
                     float opacity);
+    int DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
+                    float opacity, const DirtyRect& within);
     // Sets one texel (no blending, no mask).
     bool SetTexel(int x, int y, glm::u8vec4 rgba);
 
@@ -90,6 +96,11 @@ public:
 
     void AddWatcher(PaintWatcher* watcher);
     void RemoveWatcher(PaintWatcher* watcher);
+
+    // Soft brushes run eight texels at a time where the processor can (the default), else
+    // four; the texels come out the same either way.
+    static bool HasWideLanes();
+    static void UseWideLanes(bool use);
 
     // Someone wrote the texture without going through the canvas: watchers recount.
     // Called by every operation and by counters before they answer, so such writes are
@@ -104,17 +115,36 @@ private:
     };
     static Ink MakeInk(glm::vec4 c255);
     // Strength over squared distance between a brush's hard core and its rim, from a
-    // table (no square root per texel): value and slope of each of 256 steps.
+    // table (no square root per texel): value and slope of each of 256 steps, in 1/256ths
+    // of full strength (the scale the blend's integer weights use; a power of two, so
+    // exact).
     struct Falloff {
         float radius = -1.f, inner = -1.f;
         float inner2 = 0.f, scale = 0.f;
-        float pairs[512] = {};
-        float At(float d2) const;
+        alignas(16) float pairs[512] = {};
+        float At(float d2) const;   // 0..1
     };
     const Falloff& FalloffFor(float r, float inner);
-    // The strengths of texels x0..x1 of a disc's row dy2 from its centre's row.
-    static void SoftStrengths(float* a, int x0, int x1, float cx, float dy2, float base, const Falloff& f);
+    // One row of a disc: what its texels' strengths are worked out from.
+    struct DiscRow {
+        const float* dx2;             // squared distance of column x from the centre, at dx2[x]
+        float dy2;                    // the row's squared distance from the centre
+        int cs, ce;                   // the hard core (cs > ce: none), at the row's full strength
+        float base;                   // full strength (opacity times the colour's alpha)
+        const std::uint8_t* weight;   // the mask's weights, at weight[x]; null: unmasked
+    };
+    // Paints texels x0 .. x1 of a disc's row at p (texel x0) at their strengths, N texels at
+    // a time (then four, then one by one); returns how many changed. Masked: row.weight is
+    // set; Scaled: row.base is below 1 (or masked).
+    template <int N, bool Masked, bool Scaled>
+    static int PaintDiscSpan(std::uint8_t* p, int x0, int x1, const DiscRow& row, const Falloff& f, const Ink& ink);
+    // PaintDisc's rows once the brush is known; kind 0: full strength, 1: below it, 2: masked.
+    template <int N, bool Masked, bool Scaled>
+    int PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
+    int PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
+    int PaintDiscWide(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
     void Begin();
+    void Restore(const DirtyRect& r);
     void Finish(int x0, int y0, int x1, int y1);
     // Keeps the old values of texels first .. first + count - 1 (before they are painted).
     void SaveBefore(std::uint32_t first, std::uint32_t count);
@@ -135,6 +165,8 @@ private:
     // Asks for the texels xs..xe of row y (and their mask weights) ahead of painting them.
     void Prefetch(int y, int xs, int xe) const;
 
+    static bool wideLanes_;
+
     TexturePtr texture_;
     std::vector<std::uint8_t> initial_;   // empty while the initial state is one colour
     bool initialUniform_ = false;
@@ -154,8 +186,10 @@ private:
         float fx;     // weight of the second
     };
     std::vector<Tap> taps_;              // DrawTexture's columns
+    std::vector<TexelRun> drawRuns_;     // DrawTexture's texels of one row that the picture reaches
     std::vector<float> rowStrength_;     // PaintRow's strengths along one row
     Falloff falloff_;                    // the last brush's
+    std::vector<float> columnDx2_;       // PaintDisc's squared column distances
 };
 
 }  // namespace Engine

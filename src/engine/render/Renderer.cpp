@@ -95,7 +95,7 @@ Renderer::Renderer(Runtime& runtime, std::string versionLine)
     : runtime_(runtime), registry_(runtime.Service<RenderRegistry>()), versionLine_(std::move(versionLine)) {
     // The UI service's draw list when the scene has a UI.
     uiSource_ = [&rt = runtime_]() -> const UiDrawList* {
-        const UiSystem* ui = rt.FindService<UiSystem>();
+        UiSystem* ui = rt.FindService<UiSystem>();
         return ui ? &ui->DrawList() : nullptr;
     };
     white_ = MakeSolidTexture({255, 255, 255, 255});
@@ -277,15 +277,16 @@ unsigned Renderer::TextureName(const TexturePtr& texture) {
     const bool resized = g.width != t.Width() || g.height != t.Height();
     if (resized || g.version != t.Version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const DirtyRect d = t.Dirty();
-        if (resized || d.Empty()) {
-            // New, resized, or changed without a dirty region we can trust: all of it.
+        const DirtyRect d = t.ChangedSince(g.version);
+        if (resized || (d.x0 <= 0 && d.y0 <= 0 && d.x1 >= t.Width() && d.y1 >= t.Height())) {
+            // New, resized, or changed all over: all of it.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          t.Pixels().data());
             stats_.texelsUploaded += static_cast<long>(t.Width()) * t.Height();
             g.width = t.Width();
             g.height = t.Height();
-        } else {
+            ++stats_.textureUploads;
+        } else if (!d.Empty()) {
             const int x0 = std::max(0, d.x0), y0 = std::max(0, d.y0);
             const int x1 = std::min(t.Width(), d.x1), y1 = std::min(t.Height(), d.y1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, t.Width());
@@ -293,9 +294,8 @@ unsigned Renderer::TextureName(const TexturePtr& texture) {
                             t.Pixels().data() + (static_cast<size_t>(y0) * t.Width() + x0) * 4);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             stats_.texelsUploaded += static_cast<long>(x1 - x0) * (y1 - y0);
+            ++stats_.textureUploads;
         }
-        ++stats_.textureUploads;
-        texture->ClearDirty();
         g.version = t.Version();
     }
     const GLint filter = t.linearFilter ? GL_LINEAR : GL_NEAREST;

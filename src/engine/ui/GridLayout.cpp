@@ -1,9 +1,17 @@
 #include "engine/ui/GridLayout.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine {
+
+void GridLayout::OnEnable() { GetRuntime().Service<UiSystem>().Register(this); }
+
+void GridLayout::OnDisable() {
+    if (auto* ui = GetRuntime().FindService<UiSystem>()) ui->Unregister(this);
+}
 
 void GridLayout::Apply() {
     SceneObject& self = Object();

@@ -28,6 +28,10 @@ public:
     // Positions the children now (the layout pass also does this every frame).
     void Apply();
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     glm::vec2 cellSize_{100.f};
     glm::vec2 spacing_{0.f};

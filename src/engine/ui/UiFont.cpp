@@ -88,11 +88,15 @@ const UiFont::Raster& UiFont::Rasterize(std::uint32_t cp, int pixels) {
         scratch_.assign(static_cast<size_t>(w) * h, 0);
         stbtt_MakeGlyphBitmap(&font_->info, scratch_.data(), w, h, w, scale, scale, glyph);
         const int ax = shelfX_, ay = shelfY_;
+        std::uint8_t* px = atlas_->MutablePixels({ax, ay, ax + w, ay + h});
         for (int row = 0; row < h; ++row) {
             // The raster's first row is its top; the atlas's row 0 is the bottom.
             const int dy = ay + (h - 1 - row);
-            for (int col = 0; col < w; ++col)
-                atlas_->SetPixel(ax + col, dy, {255, 255, 255, scratch_[static_cast<size_t>(row) * w + col]});
+            std::uint8_t* t = px + (static_cast<size_t>(dy) * kAtlasSize + ax) * 4;
+            for (int col = 0; col < w; ++col, t += 4) {
+                t[0] = t[1] = t[2] = 255;
+                t[3] = scratch_[static_cast<size_t>(row) * w + col];
+            }
         }
         shelfX_ += w + 1;
         shelfH_ = std::max(shelfH_, h);

@@ -51,7 +51,7 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
         mapped.finger = finger.index;
         HandlePointer(mapped);
     });
-    hooks_.push_back(runtime_.AddHook(FramePhase::AfterUpdate, [this] { Rebuild(); }));
+    hooks_.push_back(runtime_.AddHook(FramePhase::AfterUpdate, [this] { AfterUpdate(); }));
 }
 
 UiSystem::~UiSystem() {
@@ -76,16 +76,37 @@ void UiSystem::Unregister(UiCanvas* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
 }
 
-void UiSystem::Rebuild() { Pass(true); }
-
-void UiSystem::EnsureHits() {
-    // Outside an event the hierarchy may have changed in any way since the last query.
-    if (inEvent_ && hitsValid_) return;
-    Pass(false);
-    hitsValid_ = true;
+void UiSystem::Register(GridLayout* grid) {
+    if (std::find(grids_.begin(), grids_.end(), grid) == grids_.end()) grids_.push_back(grid);
 }
 
-void UiSystem::Pass(bool draw) {
+void UiSystem::Unregister(GridLayout* grid) { grids_.erase(std::remove(grids_.begin(), grids_.end(), grid), grids_.end()); }
+
+void UiSystem::Rebuild() {
+    Pass();
+    drawListStale_ = false;
+}
+
+const UiDrawList& UiSystem::DrawList() {
+    drawListRead_ = true;
+    if (drawListStale_) Rebuild();
+    return drawList_;
+}
+
+void UiSystem::AfterUpdate() {
+    if (drawListRead_) {
+        drawListRead_ = false;
+        Rebuild();
+        return;
+    }
+    // Nobody draws: only the grids, whose children's places are read between frames too.
+    // A grid places only its own children, so their order does not matter.
+    drawListStale_ = true;
+    for (GridLayout* grid : grids_)
+        if (!grid->Object().IsDestroyed()) grid->Apply();
+}
+
+void UiSystem::SortCanvases() {
     sorted_.clear();
     for (UiCanvas* c : canvases_)
         if (c->IsActiveAndEnabled() && c->IsRoot()) sorted_.push_back(c);
@@ -95,98 +116,131 @@ void UiSystem::Pass(bool draw) {
         if (a->Order() != b->Order()) return a->Order() < b->Order();
         return a->Sequence() < b->Sequence();
     });
-    const Screen& screen = runtime_.GetScreen();
-    if (draw) drawList_.Clear({static_cast<float>(screen.width), static_cast<float>(screen.height)});
-    else hits_.clear();
-    for (UiCanvas* canvas : sorted_) {
-        const bool world = !canvas->IsScreenOverlay();
-        if (draw) drawList_.BeginLayer(world ? UiLayer::Space::World : UiLayer::Space::Screen, canvas->LayerWorld(),
-                                       canvas->Order());
-        NodeState root;
-        root.matrix = canvas->RootMatrix();
-        if (world) {
-            auto* rect = canvas->Object().GetComponent<LayoutRect>();
-            root.rect = rect ? rect->ComputeRect(UiRect{}) : UiRect{};
-        } else {
-            root.rect = {{0.f, 0.f}, canvas->Size()};
-        }
-        root.clip = UiRect::Unbounded();
-        root.alpha = 1.f;
-        root.pixelsPerUnit = canvas->ScaleFactor();
-        root.blocks = !world;   // world overlays are not touched through the UI
-        root.interactable = true;
-        Walk(canvas->Object(), root, true, draw, !draw && !world);
-    }
-    if (draw) drawList_.EndLayer();
 }
 
-void UiSystem::Walk(SceneObject& object, const NodeState& parent, bool isRoot, bool draw, bool hits) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) return;
-    LayoutRect* rect = nullptr;
-    CanvasGroup* group = nullptr;
-    ScrollView* scroll = nullptr;
-    GridLayout* grid = nullptr;
-    UiGraphic* graphics[4];
-    int graphicCount = 0;
+UiSystem::NodeState UiSystem::RootState(const UiCanvas& canvas) const {
+    const bool world = !canvas.IsScreenOverlay();
+    NodeState root;
+    root.matrix = canvas.RootMatrix();
+    if (world) {
+        auto* rect = canvas.Object().GetComponent<LayoutRect>();
+        root.rect = rect ? rect->ComputeRect(UiRect{}) : UiRect{};
+    } else {
+        root.rect = {{0.f, 0.f}, canvas.Size()};
+    }
+    root.clip = UiRect::Unbounded();
+    root.alpha = 1.f;
+    root.pixelsPerUnit = canvas.ScaleFactor();
+    root.blocks = !world;   // world overlays are not touched through the UI
+    root.interactable = true;
+    return root;
+}
+
+void UiSystem::Pass() {
+    SortCanvases();
+    const Screen& screen = runtime_.GetScreen();
+    drawList_.Clear({static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    for (UiCanvas* canvas : sorted_) {
+        const bool world = !canvas->IsScreenOverlay();
+        drawList_.BeginLayer(world ? UiLayer::Space::World : UiLayer::Space::Screen, canvas->LayerWorld(), canvas->Order());
+        Walk(canvas->Object(), RootState(*canvas), true);
+    }
+    drawList_.EndLayer();
+}
+
+bool UiSystem::Enter(SceneObject& object, const NodeState& parent, bool isRoot, Node& node) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) return false;
+    node.rect = nullptr;
+    node.group = nullptr;
+    node.scroll = nullptr;
+    node.grid = nullptr;
+    node.graphicCount = 0;
     for (const auto& c : object.Components()) {
         if (c->IsDestroyed()) continue;
-        auto* e = dynamic_cast<UiElement*>(c.get());
+        UiElement* e = AsElement(c.get());
         if (!e) continue;
         switch (e->Kind()) {
-            case UiKind::Rect: if (!rect) rect = static_cast<LayoutRect*>(e); break;
-            case UiKind::Group: if (!group && e->Enabled()) group = static_cast<CanvasGroup*>(e); break;
-            case UiKind::Scroll: if (!scroll && e->Enabled()) scroll = static_cast<ScrollView*>(e); break;
-            case UiKind::Grid: if (!grid && e->Enabled()) grid = static_cast<GridLayout*>(e); break;
+            case UiKind::Rect: if (!node.rect) node.rect = static_cast<LayoutRect*>(e); break;
+            case UiKind::Group: if (!node.group && e->Enabled()) node.group = static_cast<CanvasGroup*>(e); break;
+            case UiKind::Scroll: if (!node.scroll && e->Enabled()) node.scroll = static_cast<ScrollView*>(e); break;
+            case UiKind::Grid: if (!node.grid && e->Enabled()) node.grid = static_cast<GridLayout*>(e); break;
             case UiKind::Graphic:
-                if (graphicCount < 4 && e->Enabled()) graphics[graphicCount++] = static_cast<UiGraphic*>(e);
+                if (node.graphicCount < 4 && e->Enabled()) node.graphics[node.graphicCount++] = static_cast<UiGraphic*>(e);
                 break;
             default: break;
         }
     }
-    NodeState s = parent;
+    NodeState& s = node.state;
+    s = parent;
     if (!isRoot) {
-        if (rect) {
-            s.matrix = parent.matrix * rect->ComputeLocalMatrix(parent.rect);
-            s.rect = rect->ComputeRect(parent.rect);
+        if (node.rect) {
+            s.matrix = parent.matrix * node.rect->ComputeLocalMatrix(parent.rect);
+            s.rect = node.rect->ComputeRect(parent.rect);
         } else {
             s.matrix = parent.matrix * UiTransformMatrix(object);
         }
     }
-    if (group) {
-        s.alpha *= group->Alpha();
-        s.interactable = s.interactable && group->Interactable();
-        s.blocks = s.blocks && group->BlocksTouches();
+    if (node.group) {
+        s.alpha *= node.group->Alpha();
+        s.interactable = s.interactable && node.group->Interactable();
+        s.blocks = s.blocks && node.group->BlocksTouches();
     }
-    if (scroll) s.clip = s.clip.Intersect(Bounds(s.matrix, s.rect));
-    for (int i = 0; i < graphicCount; ++i) {
-        UiGraphic* g = graphics[i];
-        if (draw) {
-            UiEmitContext ctx;
-            ctx.matrix = s.matrix;
-            ctx.rect = s.rect;
-            ctx.clip = s.clip;
-            ctx.alpha = s.alpha;
-            ctx.pixelsPerUnit = s.pixelsPerUnit;
-            ctx.system = this;
-            g->Emit(drawList_, ctx);
-        }
-        if (hits && s.blocks && g->RaycastTarget()) {
-            const float det = glm::determinant(s.matrix);
-            if (std::abs(det) > 1e-12f) hits_.push_back({g, glm::inverse(s.matrix), s.rect, s.clip, s.interactable});
-        }
+    if (node.scroll) s.clip = s.clip.Intersect(Bounds(s.matrix, s.rect));
+    return true;
+}
+
+void UiSystem::Walk(SceneObject& object, const NodeState& parent, bool isRoot) {
+    Node node;
+    if (!Enter(object, parent, isRoot, node)) return;
+    const NodeState& s = node.state;
+    for (int i = 0; i < node.graphicCount; ++i) {
+        UiEmitContext ctx;
+        ctx.matrix = s.matrix;
+        ctx.rect = s.rect;
+        ctx.clip = s.clip;
+        ctx.alpha = s.alpha;
+        ctx.pixelsPerUnit = s.pixelsPerUnit;
+        ctx.system = this;
+        node.graphics[i]->Emit(drawList_, ctx);
     }
-    if (grid) grid->Apply();
-    for (size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), s, false, draw, hits);
+    if (node.grid) node.grid->Apply();
+    for (size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), s, false);
+}
+
+// Top-most first: later children are drawn over earlier ones and over their parent, so the
+// walk goes through the children from the last, then the object's own graphics, and stops at
+// the first that catches the point. A subtree whose clip leaves the point out, or that lets
+// touches through, cannot catch it.
+bool UiSystem::HitWalk(SceneObject& object, const NodeState& parent, bool isRoot, glm::vec2 screen) {
+    Node node;
+    if (!Enter(object, parent, isRoot, node)) return false;
+    const NodeState& s = node.state;
+    if (!s.blocks || !s.clip.Contains(screen)) return false;
+    if (node.grid) node.grid->Apply();
+    for (size_t i = object.ChildCount(); i-- > 0;)
+        if (HitWalk(*object.Child(i), s, false, screen)) return true;
+    for (int i = node.graphicCount; i-- > 0;) {
+        UiGraphic* g = node.graphics[i];
+        if (!g->RaycastTarget() || std::abs(glm::determinant(s.matrix)) <= 1e-12f) continue;
+        const glm::mat3 inverse = glm::inverse(s.matrix);
+        if (!s.rect.Contains(UiApply(inverse, screen))) continue;
+        hit_ = {g, s.interactable};
+        return true;
+    }
+    return false;
+}
+
+UiElement* UiSystem::AsElement(Component* component) {
+    Component& c = *component;
+    auto [it, added] = elementTypes_.try_emplace(&typeid(c), false);
+    if (added) it->second = dynamic_cast<UiElement*>(component) != nullptr;
+    return it->second ? static_cast<UiElement*>(component) : nullptr;
 }
 
 const UiSystem::Hit* UiSystem::TopHit(glm::vec2 screen) {
-    EnsureHits();
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        const Hit& h = *it;
-        if (!h.graphic->Enabled() || !h.graphic->Object().ActiveInHierarchy() || !h.graphic->RaycastTarget()) continue;
-        if (!h.clip.Contains(screen)) continue;
-        if (h.rect.Contains(UiApply(h.inverse, screen))) return &h;
-    }
+    SortCanvases();
+    for (auto it = sorted_.rbegin(); it != sorted_.rend(); ++it)
+        if ((*it)->IsScreenOverlay() && HitWalk((*it)->Object(), RootState(**it), true, screen)) return &hit_;
     return nullptr;
 }
 
@@ -241,15 +295,6 @@ void UiSystem::DragTo(glm::vec2 screen) {
 }
 
 bool UiSystem::HandlePointer(const PointerEvent& e) {
-    inEvent_ = true;
-    hitsValid_ = false;
-    const bool onUi = HandlePointerEvent(e);
-    inEvent_ = false;
-    hitsValid_ = false;
-    return onUi;
-}
-
-bool UiSystem::HandlePointerEvent(const PointerEvent& e) {
     switch (e.kind) {
         case PointerEvent::Kind::Down: {
             if (press_.down && press_.finger != e.finger) return false;
@@ -301,10 +346,7 @@ bool UiSystem::HandlePointerEvent(const PointerEvent& e) {
                 b->SetPressed(false);
                 press_.button = nullptr;
                 ResetPress();
-                if (over && b->IsUsable()) {
-                    hitsValid_ = false;   // click handlers may change the UI
-                    b->Click();
-                }
+                if (over && b->IsUsable()) b->Click();
                 return onUi;
             }
             ResetPress();

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -15,12 +17,18 @@ class UiCanvas;
 class UiGraphic;
 class UiButton;
 class ScrollView;
+class GridLayout;
+class LayoutRect;
+class CanvasGroup;
 class UiFont;
 class SceneObject;
+class Component;
+class UiElement;
 
 // The UI service (runtime.Service<UiSystem>(), made by the first canvas): keeps the active
 // canvases, lays them out and builds the draw list once per frame in the after-update phase
-// (after the components' after-update calls, before rendering), answers the touch layer's
+// (after the components' after-update calls, before rendering) while somebody reads it (a
+// renderer does every frame; headless, nobody does), answers the touch layer's
 // "is this point over the UI", and turns the frame's pointer events, which the touch layer
 // hands over one by one in the input phase, into presses, clicks and scroll drags.
 //
@@ -35,8 +43,9 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    // This frame's quads (valid from the after-update phase to the next one).
-    const UiDrawList& DrawList() const { return drawList_; }
+    // This frame's quads (valid from the after-update phase to the next one). Reading it keeps
+    // it built in the next after-update; when the last one skipped it, it is built here.
+    const UiDrawList& DrawList();
     // Lays out every canvas and rebuilds the draw list now.
     void Rebuild();
 
@@ -59,14 +68,14 @@ public:
     // By the canvases.
     void Register(UiCanvas* canvas);
     void Unregister(UiCanvas* canvas);
+    // By the grids: the ones that are live are applied every frame, drawn or not.
+    void Register(GridLayout* grid);
+    void Unregister(GridLayout* grid);
     long NextSequence() { return ++sequence_; }
 
 private:
     struct Hit {
         UiGraphic* graphic;
-        glm::mat3 inverse;
-        UiRect rect;
-        UiRect clip;
         bool interactable;
     };
     struct NodeState {
@@ -78,10 +87,25 @@ private:
         bool blocks;
         bool interactable;
     };
-    bool HandlePointerEvent(const PointerEvent& e);
-    void Pass(bool draw);
-    void Walk(SceneObject& object, const NodeState& parent, bool isRoot, bool draw, bool hits);
-    void EnsureHits();
+    // One object's UI components and its state for its children.
+    struct Node {
+        LayoutRect* rect;
+        CanvasGroup* group;
+        ScrollView* scroll;
+        GridLayout* grid;
+        UiGraphic* graphics[4];
+        int graphicCount;
+        NodeState state;
+    };
+    void AfterUpdate();
+    void SortCanvases();
+    NodeState RootState(const UiCanvas& canvas) const;
+    void Pass();
+    // False when the object is inactive or destroyed (then it and its subtree are skipped).
+    bool Enter(SceneObject& object, const NodeState& parent, bool isRoot, Node& node);
+    void Walk(SceneObject& object, const NodeState& parent, bool isRoot);
+    bool HitWalk(SceneObject& object, const NodeState& parent, bool isRoot, glm::vec2 screen);
+    UiElement* AsElement(Component* component);
     const Hit* TopHit(glm::vec2 screen);
     UiButton* ButtonFor(const Hit* hit) const;
     void DragTo(glm::vec2 screen);
@@ -91,10 +115,14 @@ private:
     std::vector<Runtime::HookId> hooks_;
     std::vector<UiCanvas*> canvases_;
     std::vector<UiCanvas*> sorted_;
+    std::vector<GridLayout*> grids_;
+    // Per dynamic type, whether it is a UI element: learnt with one cast per type, not one
+    // per component and visit.
+    std::unordered_map<const std::type_info*, bool> elementTypes_;
     UiDrawList drawList_;
-    std::vector<Hit> hits_;
-    bool hitsValid_ = false;
-    bool inEvent_ = false;   // the hit list is kept only while one pointer event is handled
+    bool drawListRead_ = false;   // read since the last after-update
+    bool drawListStale_ = false;  // the last after-update skipped it
+    Hit hit_{};   // the last TopHit's answer
     float dragThreshold_ = 20.f;
     long sequence_ = 0;
     std::unique_ptr<UiFont> regular_;

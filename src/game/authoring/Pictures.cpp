@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -17,15 +16,20 @@ namespace Kesto::Pictures {
 
 namespace {
 // Fills a texture from a signed distance (texels, negative inside), anti-aliased over one texel.
-Engine::TexturePtr FromDistance(const char* name, int w, int h, const std::function<float(float, float)>& sdf,
-                                glm::u8vec4 color) {
+// The distance is a template argument: a call through std::function per texel, and a growing
+// buffer, were most of drawing the UI's pictures at boot.
+template <class Sdf>
+Engine::TexturePtr FromDistance(const char* name, int w, int h, const Sdf& sdf, glm::u8vec4 color) {
     // Built in a buffer and handed over: one write per texel.
-    std::vector<std::uint8_t> px;
-    px.reserve(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4);
+    std::vector<std::uint8_t> px(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4);
+    std::uint8_t* out = px.data();
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < w; ++x, out += 4) {
             float cover = std::clamp(0.5f - sdf(x + 0.5f, y + 0.5f), 0.f, 1.f);
-            px.insert(px.end(), {color.r, color.g, color.b, static_cast<std::uint8_t>(color.a * cover)});
+            out[0] = color.r;
+            out[1] = color.g;
+            out[2] = color.b;
+            out[3] = static_cast<std::uint8_t>(color.a * cover);
         }
     return std::make_shared<Engine::Texture>(name, w, h, std::move(px));
 }

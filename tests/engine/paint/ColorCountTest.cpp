@@ -149,17 +149,17 @@ TEST(PaintCanvasTest, MaskBlocksWhereAlphaIsZero) {
 TEST(PaintCanvasTest, DirtyRegionCoversOnlyThePaint) {
     auto tex = std::make_shared<Texture>("t", 64, 64, glm::u8vec4(0));
     PaintCanvas canvas(tex);
-    tex->ClearDirty();
+    std::uint64_t seen = tex->Version();
     canvas.PaintDisc({10.f, 20.f}, Brush{3.f, {1, 0, 0, 1}, 1.f, 1.f});
-    const DirtyRect& d = tex->Dirty();
+    const DirtyRect d = tex->ChangedSince(seen);
     EXPECT_EQ(d.x0, 7);
     EXPECT_EQ(d.x1, 13);
     EXPECT_EQ(d.y0, 17);
     EXPECT_EQ(d.y1, 23);
     // Repainting the same colour changes nothing and dirties nothing.
-    tex->ClearDirty();
+    seen = tex->Version();
     EXPECT_EQ(canvas.PaintDisc({10.f, 20.f}, Brush{3.f, {1, 0, 0, 1}, 1.f, 1.f}), 0);
-    EXPECT_TRUE(tex->Dirty().Empty());
+    EXPECT_TRUE(tex->ChangedSince(seen).Empty());
 }
 
 TEST(PaintCanvasTest, SoftCoatsReachTheColourFromEitherSide) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/paint/ColorCount.h"
 #include "engine/paint/PaintCanvas.h"
 
 using namespace Engine;
@@ -86,10 +87,15 @@ std::uint64_t Paint(const StrokeCase& c) {
 
 class PaintCanvasStrokes : public ::testing::TestWithParam<StrokeCase> {};
 
-// Speed work on the brushes must not move a single texel.
+// Speed work on the brushes must not move a single texel, in four-texel lanes or wider.
 TEST_P(PaintCanvasStrokes, TexelsStayAsTheyWere) {
     const StrokeCase& c = GetParam();
-    EXPECT_EQ(Paint(c), c.digest) << c.name << ": 0x" << std::hex << Paint(c);
+    for (bool wide : {false, true}) {
+        PaintCanvas::UseWideLanes(wide);
+        const std::uint64_t got = Paint(c);
+        EXPECT_EQ(got, c.digest) << c.name << (wide ? " wide" : " narrow") << ": 0x" << std::hex << got;
+    }
+    PaintCanvas::UseWideLanes(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintCanvasStrokes,
@@ -100,5 +106,110 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaintCanvasStrokes,
                                            StrokeCase{"large", 5, false, false, 70.f, 0x10091b4ca9c22d9dull},
                                            StrokeCase{"largeMasked", 6, true, true, 70.f, 0x5a905b767bb15222ull}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture with what outlines have: rows with several visible runs, clear gaps one texel
+// wide, clear rows, soft alpha, opaque cores, visible edges and corners.
+TexturePtr Outline(Rng& rng) {
+    const int w = 24, h = 20;
+    auto p = std::make_shared<Texture>("outline", w, h, glm::u8vec4(0));
+    for (int y = 0; y < h; ++y) {
+        if (y % 7 == 3) continue;
+        for (int x = 0; x < w; ++x) {
+            const bool visible = (x + y) % 9 < 3 || x == 0 || (x == w - 1 && y % 2) || rng.Next() % 11 == 0;
+            if (!visible) continue;
+            const std::uint8_t a = rng.Next() % 3 == 0 ? 255 : std::uint8_t(1 + rng.Next() % 254);
+            p->SetPixel(x, y, {std::uint8_t(rng.Next()), std::uint8_t(rng.Next()), std::uint8_t(rng.Next()), a});
+        }
+    }
+    return p;
+}
+
+struct DrawCase {
+    const char* name;
+    unsigned seed;
+    bool masked;
+    bool translucentLayer;
+    std::uint64_t digest;   // what the canvas produced before clear texels were skipped
+};
+
+// Pictures drawn shrunk and grown, tinted, faint, partly off the edges, at fractional centres.
+std::uint64_t Draw(const DrawCase& c) {
+    Rng rng{c.seed * 2246822519u + 7u};
+    const int w = 101, h = 77;
+    auto tex = std::make_shared<Texture>("layer", w, h, c.translucentLayer ? glm::u8vec4(10, 200, 30, 0) : glm::u8vec4(20, 40, 60, 255));
+    if (c.translucentLayer)
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; ++x) tex->SetPixel(x, y, {200, 100, 50, std::uint8_t(x * 2)});
+    PaintCanvas canvas(tex);
+    if (c.masked) {
+        auto mask = std::make_shared<Texture>("mask", 30, 30, glm::u8vec4(0));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) mask->SetPixel(x, y, {0, 0, 0, std::uint8_t((x * 13 + y * 5) % 256)});
+        canvas.SetMask(mask);
+    }
+    Digest d;
+    for (int i = 0; i < 40; ++i) {
+        const TexturePtr picture = Outline(rng);
+        const glm::vec2 center{rng.In(-10.f, 111.f), rng.In(-10.f, 87.f)};
+        const glm::vec2 half{rng.In(2.f, 50.f), rng.In(2.f, 50.f)};
+        const glm::vec4 tint{rng.In(0.2f, 1.f), rng.In(0.2f, 1.f), 1.f, i % 2 ? 1.f : rng.Unit()};
+        const float opacity = i % 3 ? 1.f : rng.Unit();
+        d.Add(std::uint64_t(canvas.DrawTexture(*picture, center, half, tint, opacity)));
+    }
+    d.Add(tex->Pixels());
+    return d.h;
+}
+
+class PaintCanvasPictures : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(PaintCanvasPictures, TexelsStayAsTheyWere) {
+    const DrawCase& c = GetParam();
+    EXPECT_EQ(Draw(c), c.digest) << c.name << ": 0x" << std::hex << Draw(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaintCanvasPictures,
+                         ::testing::Values(DrawCase{"opaque", 1, false, false, 0xfd44e84231e5d775ull},
+                                           DrawCase{"opaqueMasked", 2, true, false, 0x587f11d19c12e0adull},
+                                           DrawCase{"translucent", 3, false, true, 0x939af86633977a10ull},
+                                           DrawCase{"translucentMasked", 4, true, true, 0x6ddb697e1b8abeecull}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A drawing limited to a rectangle leaves the texels in it as a whole drawing does, and the
+// rest as they were; the colour counts follow it.
+TEST(PaintCanvasTest, PictureDrawnWithinARectangle) {
+    Rng rng{99};
+    const TexturePtr picture = Outline(rng);
+    const glm::vec2 center{30.3f, 25.7f}, half{22.f, 17.5f};
+    const glm::vec4 tint{1.f, 0.8f, 0.6f, 0.9f};
+    auto whole = std::make_shared<Texture>("whole", 64, 48, glm::u8vec4(20, 40, 60, 255));
+    PaintCanvas wholeCanvas(whole);
+    wholeCanvas.DrawTexture(*picture, center, half, tint, 0.7f);
+    const DirtyRect rects[] = {{0, 0, 64, 48}, {10, 12, 11, 13}, {0, 30, 64, 31}, {7, 3, 20, 40}, {50, 40, 90, 90}, {-5, -5, 9, 8}, {20, 20, 20, 30}};
+    for (const DirtyRect& r : rects) {
+        auto part = std::make_shared<Texture>("part", 64, 48, glm::u8vec4(20, 40, 60, 255));
+        PaintCanvas canvas(part);
+        const ColorTag tag{{1.f, 0.f, 0.f, 1.f}, 0.6f};
+        ColorCount count(&canvas, nullptr);
+        count.Track(tag);
+        canvas.DrawTexture(*picture, center, half, tint, 0.7f, r);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool in = x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                ASSERT_EQ(part->GetPixel(x, y), in ? whole->GetPixel(x, y) : glm::u8vec4(20, 40, 60, 255))
+                    << r.x0 << "," << r.y0 << " texel " << x << "," << y;
+            }
+        ColorCount recount(&canvas, nullptr);
+        recount.Track(tag);
+        EXPECT_FLOAT_EQ(count.Ratio(tag), recount.Ratio(tag));
+        // Put back within a rectangle: that part only.
+        canvas.Clear({0, 0, 32, 48});
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool drawn = x >= 32 && x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                ASSERT_EQ(part->GetPixel(x, y), drawn ? whole->GetPixel(x, y) : glm::u8vec4(20, 40, 60, 255));
+            }
+        EXPECT_FLOAT_EQ(count.Ratio(tag), recount.Ratio(tag));
+    }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
@@ -133,12 +134,120 @@ TEST_P(ProjectorRedraw, GivesTheSamePixelsAsAFirstDrawing) {
 INSTANTIATE_TEST_SUITE_P(Changes, ProjectorRedraw, ::testing::ValuesIn(kRedraws),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Pictures whose own texels change after the first drawing.
+struct PixelChange {
+    const char* name;
+    float radius;
+    std::function<void(Rig&, Testing::SceneHarness&)> change;   // the frame's writes (and moves)
+    enum Cost { Part, Whole, Either } cost;
+};
+
+const PixelChange kPixelChanges[] = {
+    {"ATexel", 1.5f, [](Rig& r, auto&) { r.picture->SetPixel(7, 2, {255, 255, 255, 255}); }, PixelChange::Part},
+    {"ATexelGrown", 4.f, [](Rig& r, auto&) { r.picture->SetPixel(9, 12, {0, 10, 255, 200}); }, PixelChange::Part},
+    {"ATexelShrunk", 0.6f, [](Rig& r, auto&) { r.picture->SetPixel(9, 12, {0, 10, 255, 200}); }, PixelChange::Part},
+    {"AClearTexelShown", 1.5f, [](Rig& r, auto&) { r.picture->SetPixel(8, 8, {10, 250, 10, 255}); }, PixelChange::Part},
+    {"AShownTexelCleared", 4.f, [](Rig& r, auto&) { r.picture->SetPixel(7, 3, {0, 0, 0, 0}); }, PixelChange::Part},
+    {"ARow",
+     4.f,
+     [](Rig& r, auto&) {
+         for (int x = 0; x < 16; ++x) r.picture->SetPixel(x, 5, {200, 0, 0, 255});
+     },
+     PixelChange::Part},
+    {"ACorner", 4.f, [](Rig& r, auto&) { r.picture->SetPixel(0, 0, {255, 0, 0, 255}); }, PixelChange::Part},
+    {"TheOppositeCorner", 4.f, [](Rig& r, auto&) { r.picture->SetPixel(15, 15, {255, 0, 0, 255}); }, PixelChange::Part},
+    {"TwoPlaces",
+     4.f,
+     [](Rig& r, auto&) {
+         r.picture->SetPixel(2, 3, {255, 0, 0, 255});
+         r.picture->SetPixel(13, 12, {0, 0, 255, 128});
+     },
+     PixelChange::Part},
+    {"PaintedThroughACanvas",
+     4.f,
+     [](Rig& r, auto&) {
+         PaintCanvas brush(r.picture);
+         brush.PaintDisc({5.f, 11.f}, Brush{2.f, {1.f, 0.f, 1.f, 1.f}, 0.5f, 1.f});
+     },
+     PixelChange::Part},
+    {"MoreChangesThanAreKeptApart",
+     4.f,
+     [](Rig& r, auto&) {
+         for (int i = 0; i < 12; ++i) r.picture->SetPixel(i, 15 - i, {255, 0, 0, 255});
+     },
+     PixelChange::Either},
+    {"ACoatOverAll",
+     4.f,
+     [](Rig& r, auto&) {
+         PaintCanvas brush(r.picture);
+         brush.PaintDisc({8.f, 8.f}, Brush{12.f, {1.f, 1.f, 0.f, 0.5f}, 1.f, 1.f});
+     },
+     PixelChange::Whole},
+    {"Refilled", 1.5f, [](Rig& r, auto&) { r.picture->Fill({0, 90, 0, 128}); }, PixelChange::Whole},
+    {"WhileDisabled",
+     4.f,
+     [](Rig& r, Testing::SceneHarness& h) {
+         r.projectorObject->SetActive(false);
+         h.Step();
+         r.picture->SetPixel(7, 2, {255, 255, 255, 255});
+         h.Step();
+         r.projectorObject->SetActive(true);
+     },
+     PixelChange::Whole},
+    {"WithAMove",
+     4.f,
+     [](Rig& r, auto&) {
+         r.picture->SetPixel(7, 2, {255, 255, 255, 255});
+         r.projectorObject->transform.SetLocalPosition({0.7f, 0.2f, -1.f});
+     },
+     PixelChange::Whole},
+};
+
+class ProjectorPixels : public ::testing::TestWithParam<PixelChange> {};
+
+// Redrawing only what the changed texels reach leaves the layer exactly as a whole drawing of
+// the changed picture does, and costs less than the whole where the change is local.
+TEST_P(ProjectorPixels, RedrawInPartAsAWholeDrawingWould) {
+    const PixelChange& c = GetParam();
+    State first;
+    first.radius = c.radius;
+    Testing::SceneHarness changed;
+    Rig r = Build(changed);
+    Apply(r, first);
+    changed.Step();
+    const long whole = r.projector->TexelsRedrawn();
+    ASSERT_GT(whole, 0);
+    c.change(r, changed);
+    changed.Step();
+    const long redrawn = r.projector->TexelsRedrawn() - whole;
+
+    Testing::SceneHarness fresh;
+    Rig f = Build(fresh);
+    Apply(f, first);
+    f.picture = r.picture;
+    f.projector->SetTexture(r.picture);
+    f.projectorObject->transform.SetLocalPosition(r.projectorObject->transform.LocalPosition());
+    fresh.Step();
+    EXPECT_EQ(Pixels(r), Pixels(f));
+    const long freshWhole = f.projector->TexelsRedrawn();
+    if (c.cost == PixelChange::Part) {
+        EXPECT_GT(redrawn, 0);
+        EXPECT_LT(redrawn, freshWhole);
+    } else if (c.cost == PixelChange::Whole) {
+        EXPECT_EQ(redrawn, freshWhole);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ProjectorPixels, ::testing::ValuesIn(kPixelChanges),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(ProjectorTest, AFrameWithNothingNewDoesNoTextureWork) {
     Testing::SceneHarness h;
     Rig r = Build(h);
     Apply(r, State{});
     h.Step();
     const int draws = r.projector->DrawCount();
+    const long texels = r.projector->TexelsRedrawn();
     const std::uint64_t version = r.layer->Texture()->Version();
     h.Step(3);
     // The frame carries the projector: turning and moving it changes nothing on the cloth.
@@ -148,6 +257,7 @@ TEST(ProjectorTest, AFrameWithNothingNewDoesNoTextureWork) {
     Apply(r, moved);
     h.Step(2);
     EXPECT_EQ(r.projector->DrawCount(), draws);
+    EXPECT_EQ(r.projector->TexelsRedrawn(), texels);
     EXPECT_EQ(r.layer->Texture()->Version(), version);
 }
 
@@ -158,11 +268,11 @@ TEST(ProjectorTest, ASmallPictureMovingTouchesOnlyItsOldAndNewSquares) {
     s.radius = 0.5f;   // 3.2 texels
     Apply(r, s);
     h.Step();
-    r.layer->Texture()->ClearDirty();
+    const std::uint64_t seen = r.layer->Texture()->Version();
     s.projectorLocal.x += 0.3f;
     Apply(r, s);
     h.Step();
-    const DirtyRect d = r.layer->Texture()->Dirty();
+    const DirtyRect d = r.layer->Texture()->ChangedSince(seen);
     ASSERT_FALSE(d.Empty());
     EXPECT_LE(d.x1 - d.x0, 10);
     EXPECT_LE(d.y1 - d.y0, 8);

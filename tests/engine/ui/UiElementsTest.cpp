@@ -135,6 +135,43 @@ TEST(GridLayout, PlacesActiveChildrenInOrderAndSkipsInactiveOnes) {
     EXPECT_NEAR(list.Quads()[3].corners[3].y, 1835.f, 1e-3f);
 }
 
+// Headless nobody reads the draw list: it is not built, but grids still place their cells,
+// and a read builds it from the UI as it stands.
+TEST(UiSystem, BuildsTheDrawListOnlyForAReaderAndPlacesGridsEitherWay) {
+    UiTesting::UiScene scene;
+    scene.harness.Step();   // the first frame builds it
+    SceneObject* content = scene.Rect("Content", nullptr, {0, 1}, {0, 1}, {0, 0}, {1000, 1000});
+    auto* grid = content->AddComponent<GridLayout>();
+    grid->SetColumns(2);
+    grid->SetCellSize({100, 50});
+    std::vector<SceneObject*> cells;
+    for (int i = 0; i < 3; ++i) {
+        cells.push_back(scene.Rect("Cell" + std::to_string(i), content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1}));
+        cells.back()->AddComponent<UiImage>();
+    }
+    auto* label = scene.Rect("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100})->AddComponent<TextLabel>();
+    label->SetText("Hi");
+    scene.harness.Step();
+    scene.harness.Step();
+    EXPECT_TRUE(label->Glyphs().empty());   // not laid out: nothing was drawn
+    auto corner = [&](int i) { return cells[i]->GetComponent<LayoutRect>()->WorldCorners()[3]; };
+    EXPECT_NEAR(corner(2).x, 0.f, 1e-3f);   // third cell: second row, first column
+    EXPECT_NEAR(corner(2).y, 1870.f, 1e-3f);
+    cells[0]->SetActive(false);
+    scene.harness.Step();
+    EXPECT_NEAR(corner(2).x, 100.f, 1e-3f);   // moved up into the freed place
+    EXPECT_NEAR(corner(2).y, 1920.f, 1e-3f);
+
+    const UiDrawList& list = scene.Ui().DrawList();
+    EXPECT_EQ(list.QuadCount(), 2u + label->Glyphs().size());
+    EXPECT_EQ(label->Glyphs().size(), 2u);
+    EXPECT_NEAR(list.Quads()[1].corners[3].x, 100.f, 1e-3f);
+    // Read once, it is built in the next frames' after-update again.
+    label->SetText("Hello");
+    scene.harness.Step();
+    EXPECT_EQ(label->Glyphs().size(), 5u);
+}
+
 struct TextRun {
     std::vector<const UiQuad*> quads;
     glm::vec2 lo{1e9f}, hi{-1e9f};
