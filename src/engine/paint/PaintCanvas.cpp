@@ -229,7 +229,7 @@ inline std::uint32_t Mix(std::uint32_t before, const Ink& ink, float a) {
 // The soft-stamp code below is written once for N texels at a time: 4 in 16-byte lanes
 // (the baseline everywhere), 8 in 32-byte lanes where the processor has them. Its helpers
 // are always inlined into the function that runs them, whose target decides the width.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"   // 32-byte vectors are returned only by inlined helpers
 #endif
 
@@ -467,7 +467,7 @@ KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, int
             if constexpr (Scaled) s = base * s;
             if (x + M - 1 >= cs && x <= ce) {
                 const Ints<M> xs = Iota<M>(std::make_index_sequence<M>{}) + x;
-                s = (xs >= cs) & (xs <= ce) ? Splat<M>(full) : s;
+                s = ((xs >= cs) & (xs <= ce)) ? Splat<M>(full) : s;
             }
         }
         if constexpr (Masked) {
@@ -664,6 +664,7 @@ bool PaintCanvas::wideLanes_ = PaintCanvas::HasWideLanes();
 
 bool PaintCanvas::HasWideLanes() {
 #if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();   // may run before the runtime has looked at the processor
     return __builtin_cpu_supports("avx2");
 #else
     return false;
