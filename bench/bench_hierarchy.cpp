@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "RepeatStats.h"
 #include "engine/core/Runtime.h"
 
 using namespace Engine;
@@ -110,13 +111,7 @@ void BM_DestroyChildrenInOneFlush(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MoveChildrenTenThousandVersusOneThousand)
-    ->Repetitions(5)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::nth_element(s.begin(), s.begin() + long(s.size() / 2), s.end());
-        return s[s.size() / 2];
-    })
-    ->ReportAggregatesOnly(true)
+    ->Apply(MedianAndRange)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveChildrenOffAndBack)->Arg(1000)->Arg(10000)->ArgName("children")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyChildrenInOneFlush)->Arg(1000)->Arg(10000)->ArgName("children")->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "RepeatStats.h"
 #include "engine/core/Runtime.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/pool/PoolListener.h"
@@ -168,7 +169,10 @@ void BM_PoolVersusCreate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PoolVersusCreate)->ArgsProduct({{1, 1000}, {0, 1}})->ArgNames({"objects", "underBurlap"});
+BENCHMARK(BM_PoolVersusCreate)
+    ->ArgsProduct({{1, 1000}, {0, 1}})
+    ->ArgNames({"objects", "underBurlap"})
+    ->Apply(MedianAndRange);
 BENCHMARK(BM_PoolSpawnDespawn)->ArgsProduct({{1, 1000}, {0, 1}});
 BENCHMARK(BM_CreateDestroy)->ArgsProduct({{1, 1000}, {0, 1}});
 BENCHMARK_MAIN();

@@ -34,10 +34,12 @@ target_compile_definitions(kesto_engine PUBLIC GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM
   FMT_HEADER_ONLY=1
   KESTO_FONT_PATH="/fonts/DejaVuSans.ttf" KESTO_FONT_BOLD_PATH="/fonts/DejaVuSans-Bold.ttf")
 target_compile_definitions(kesto_engine PRIVATE KESTO_ENGINE_SOURCE_CONTENT="/content")
+kesto_precompile(kesto_engine)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
 add_library(kesto_game STATIC ${GAME_SOURCES})
 target_link_libraries(kesto_game PUBLIC kesto_engine)
+kesto_precompile(kesto_game)
 
 # index.html, index.js, index.wasm and index.data: serving the folder opens the game.
 add_executable(kesto src/app/WebMain.cpp)

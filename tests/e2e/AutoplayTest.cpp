@@ -275,21 +275,27 @@ size_t HeapInUse() {
 
 }  // namespace
 
-// Fifty rounds keep to the memory of five: nothing grows with play. Two caches fill as new
-// levels are played and stop at the catalogue's size: the decoded pictures (up to their budget,
-// 16 MB by default) and the parsed level templates (twelve levels' worth). Here they hold only
-// the level in play, so they are the same after five rounds as after fifty and any other
-// growth shows. (Under the sanitizers freed memory is held back on purpose: no figure there.)
-TEST(AutoplayTest, MemoryAfterFiftyCyclesIsWithinTenPercentOfFive) {
+// Once every level has been played, twenty-five more rounds keep to the same memory: nothing
+// grows with play. Two caches fill as new levels are played and stop at the catalogue's size:
+// the decoded pictures (up to their budget, 16 MB by default) and the parsed level templates.
+// Here they hold only the level in play. What each level's first round leaves for the rest of
+// the run (some 65 KB a level) stops once the catalogue has wrapped, so the first mark is taken
+// then and any other growth shows; headless, without a draw list, the heap is small enough for
+// that to matter. (Under the sanitizers
+// freed memory is held back on purpose: no figure there.)
+TEST(AutoplayTest, MemoryAfterTwentyFiveMoreCyclesIsWithinTenPercent) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
 #endif
     Testing::SceneHarness h;
+    Engine::ContentReader reader(Engine::ContentReader::DefaultRoot());
+    const int first = static_cast<int>(Kesto::GameContent::ReadLevels(reader)->Entries().size()) + 1;
+    const int last = first + 25;
     Kesto::Game::BootOrThrow(h.Runtime());
     Engine::AssetLoader::Of(h.Runtime()).Content().SetPictureBudget(0);
-    Kesto::Autoplayer* player = Kesto::Autoplayer::Start(h.Scenes(), 50);
-    long atFive = 0;
-    size_t heapAtFive = 0;
+    Kesto::Autoplayer* player = Kesto::Autoplayer::Start(h.Scenes(), last);
+    long atFirst = 0;
+    size_t heapAtFirst = 0;
     int rounds = 0;
     ASSERT_TRUE(h.StepUntil(
         [&] {
@@ -297,20 +303,20 @@ TEST(AutoplayTest, MemoryAfterFiftyCyclesIsWithinTenPercentOfFive) {
                 rounds = player->CompletedCycles();
                 Engine::AssetLoader::Of(h.Runtime()).ClearCache();
             }
-            if (player->CompletedCycles() == 5 && atFive == 0) {
-                atFive = ResidentBytes();
-                heapAtFive = HeapInUse();
+            if (player->CompletedCycles() == first && atFirst == 0) {
+                atFirst = ResidentBytes();
+                heapAtFirst = HeapInUse();
             }
             return h.Runtime().QuitRequested();
         },
         60 * 60 * 60 * 20));
-    const long atFifty = ResidentBytes();
-    const size_t heapAtFifty = HeapInUse();
-    ASSERT_EQ(player->CompletedCycles(), 50);
-    std::printf("memory: resident %.1f MB after 5 cycles, %.1f MB after 50 (%+.1f %%); heap in use %.1f MB, %.1f MB\n",
-                atFive / 1048576.0, atFifty / 1048576.0, 100.0 * (atFifty - atFive) / atFive, heapAtFive / 1048576.0,
-                heapAtFifty / 1048576.0);
+    const long atLast = ResidentBytes();
+    const size_t heapAtLast = HeapInUse();
+    ASSERT_EQ(player->CompletedCycles(), last);
+    std::printf("memory: resident %.1f MB after %d cycles, %.1f MB after %d (%+.1f %%); heap in use %.1f MB, %.1f MB\n",
+                atFirst / 1048576.0, first, atLast / 1048576.0, last, 100.0 * (atLast - atFirst) / atFirst,
+                heapAtFirst / 1048576.0, heapAtLast / 1048576.0);
     // What the process holds live; the resident size also counts what the allocator keeps
     // around after frees, which comes and goes by a few megabytes from run to run.
-    EXPECT_LE(heapAtFifty, heapAtFive + heapAtFive / 10);
+    EXPECT_LE(heapAtLast, heapAtFirst + heapAtFirst / 10);
 }

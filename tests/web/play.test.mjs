@@ -21,8 +21,10 @@ const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const buildDir = resolve(repo, process.env.KESTO_WEB_BUILD || 'build-web');
 const shotsDir = resolve(repo, process.env.KESTO_WEB_SHOTS || 'build-webtest/shots');
 
-// A portrait phone: 390 x 844 points at three pixels a point.
-const phone = { width: 390, height: 844, deviceScaleFactor: Number(process.env.KESTO_WEB_DPR || 3) };
+// A portrait phone: 390 x 844 points at one and a half pixels a point. A ratio that is not a
+// whole number still checks every point-to-pixel step (touches, insets); software rendering
+// draws under half the pixels of the page's own cap of two, which sets how fast the test plays.
+const phone = { width: 390, height: 844, deviceScaleFactor: Number(process.env.KESTO_WEB_DPR || 1.5) };
 // Its notch and home bar (CSS pixels), as the page's ?insets= stands them in.
 const phoneInsets = { top: 47, bottom: 34 };
 const chromiumFlags = [

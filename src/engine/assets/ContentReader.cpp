@@ -102,10 +102,10 @@ AudioClipPtr ReadVorbisClip(std::vector<unsigned char> bytes, const std::string&
     auto encoded = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     auto clip = std::make_shared<AudioClip>();
     try {
-        VorbisDecoder decoder(encoded);
-        clip->sampleRate = decoder.SampleRate();
-        clip->channels = decoder.Channels();
-        clip->vorbisFrames = decoder.Frames();
+        const VorbisDecoder::Info info = VorbisDecoder::ReadInfo(encoded->data(), encoded->size());
+        clip->sampleRate = info.sampleRate;
+        clip->channels = info.channels;
+        clip->vorbisFrames = info.frames;
     } catch (const std::runtime_error& e) {
         throw ContentError(shown, "", e.what());
     }

@@ -1,6 +1,7 @@
 #include "engine/assets/VorbisDecoder.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -109,6 +110,35 @@ std::string VorbisDecoder::CheckPages(const unsigned char* data, size_t size) {
     }
     if (!ended) return "truncated: the stream has no last page";
     return "";
+}
+
+VorbisDecoder::Info VorbisDecoder::ReadInfo(const unsigned char* data, size_t size) {
+    // The identification header is alone on the first page: type 1, "vorbis", version 0,
+    // channels, rate, three bitrates, the block sizes and the framing bit (30 bytes).
+    if (size < 27 || size < 27 + size_t(data[26])) throw std::runtime_error("not an Ogg file");
+    const size_t body = 27 + size_t(data[26]);
+    const unsigned char* id = data + body;
+    if (size - body < 30 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0)
+        throw std::runtime_error("not a readable Ogg Vorbis stream (bad packet type)");
+    if (U32(id + 7) != 0) throw std::runtime_error("unknown Vorbis version " + std::to_string(U32(id + 7)));
+    Info info;
+    info.channels = id[11];
+    info.sampleRate = int(U32(id + 12) & 0x7fffffffu);
+    if (info.channels != 1 && info.channels != 2)
+        throw std::runtime_error("only mono or stereo is supported (" + std::to_string(info.channels) + " channels)");
+    if (info.sampleRate <= 0) throw std::runtime_error("no sample rate");
+    // The last page that ends a packet carries the stream's length in samples.
+    std::uint64_t granule = 0;
+    for (size_t pos = 0; pos + 27 <= size;) {
+        const unsigned char* p = data + pos;
+        const std::uint64_t g = std::uint64_t(U32(p + 6)) | std::uint64_t(U32(p + 10)) << 32;
+        if (g != ~std::uint64_t(0)) granule = g;
+        size_t length = 27 + size_t(p[26]);
+        for (size_t i = 0; i < p[26] && 27 + i < size - pos; ++i) length += p[27 + i];
+        pos += length;
+    }
+    info.frames = size_t(granule);
+    return info;
 }
 
 VorbisDecoder::VorbisDecoder(EncodedBytes bytes) : bytes_(std::move(bytes)) {

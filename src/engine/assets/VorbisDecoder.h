@@ -20,6 +20,17 @@ public:
     // truncated or corrupted file is refused before it ever plays.
     static std::string CheckPages(const unsigned char* data, size_t size);
 
+    // What a clip needs before it plays, from a stream whose pages CheckPages passed, without
+    // opening the decoder (its setup is read when the clip is first played): the rate and
+    // channels of the identification header, and the length, the last page's granule
+    // position. Throws std::runtime_error naming the problem.
+    struct Info {
+        int sampleRate = 0;
+        int channels = 0;
+        size_t frames = 0;
+    };
+    static Info ReadInfo(const unsigned char* data, size_t size);
+
     // Opens the stream (throws std::runtime_error naming the problem).
     explicit VorbisDecoder(EncodedBytes bytes);
     ~VorbisDecoder();

@@ -71,8 +71,8 @@ private:
     int updateSlot_ = -1;          // places in the scene manager's pass lists, -1 when out
     int afterSlot_ = -1;
     int startSlot_ = -1;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
     mutable std::shared_ptr<int> routine_;   // made on first use, dropped at each disable
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 // Inline for the common case of an object (a pooled one) going off and on again after its

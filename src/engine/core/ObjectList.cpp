@@ -60,31 +60,37 @@ inline void ObjectList::Push(SceneObject* o) {
 void ObjectList::Add(std::unique_ptr<SceneObject> o) { Push(o.release()); }
 
 void ObjectList::Opened(size_t slot) {
-    if (slot + 1 == items_.size()) {
+    if (holes_ == items_.size()) {
+        // The last one left.
+        items_.clear();
+        holes_ = first_ = 0;
+    } else if (slot + 1 == items_.size()) {
         // Trailing holes go too, so a list emptied from the back stays tight.
-        while (!items_.empty() && !items_.back()) {
+        while (!items_.back()) {
             items_.pop_back();
             --holes_;
         }
-        if (first_ > items_.size()) first_ = static_cast<uint32_t>(items_.size());
-        return;
-    }
-    if (slot == first_) {
-        // Taken from the front: the front moves on, no hole to squeeze later.
+    } else if (slot == first_) {
         while (!items_[first_]) ++first_;
-        return;
+    } else {
+        const size_t inner = holes_ - first_;
+        if (inner >= 32 && inner * 2 >= items_.size() - first_) Squeeze();
     }
-    const size_t inner = holes_ - first_;
-    if (inner >= 32 && inner * 2 >= items_.size() - first_) Squeeze();
 }
 
 inline void ObjectList::Closed(size_t slot) {
     items_[slot] = nullptr;
     ++holes_;
-    // The last one with no hole before it: the common case, a list used as a stack.
-    if (slot + 1 == items_.size() && (slot == 0 || items_[slot - 1])) {
-        items_.pop_back();
-        --holes_;
+    // The common cases inline: a list used as a stack (the last one goes, no hole before
+    // it) or as a queue (the first one goes, the next one is there).
+    if (slot + 1 == items_.size()) {
+        if (slot == 0 || items_[slot - 1]) {
+            items_.pop_back();
+            --holes_;
+            return;
+        }
+    } else if (slot == first_ && items_[slot + 1]) {
+        first_ = static_cast<uint32_t>(slot + 1);
         return;
     }
     Opened(slot);

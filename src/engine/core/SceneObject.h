@@ -16,6 +16,17 @@ class Runtime;
 // A named node of the scene tree that owns its children and its components.
 // Create objects through SceneManager::CreateObject or CreateChild.
 class SceneObject {
+    // What a re-parenting or an activation reads and writes, together in front of the
+    // transform's own (its local pose first): thousands of pooled objects move at a time.
+    SceneManager& scenes_;
+    SceneObject* parent_ = nullptr;
+    size_t slot_ = 0;              // place in the parent's (or the scene's) object list
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    bool awaitingBuild_ = false;   // created inside a build that has not ended: no lifecycle calls yet
+    bool persistentRoot_ = false;  // a root kept across scene loads
+
 public:
     SceneObject(SceneManager& scenes, std::string name);
     ~SceneObject();
@@ -80,19 +91,11 @@ private:
     SceneObject* FindByName(const std::string& name) const;   // depth first, a plain name
     template <class T> void Collect(std::vector<T*>& out, bool activeOnly, bool first) const;
 
-    SceneManager& scenes_;
+    ObjectList children_;   // right after the transform: activations read both lists
+    std::vector<std::unique_ptr<Component>> components_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool destroyPending_ = false;
-    bool awaitingBuild_ = false;   // created inside a build that has not ended: no lifecycle calls yet
-    bool persistentRoot_ = false;  // a root kept across scene loads
-    SceneObject* parent_ = nullptr;
-    size_t slot_ = 0;              // place in the parent's (or the scene's) object list
-    ObjectList children_;
-    std::vector<std::unique_ptr<Component>> components_;
     mutable std::shared_ptr<int> life_;   // made on first use: most objects are never asked
 };
 

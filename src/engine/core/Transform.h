@@ -70,22 +70,22 @@ public:
     }
 
 private:
+    void Refresh() const;   // recomputes the world values when they are dirty
+    void RefreshInverse() const;
+    void MarkSubtreeDirty();
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
-    void Refresh() const;   // recomputes the world values when they are dirty
-    void RefreshInverse() const;
-    void MarkSubtreeDirty();
-
-    mutable glm::mat4 world_{1.f};
-    mutable glm::mat4 worldInverse_{1.f};
-    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};   // parent's times local, as Rotation() gives
-    mutable glm::vec3 worldScale_{1.f};                     // parent's times local, as LossyScale() gives
+    // Next to the local pose, in the order a move reads them; the inverse last.
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;   // also true whenever worldDirty_ is
     mutable bool worldIdentity_ = false; // the world is exactly the identity; valid with the inverse
+    mutable glm::vec3 worldScale_{1.f};                     // parent's times local, as LossyScale() gives
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};   // parent's times local, as Rotation() gives
+    mutable glm::mat4 world_{1.f};
+    mutable glm::mat4 worldInverse_{1.f};
 };
 
 // Euler helpers with the conventions above.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -82,4 +83,29 @@ TEST(VorbisDecoder, RefusesWhatIsNotVorbis) {
     b[29] = 'X';   // "vorbis" of the identification header; the page check would catch it first
     EXPECT_THROW(VorbisDecoder{Shared(b)}, std::runtime_error);
     EXPECT_THROW(VorbisDecoder{Shared({})}, std::runtime_error);
+}
+
+// The reader takes a clip's rate, channels and length from the headers and the last page,
+// without opening the decoder: they must be what the decoder finds, for the game's own music too.
+TEST(VorbisDecoder, HeaderInfoIsWhatTheDecoderFinds) {
+    std::vector<std::vector<unsigned char>> streams{Tone()};
+    for (const auto& e : std::filesystem::directory_iterator(std::string(KESTO_SOURCE_DIR) + "/content/Sounds")) {
+        if (e.path().extension() != ".ogg") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        streams.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(streams.size(), 1u);
+    for (const auto& b : streams) {
+        const VorbisDecoder::Info info = VorbisDecoder::ReadInfo(b.data(), b.size());
+        VorbisDecoder d(Shared(b));
+        EXPECT_EQ(info.sampleRate, d.SampleRate());
+        EXPECT_EQ(info.channels, d.Channels());
+        EXPECT_EQ(info.frames, d.Frames());
+    }
+    auto b = Tone();
+    b[29] = 'X';   // "vorbis"
+    EXPECT_THROW(VorbisDecoder::ReadInfo(b.data(), b.size()), std::runtime_error);
+    b = Tone();
+    b[28 + 11] = 3;   // channels
+    EXPECT_THROW(VorbisDecoder::ReadInfo(b.data(), b.size()), std::runtime_error);
 }

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "engine/platform/LocalNotifications.h"
 #include "support/SceneHarness.h"
+#include "support/WaitForLines.h"
 
 using namespace Engine;
 
@@ -19,15 +18,6 @@ std::string FakeNotifier(const Testing::TempDir& dir) {
                           << out << "\"\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     return script.string();
-}
-
-std::vector<std::string> WaitForLines(const std::filesystem::path& file) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 }  // namespace
@@ -49,7 +39,7 @@ TEST(LocalNotificationsTest, ScheduledUntilItsTimeThenDeliveredAndShownOnceThenC
     EXPECT_EQ(n.Status(id), NotificationStatus::Delivered);
     h.StepSeconds(1.1);
     EXPECT_EQ(n.ShownThisRun(), std::vector<int>{id});
-    EXPECT_EQ(WaitForLines(dir.Path() / "shown"), (std::vector<std::string>{"--", "-Title", "Body; $(rm -rf x)"}));
+    EXPECT_EQ(Testing::WaitForLines(dir.Path() / "shown"), (std::vector<std::string>{"--", "-Title", "Body; $(rm -rf x)"}));
     h.StepSeconds(2.1);
     EXPECT_EQ(n.ShownThisRun().size(), 1u);   // once
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/WebOpener.h"
 #include "support/SceneHarness.h"
+#include "support/WaitForLines.h"
 
 using namespace Engine;
 
@@ -20,15 +19,6 @@ std::filesystem::path FakeOpener(const Testing::TempDir& dir) {
                           << (dir.Path() / "args").string() << "\"\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     return script;
-}
-
-std::vector<std::string> WaitForLines(const std::filesystem::path& file) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 }  // namespace
@@ -63,7 +53,7 @@ TEST(WebOpenerTest, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
     // Shell syntax that a shell would run: here it is only text of the address.
     const std::string address = "https://example.org/terms?x=1;touch${IFS}" + (dir.Path() / "ran").string() + "&y=`id`";
     ASSERT_TRUE(opener.Open(address));
-    const auto lines = WaitForLines(dir.Path() / "args");
+    const auto lines = Testing::WaitForLines(dir.Path() / "args");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "1");
     EXPECT_EQ(lines[1], address);
