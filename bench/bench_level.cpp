@@ -126,6 +126,7 @@ private:
 constexpr int kSmall = 1000;
 constexpr int kLarge = 10000;
 constexpr int kStretch = 32;   // frames per stretch
+constexpr int kWarmUp = 8;     // untimed frames after a change of count
 
 // One iteration is one stretch at a count drawn at random (a fixed seed), so both counts
 // meet every moment of the level alike (praise floating up, the camera settling) rather than
@@ -153,6 +154,7 @@ void BM_LevelFrame10kVersus1k(benchmark::State& state) {
             ++levels;
         } else if (const int next = pick(); next != level->Pixels()) {
             level->SetPixels(next);
+            level->Frames(kWarmUp);   // the caches settle after thousands of objects came or went
         }
     }
     state.counters["1k_us"] = Median(small) / 1e3;
@@ -165,7 +167,7 @@ BENCHMARK(BM_LevelFrame10kVersus1k)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->MinTime(0.2)
+    ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

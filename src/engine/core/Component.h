@@ -80,13 +80,14 @@ private:
 inline void Component::SetLive(bool live) {
     if (live == live_ || destroyed_) return;
     if (live) {
-        if (created_ && !enabled_) return;   // waits for SetEnabled(true)
-        if (created_ && started_ && noUpdate_ && noAfterUpdate_) {
+        if (!enabled_) {
+            if (created_) return;   // waits for SetEnabled(true)
+        } else if (started_ && noUpdate_ && noAfterUpdate_) {   // started: created long ago
             live_ = true;
             OnEnable();
             return;
         }
-    } else if (updateSlot_ < 0 && afterSlot_ < 0 && startSlot_ < 0) {
+    } else if ((updateSlot_ & afterSlot_ & startSlot_) < 0) {   // in no list: every slot is -1
         live_ = false;
         if (routine_) routine_.reset();   // frame-stepped routines end with the disable
         OnDisable();

@@ -9,10 +9,11 @@ ObjectList::ObjectList() = default;
 ObjectList::~ObjectList() { Clear(); }
 
 void ObjectList::Clear() {
+    holes_ = first_ = 0;
+    if (items_.empty()) return;
     // Handed over first: an object's destructor must find its list in a state it can read.
     std::vector<SceneObject*> items;
     items.swap(items_);
-    holes_ = first_ = 0;
     for (SceneObject* o : items) delete o;
 }
 

@@ -109,29 +109,39 @@ void ObjectPool::Notify(PooledObject& p, bool spawned) {
 
 SceneObject& ObjectPool::Spawn(const std::string& entryName, SceneObject* parent, std::optional<glm::vec3> worldPosition) {
     const size_t entryIndex = EntryIndex(entryName);
-    if (entryIndex == entries_.size())
-        throw PoolError("Pool \"" + name_ + "\" has no entry named \"" + entryName + "\"");
+    if (entryIndex == entries_.size()) Missing(entryName);
     Entry& entry = entries_[entryIndex];
     SceneObject* under = parent ? parent : &Object();
+    if (entry.free.empty()) return Build(entryIndex, under, worldPosition);
 
+    PooledObject* p = entry.free.back();
+    entry.free.pop_back();
+    SceneObject& o = p->Object();
+    o.SetParent(under, false);
+    // The template's pose, the position given in the world written straight into it.
+    const glm::vec3 at = worldPosition ? under->transform.InverseTransformPoint(*worldPosition) : p->position_;
+    o.transform.SetLocalPose(at, p->rotation_, p->scale_);
+    p->spawned_ = true;
+    p->slot_ = spawned_.size();
+    spawned_.push_back(p);
+    o.SetActive(true);
+    Notify(*p, true);
+    return o;
+}
+
+void ObjectPool::Missing(const std::string& entryName) const {
+    throw PoolError("Pool \"" + name_ + "\" has no entry named \"" + entryName + "\"");
+}
+
+SceneObject& ObjectPool::Build(size_t entryIndex, SceneObject* under, std::optional<glm::vec3> worldPosition) {
     PooledObject* p = nullptr;
-    if (!entry.free.empty()) {
-        p = entry.free.back();
-        entry.free.pop_back();
-        SceneObject& o = p->Object();
-        o.SetParent(under, false);
-        // The template's pose, the position given in the world written straight into it.
-        const glm::vec3 at = worldPosition ? under->transform.InverseTransformPoint(*worldPosition) : p->position_;
-        o.transform.SetLocalPose(at, p->rotation_, p->scale_);
-        p->spawned_ = true;
-        p->slot_ = spawned_.size();
-        spawned_.push_back(p);
-        o.SetActive(true);
-    } else {
+    {
+        // The new instance wakes when this build ends, before its listeners hear of the spawn.
+        Entry& entry = entries_[entryIndex];
         std::vector<PooledObject::Listener> gathered;
         auto scope = Scenes().Build();
         SceneObject* o = entry.build ? entry.build(Scenes(), under) : nullptr;
-        if (!o) throw PoolError("Pool \"" + name_ + "\" entry \"" + entryName + "\" built no object");
+        if (!o) throw PoolError("Pool \"" + name_ + "\" entry \"" + entry.name + "\" built no object");
         if (o->Parent() != under) o->SetParent(under, false);
         for (Component* c : o->GetComponentsInChildren<Component>())
             if (auto* l = dynamic_cast<PoolListener*>(c)) gathered.push_back({c, l});
@@ -158,10 +168,7 @@ bool ObjectPool::Despawn(Transform& instance) { return Despawn(instance.Object()
 
 bool ObjectPool::Despawn(SceneObject& instance) {
     PooledObject* p = Member(instance);
-    if (!p) {
-        Log::Warning("\"" + instance.Name() + "\" was not spawned by pool \"" + name_ + "\"");
-        return false;
-    }
+    if (!p) return Foreign(instance);
     if (!p->spawned_) return false;
     Forget(p);
     instance.SetActive(false);
@@ -170,6 +177,11 @@ bool ObjectPool::Despawn(SceneObject& instance) {
     entries_[p->entry_].free.push_back(p);
     Notify(*p, false);
     return true;
+}
+
+bool ObjectPool::Foreign(const SceneObject& instance) const {
+    Log::Warning("\"" + instance.Name() + "\" was not spawned by pool \"" + name_ + "\"");
+    return false;
 }
 
 void ObjectPool::DespawnAll() {

@@ -83,6 +83,10 @@ private:
         PoolTemplate build;
         std::vector<PooledObject*> free;
     };
+    // The rare paths, kept out of the hot ones.
+    SceneObject& Build(size_t entry, SceneObject* under, std::optional<glm::vec3> worldPosition);
+    [[noreturn]] void Missing(const std::string& entry) const;
+    bool Foreign(const SceneObject& instance) const;
     void Forget(PooledObject* p);
     void Notify(PooledObject& p, bool spawned);
     PooledObject* Member(const SceneObject& instance) const;
