@@ -229,7 +229,7 @@ inline std::uint32_t Mix(std::uint32_t before, const Ink& ink, float a) {
 // The soft-stamp code below is written once for N texels at a time: 4 in 16-byte lanes
 // (the baseline everywhere), 8 in 32-byte lanes where the processor has them. Its helpers
 // are always inlined into the function that runs them, whose target decides the width.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"   // 32-byte vectors are returned only by inlined helpers
 #endif
 
@@ -243,6 +243,7 @@ struct Wide<4> {
     using I = std::int32_t __attribute__((vector_size(16)));
     using B = std::uint8_t __attribute__((vector_size(16)));
     using S = std::uint16_t __attribute__((vector_size(16)));
+    using M = std::uint8_t __attribute__((vector_size(4)));   // one byte per texel
 };
 template <>
 struct Wide<8> {
@@ -250,6 +251,7 @@ struct Wide<8> {
     using I = std::int32_t __attribute__((vector_size(32)));
     using B = std::uint8_t __attribute__((vector_size(32)));
     using S = std::uint16_t __attribute__((vector_size(32)));
+    using M = std::uint8_t __attribute__((vector_size(8)));
 };
 template <int N> using Floats = typename Wide<N>::F;
 template <int N> using Ints = typename Wide<N>::I;
@@ -441,14 +443,16 @@ KESTO_INLINE Floats<N> Interpolate(const float* pairs, const Floats<N>& v) {
 }  // namespace
 
 template <int N, bool Masked, bool Scaled>
-KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, const DiscRow& row, const Falloff& f,
-                                            const Ink& ink) {
+KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, int rowEnd, const DiscRow& row,
+                                            const Falloff& f, const Ink& ink) {
     // Held in locals: the texel stores could otherwise alias them.
     const float* const dx2 = row.dx2;
     const std::uint8_t* const weight = row.weight;
     const float dy2 = row.dy2, base = row.base, full = base * 256.f, inner2 = f.inner2, scale = f.scale;
     const int cs = row.cs, ce = row.ce;
     const float* const pairs = f.pairs;
+    const Bytes<N> inkN = Bytes<N>(Splat<N>(std::int32_t(ink.packed)));
+    const Bytes<4> ink4 = Bytes<4>(Splat<4>(std::int32_t(ink.packed)));
     // The strengths times 256 of texels x .. x + M - 1.
     auto strengths = [&]<int M>(int x) __attribute__((always_inline)) {
         Floats<M> s;
@@ -463,12 +467,12 @@ KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, con
             if constexpr (Scaled) s = base * s;
             if (x + M - 1 >= cs && x <= ce) {
                 const Ints<M> xs = Iota<M>(std::make_index_sequence<M>{}) + x;
-                s = (xs >= cs) & (xs <= ce) ? Splat<M>(full) : s;
+                s = ((xs >= cs) & (xs <= ce)) ? Splat<M>(full) : s;
             }
         }
         if constexpr (Masked) {
-            Ints<M> m;
-            for (int k = 0; k < M; ++k) m[k] = weight[x + k];
+            typename Wide<M>::M m;
+            std::memcpy(&m, weight + x, M);
             s *= __builtin_convertvector(m, Floats<M>) * (1.f / 255.f);
         }
         return s;
@@ -483,32 +487,46 @@ KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, con
     int n = 0, x = x0;
     if (AllOpaque(opaque)) {
         // Opaque below, the usual case: no test per texel.
-        auto blend = [&]<int M>(Ints<M>& same) __attribute__((always_inline)) {
+        auto blend = [&]<int M>(const Bytes<M>& inkM, Ints<M>& same) __attribute__((always_inline)) {
             Ints<M> before;
             std::memcpy(&before, p, sizeof before);
-            const Bytes<M> ink8 = Bytes<M>(Splat<M>(std::int32_t(ink.packed)));
             const Ints<M> after =
-                Ints<M>(MixOpaque<M>(Bytes<M>(before), ink8, WeightsOf<M>(strengths.template operator()<M>(x))));
+                Ints<M>(MixOpaque<M>(Bytes<M>(before), inkM, WeightsOf<M>(strengths.template operator()<M>(x))));
             std::memcpy(p, &after, sizeof after);
             same += after == before;   // -1 per texel left as it was
             x += M;
             p += 4 * M;
         };
         Ints<N> same = {};
-        for (; x + N - 1 <= x1;) blend.template operator()<N>(same);
-        n = 4 * groups + Sum<N>(same);
+        for (; x + N - 1 <= x1;) blend.template operator()<N>(inkN, same);
+        n = Sum<N>(same);
         if constexpr (N != 4) {
             if (x + 3 <= x1) {
                 Ints<4> rest = {};
-                blend.template operator()<4>(rest);
+                blend.template operator()<4>(ink4, rest);
                 n += Sum<4>(rest);
             }
         }
+        n += 4 * groups;
     } else {
-        const Bytes<4> ink8 = Bytes<4>(Splat<4>(std::int32_t(ink.packed)));
         Lanes moved = {0, 0, 0, 0};
-        for (; x + 3 <= x1; x += 4, p += 16) Blend4(p, strengths.template operator()<4>(x), ink, ink8, moved, n);
+        for (; x + 3 <= x1; x += 4, p += 16) Blend4(p, strengths.template operator()<4>(x), ink, ink4, moved, n);
         n -= Sum<4>(moved);
+    }
+    if (x > x1) return n;
+    // The last one to three texels, as four while the row has room: the texels past the
+    // span are read and written back as they were.
+    if (x + 3 <= rowEnd) {
+        Lanes before;
+        std::memcpy(&before, p, 16);
+        const Lanes in = Iota<4>(std::make_index_sequence<4>{}) + x <= x1;
+        if (AllOpaque(before | ~in)) {
+            const Lanes mixed =
+                Lanes(MixOpaque<4>(Bytes<4>(before), ink4, WeightsOf<4>(strengths.template operator()<4>(x))));
+            const Lanes after = in ? mixed : before;
+            std::memcpy(p, &after, 16);
+            return n - Sum<4>(after != before);
+        }
     }
     for (; x <= x1; ++x, p += 4) {
         float a = base;
@@ -624,11 +642,12 @@ KESTO_INLINE int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inn
         // painted four texels at a time, each rounded out to whole fours into the core.
         const int left = (cs - xs + 3) & ~3, right = (xe - ce + 3) & ~3;
         if (!Scaled && left + right <= count) {
-            n = PaintDiscSpan<N, Masked, Scaled>(p + size_t(xs) * 4, xs, xs + left - 1, row, falloff, ink) +
+            n = PaintDiscSpan<N, Masked, Scaled>(p + size_t(xs) * 4, xs, xs + left - 1, w - 1, row, falloff, ink) +
                 FillSpan(p + size_t(xs + left) * 4, count - left - right, ink.packed) +
-                PaintDiscSpan<N, Masked, Scaled>(p + size_t(xe + 1 - right) * 4, xe + 1 - right, xe, row, falloff, ink);
+                PaintDiscSpan<N, Masked, Scaled>(p + size_t(xe + 1 - right) * 4, xe + 1 - right, xe, w - 1, row, falloff,
+                                                 ink);
         } else {
-            n = PaintDiscSpan<N, Masked, Scaled>(p + size_t(xs) * 4, xs, xe, row, falloff, ink);
+            n = PaintDiscSpan<N, Masked, Scaled>(p + size_t(xs) * 4, xs, xe, w - 1, row, falloff, ink);
         }
         if (watched && n) Report(first, std::uint32_t(count));
         if (n) {
@@ -645,6 +664,7 @@ bool PaintCanvas::wideLanes_ = PaintCanvas::HasWideLanes();
 
 bool PaintCanvas::HasWideLanes() {
 #if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();   // may run before the runtime has looked at the processor
     return __builtin_cpu_supports("avx2");
 #else
     return false;

@@ -134,10 +134,12 @@ private:
         const std::uint8_t* weight;   // the mask's weights, at weight[x]; null: unmasked
     };
     // Paints texels x0 .. x1 of a disc's row at p (texel x0) at their strengths, N texels at
-    // a time (then four, then one by one); returns how many changed. Masked: row.weight is
-    // set; Scaled: row.base is below 1 (or masked).
+    // a time, then four (the row's texels up to rowEnd may be read and written back as they
+    // were); returns how many changed. Masked: row.weight is set; Scaled: row.base is below
+    // 1 (or masked).
     template <int N, bool Masked, bool Scaled>
-    static int PaintDiscSpan(std::uint8_t* p, int x0, int x1, const DiscRow& row, const Falloff& f, const Ink& ink);
+    static int PaintDiscSpan(std::uint8_t* p, int x0, int x1, int rowEnd, const DiscRow& row, const Falloff& f,
+                             const Ink& ink);
     // PaintDisc's rows once the brush is known; kind 0: full strength, 1: below it, 2: masked.
     template <int N, bool Masked, bool Scaled>
     int PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
