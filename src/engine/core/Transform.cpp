@@ -100,11 +100,16 @@ void Transform::Refresh() const {
     local[1] *= localScale_.y;
     local[2] *= localScale_.z;
     local[3] = glm::vec4(localPosition_, 1.f);
-    if (Transform* p = Parent()) {
-        p->LocalToWorld();
-        world_ = p->world_ * local;
-        worldRotation_ = p->worldRotation_ * localRotation_;
-        worldScale_ = p->worldScale_ * localScale_;
+    if (const Transform* p = Parent()) {
+        const glm::mat4& parentWorld = p->LocalToWorld();
+        // Worked out before any is stored: a store to this transform could be a store to the
+        // parent as far as the compiler knows, and it would read the parent again for each.
+        const glm::mat4 world = parentWorld * local;
+        const glm::quat rotation = p->worldRotation_ * localRotation_;
+        const glm::vec3 scale = p->worldScale_ * localScale_;
+        world_ = world;
+        worldRotation_ = rotation;
+        worldScale_ = scale;
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
