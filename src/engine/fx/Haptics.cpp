@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-Haptics::Haptics(Runtime& runtime) : runtime_(runtime) {}
+Haptics::Haptics(Runtime&) {}
 
 void Haptics::Play(const std::string& preset) {
     RecentRecord::Append(played_, preset);

@@ -23,7 +23,6 @@ public:
     void ClearRecord() { played_.clear(); }
 
 private:
-    Runtime& runtime_;
     std::vector<std::string> played_;
     std::function<void(const std::string&)> device_;
 };

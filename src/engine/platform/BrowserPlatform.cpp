@@ -75,7 +75,7 @@ EM_JS(void, kesto_history_listen, (), {
     if (Module.kestoHistory) return;
     Module.kestoHistory = {ignore: 0, left: 0};
     // A reload keeps the entry it was on; it is a plain one for this page.
-    if (history.state && history.state.kestoBack) history.replaceState(null, '');
+    if (history.state && history.state.kestoBack) history.replaceState(null, "");
     window.addEventListener('popstate', function(e) {
         var h = Module.kestoHistory;
         if (e.state && e.state.kestoBack) return;   // forward onto an entry of ours
@@ -84,7 +84,7 @@ EM_JS(void, kesto_history_listen, (), {
     });
 });
 
-EM_JS(void, kesto_history_push, (), { history.pushState({kestoBack: true}, ''); });
+EM_JS(void, kesto_history_push, (), { history.pushState({kestoBack: true}, ""); });
 
 EM_JS(void, kesto_history_drop, (), {
     if (!history.state || !history.state.kestoBack) return;
