@@ -11,7 +11,7 @@ seeds() {
         fuzz_json|fuzz_level_template) ls "$content"/Levels/L01/*_Paths.json "$content"/Levels/L01/*Holders.json ;;
         fuzz_material) ls "$content"/Levels/L01/*.mat.json "$content"/Materials/*.mat.json ;;
         fuzz_png) ls "$content"/Rewards/*.png ;;
-        fuzz_wav) ls "$content"/Sounds/button_click.wav "$content"/Sounds/progress_up.wav ;;
+        fuzz_wav) ls "$content"/Sounds/button_click.wav "$content"/Sounds/cut_snip.wav ;;
         fuzz_catalogue_levels) echo "$here/seeds/levels.json" ;;   # one level: each input reads its pictures
         fuzz_catalogue_rewards) echo "$content/Catalogue/rewards.json" ;;
         fuzz_catalogue_sounds) echo "$content/Catalogue/sounds.json" ;;
