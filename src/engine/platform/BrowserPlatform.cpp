@@ -359,9 +359,9 @@ void BrowserPlatform::FollowBackKey() {
     // After a press the popup is still open this frame; the entry comes back at once, and goes
     // when the popup has closed, so a back that changed nothing can be pressed again.
     const bool wanted = BackKey::Wanted(runtime_);
-    if (wanted && !historyEntry_) kesto_history_push();
-    if (!wanted && historyEntry_) kesto_history_drop();
     if (wanted != historyEntry_) {
+        if (wanted) kesto_history_push();
+        else kesto_history_drop();
         historyEntry_ = wanted;
         kesto_set_canvas_data(options_.canvas.c_str(), "data-back", wanted ? "1" : "0");
     }
