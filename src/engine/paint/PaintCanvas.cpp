@@ -8,17 +8,13 @@
 
 #include <glm/common.hpp>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace Engine {
 
 namespace {
-
-float Strength(float d, float r, float hardness) {
-    float inner = r * std::clamp(hardness, 0.f, 1.f);
-    if (d <= inner) return 1.f;
-    if (d >= r) return 0.f;
-    float t = (r - d) / (r - inner);
-    return t * t * (3.f - 2.f * t);
-}
 
 // Rounds half away from zero, so repeated soft coats reach the colour from either side.
 int RoundAway(float x) { return x >= 0.f ? int(x + 0.5f) : -int(-x + 0.5f); }
@@ -34,27 +30,14 @@ bool Clip(float& lo, float& hi, float a, float c) {
 }  // namespace
 
 float PaintCanvas::Falloff::At(float d2) const {
-    const float f = std::clamp((d2 - inner2) * scale, 0.f, 255.999f);
-    const int i = int(f);
-    return (pairs[2 * i] + pairs[2 * i + 1] * (f - float(i))) * (1.f / 256.f);
+    const float t = std::clamp((radius - std::sqrt(d2)) * invSpan, 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
 }
 
-const PaintCanvas::Falloff& PaintCanvas::FalloffFor(float r, float inner) {
-    // A brush keeps its size from stamp to stamp: the table is built when it changes.
-    Falloff& f = falloff_;
-    if (f.radius == r && f.inner == inner) return f;
-    f.radius = r;
-    f.inner = inner;
-    f.inner2 = inner * inner;
-    const float span = r * r - f.inner2;
-    f.scale = span > 0.f ? 256.f / span : 0.f;
-    float table[257];
-    for (int i = 0; i <= 256; ++i) table[i] = Strength(std::sqrt(f.inner2 + span * (i / 256.f)), r, inner / r);
-    for (int i = 0; i < 256; ++i) {
-        f.pairs[2 * i] = table[i] * 256.f;
-        f.pairs[2 * i + 1] = (table[i + 1] - table[i]) * 256.f;
-    }
-    return f;
+PaintCanvas::Falloff PaintCanvas::FalloffFor(float r, float inner) {
+    // A hard brush has no rim: everything nearer than its radius is core (a finite factor
+    // keeps 0 * factor a number).
+    return {r, r > inner ? 1.f / (r - inner) : 1e30f};
 }
 
 PaintCanvas::PaintCanvas(TexturePtr texture) { SetTexture(std::move(texture)); }
@@ -269,9 +252,13 @@ KESTO_INLINE Floats<N> Splat(float v) { return Floats<N>{} + v; }
 
 template <int N>
 KESTO_INLINE int Sum(const Ints<N>& v) {
-    int s = 0;
-    for (int k = 0; k < N; ++k) s += v[k];
-    return s;
+    if constexpr (N == 8) {
+        return Sum<4>(__builtin_shufflevector(v, v, 0, 1, 2, 3) + __builtin_shufflevector(v, v, 4, 5, 6, 7));
+    } else {
+        Ints<4> h = v + __builtin_shufflevector(v, v, 2, 3, 0, 1);
+        h += __builtin_shufflevector(h, h, 1, 0, 3, 2);
+        return h[0];
+    }
 }
 
 template <class V, std::size_t... K>
@@ -320,28 +307,49 @@ KESTO_INLINE Bytes<N> MixOpaque(const Bytes<N>& d, const Bytes<N>& ink, const We
     return d - (step < down ? step : down) + (step < up ? step : up);
 }
 
-// a < b ? a : b, and a > b ? a : b, lane by lane (one instruction each in 16-byte lanes).
+// a < b ? a : b, and a > b ? a : b, lane by lane: one instruction each. The wide code's
+// instructions are written out, as intrinsics would not inline into its target.
 template <int N>
 KESTO_INLINE Floats<N> Min(const Floats<N>& a, const Floats<N>& b) {
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
     if constexpr (N == 4) return __builtin_ia32_minps(a, b);
-#endif
+    Floats<N> r;
+    asm("vminps %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+    return r;
+#else
     return a < b ? a : b;
+#endif
 }
 template <int N>
 KESTO_INLINE Floats<N> Max(const Floats<N>& a, const Floats<N>& b) {
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
     if constexpr (N == 4) return __builtin_ia32_maxps(a, b);
-#endif
+    Floats<N> r;
+    asm("vmaxps %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+    return r;
+#else
     return a > b ? a : b;
+#endif
 }
 
-inline bool AllOpaque(const Lanes& texels) {
-    const Lanes opaque = (texels >> 24) == -1;
-    std::uint64_t q[2];
-    std::memcpy(q, &opaque, 16);
-    return (q[0] & q[1]) == ~0ull;
+// Whether every texel is opaque (alpha 255).
+template <int N>
+KESTO_INLINE bool AllOpaque(const Ints<N>& texels) {
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (N == 8) {
+        bool all;
+        asm("vptest %2, %1" : "=@ccc"(all) : "x"(texels), "x"(Splat<8>(std::int32_t(0xff000000u))));
+        return all;
+    }
+#endif
+    const Ints<N> opaque = (texels >> 24) == -1;
+    std::uint64_t q[N / 2];
+    std::memcpy(q, &opaque, sizeof q);
+    std::uint64_t all = q[0];
+    for (int k = 1; k < N / 2; ++k) all &= q[k];
+    return all == ~0ull;
 }
+inline bool AllOpaque(const Lanes& texels) { return AllOpaque<4>(texels); }
 
 // Blends the four texels at p at strengths times 256 (s). Opaque texels count their
 // changes in moved (-1 per changed texel), others in n.
@@ -409,67 +417,45 @@ int FillSpan(std::uint8_t* p, int count, std::uint32_t ink) {
     return n;
 }
 
-// The falloff's value at N squared distances (v already scaled to steps and clamped),
-// with the same float steps as Falloff::At().
+// Square roots of N floats, correctly rounded as std::sqrt's (so every width gives the
+// same strengths).
 template <int N>
-KESTO_INLINE Floats<N> Interpolate(const float* pairs, const Floats<N>& v) {
-    const Ints<N> i = __builtin_convertvector(v, Ints<N>);
-    const Floats<N> frac = v - __builtin_convertvector(i, Floats<N>);
-    // Through memory: loads are cheaper than taking the lanes out one by one.
-    alignas(32) std::uint32_t at[N];
-    std::memcpy(at, &i, sizeof i);
-    FloatPair q[N];
-    for (int k = 0; k < N; ++k) std::memcpy(&q[k], pairs + 2 * size_t(at[k]), 8);
-    Floats<N> t0, dt;
-    if constexpr (N == 4) {
-        const Floats<4> lo = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3);
-        const Floats<4> hi = __builtin_shufflevector(q[2], q[3], 0, 1, 2, 3);
-        t0 = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
-        dt = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+KESTO_INLINE Floats<N> Sqrt(const Floats<N>& v) {
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (N == 8) {
+        // The wide code's target allows the instruction; an intrinsic would not inline there.
+        Floats<8> r;
+        asm("vsqrtps %1, %0" : "=x"(r) : "x"(v));
+        return r;
     } else {
-        // Halves laid out so that each value lands in its place within its 16-byte half.
-        const Floats<4> q01 = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3);
-        const Floats<4> q23 = __builtin_shufflevector(q[2], q[3], 0, 1, 2, 3);
-        const Floats<4> q45 = __builtin_shufflevector(q[4], q[5], 0, 1, 2, 3);
-        const Floats<4> q67 = __builtin_shufflevector(q[6], q[7], 0, 1, 2, 3);
-        const Floats<8> a = __builtin_shufflevector(q01, q45, 0, 1, 2, 3, 4, 5, 6, 7);
-        const Floats<8> b = __builtin_shufflevector(q23, q67, 0, 1, 2, 3, 4, 5, 6, 7);
-        t0 = __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14);
-        dt = __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+        return Floats<4>(_mm_sqrt_ps(__m128(v)));
     }
-    return t0 + dt * frac;
+#else
+    Floats<N> r;
+    for (int k = 0; k < N; ++k) r[k] = std::sqrt(v[k]);
+    return r;
+#endif
 }
 
 }  // namespace
 
-template <int N, bool Masked, bool Scaled>
+template <int N, bool Masked>
 KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, int rowEnd, const DiscRow& row,
                                             const Falloff& f, const Ink& ink) {
     // Held in locals: the texel stores could otherwise alias them.
     const float* const dx2 = row.dx2;
     const std::uint8_t* const weight = row.weight;
-    const float dy2 = row.dy2, base = row.base, full = base * 256.f, inner2 = f.inner2, scale = f.scale;
-    const int cs = row.cs, ce = row.ce;
-    const float* const pairs = f.pairs;
+    const float dy2 = row.dy2, base = row.base, full = base * 256.f, radius = f.radius, invSpan = f.invSpan;
     const Bytes<N> inkN = Bytes<N>(Splat<N>(std::int32_t(ink.packed)));
     const Bytes<4> ink4 = Bytes<4>(Splat<4>(std::int32_t(ink.packed)));
-    // The strengths times 256 of texels x .. x + M - 1.
+    // The strengths times 256 of texels x .. x + M - 1, the same floats Falloff::At() gives
+    // (the core comes out at full strength on its own).
     auto strengths = [&]<int M>(int x) __attribute__((always_inline)) {
-        Floats<M> s;
-        if (x >= cs && x + M - 1 <= ce) {
-            s = Splat<M>(full);
-        } else {
-            Floats<M> d2;
-            std::memcpy(&d2, dx2 + x, sizeof d2);
-            d2 += dy2;
-            const Floats<M> v = Min<M>(Max<M>((d2 - inner2) * scale, Floats<M>{}), Splat<M>(255.999f));
-            s = Interpolate<M>(pairs, v);
-            if constexpr (Scaled) s = base * s;
-            if (x + M - 1 >= cs && x <= ce) {
-                const Ints<M> xs = Iota<M>(std::make_index_sequence<M>{}) + x;
-                s = ((xs >= cs) & (xs <= ce)) ? Splat<M>(full) : s;
-            }
-        }
+        Floats<M> d2;
+        std::memcpy(&d2, dx2 + x, sizeof d2);
+        d2 += dy2;
+        const Floats<M> t = Min<M>(Max<M>((radius - Sqrt<M>(d2)) * invSpan, Floats<M>{}), Splat<M>(1.f));
+        Floats<M> s = t * t * (3.f - 2.f * t) * full;
         if constexpr (Masked) {
             typename Wide<M>::M m;
             std::memcpy(&m, weight + x, M);
@@ -477,38 +463,31 @@ KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, int
         }
         return s;
     };
-    const int groups = (x1 - x0 + 1) / 4;
-    Lanes opaque = Splat<4>(-1);
-    for (int g = 0; g < groups; ++g) {
-        Lanes t;
-        std::memcpy(&t, p + 16 * g, 16);
-        opaque &= t;
+    int x = x0;
+    // Opaque below, the usual case: the integer blend, while the texels are.
+    auto blend = [&]<int M>(const Bytes<M>& inkM, Ints<M>& same) __attribute__((always_inline)) {
+        Ints<M> before;
+        std::memcpy(&before, p, sizeof before);
+        if (!AllOpaque<M>(before)) return false;
+        const Ints<M> after =
+            Ints<M>(MixOpaque<M>(Bytes<M>(before), inkM, WeightsOf<M>(strengths.template operator()<M>(x))));
+        std::memcpy(p, &after, sizeof after);
+        same += after == before;   // -1 per texel left as it was
+        x += M;
+        p += 4 * M;
+        return true;
+    };
+    Ints<N> same = {};
+    while (x + N - 1 <= x1 && blend.template operator()<N>(inkN, same)) {
     }
-    int n = 0, x = x0;
-    if (AllOpaque(opaque)) {
-        // Opaque below, the usual case: no test per texel.
-        auto blend = [&]<int M>(const Bytes<M>& inkM, Ints<M>& same) __attribute__((always_inline)) {
-            Ints<M> before;
-            std::memcpy(&before, p, sizeof before);
-            const Ints<M> after =
-                Ints<M>(MixOpaque<M>(Bytes<M>(before), inkM, WeightsOf<M>(strengths.template operator()<M>(x))));
-            std::memcpy(p, &after, sizeof after);
-            same += after == before;   // -1 per texel left as it was
-            x += M;
-            p += 4 * M;
-        };
-        Ints<N> same = {};
-        for (; x + N - 1 <= x1;) blend.template operator()<N>(inkN, same);
-        n = Sum<N>(same);
-        if constexpr (N != 4) {
-            if (x + 3 <= x1) {
-                Ints<4> rest = {};
-                blend.template operator()<4>(ink4, rest);
-                n += Sum<4>(rest);
-            }
-        }
-        n += 4 * groups;
-    } else {
+    int n = Sum<N>(same);
+    if constexpr (N != 4) {
+        Ints<4> rest = {};
+        if (x + 3 <= x1 && blend.template operator()<4>(ink4, rest)) n += Sum<4>(rest);
+    }
+    n += x - x0;
+    if (x + 3 <= x1) {
+        // Some texels below are see-through.
         Lanes moved = {0, 0, 0, 0};
         for (; x + 3 <= x1; x += 4, p += 16) Blend4(p, strengths.template operator()<4>(x), ink, ink4, moved, n);
         n -= Sum<4>(moved);
@@ -529,8 +508,7 @@ KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, int
         }
     }
     for (; x <= x1; ++x, p += 4) {
-        float a = base;
-        if (x < cs || x > ce) a *= f.At(dx2[x] + dy2);
+        float a = f.At(dx2[x] + dy2) * base;
         if constexpr (Masked) a *= weight[x] * (1.f / 255.f);
         std::uint32_t before;
         std::memcpy(&before, p, 4);
@@ -591,7 +569,7 @@ int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
     const float base = std::clamp(brush.opacity, 0.f, 1.f) * std::clamp(brush.color.a, 0.f, 1.f);
     if (base <= 0.f) return 0;
     const float inner = r * std::clamp(brush.hardness, 0.f, 1.f);
-    const Falloff& falloff = FalloffFor(r, inner);
+    const Falloff falloff = FalloffFor(r, inner);
     // At full strength the product with it would leave every strength as it is.
     const int kind = !maskWeight_.empty() ? 2 : base != 1.f ? 1 : 0;
 #if defined(__x86_64__) || defined(__i386__)
@@ -636,18 +614,18 @@ KESTO_INLINE int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inn
         const std::uint32_t first = std::uint32_t(y) * std::uint32_t(w) + std::uint32_t(xs);
         if (watched) SaveBefore(first, std::uint32_t(count));
         std::uint8_t* p = MutableData() + size_t(y) * size_t(w) * 4;   // the row; texel x at p + 4x
-        const DiscRow row{dx2, dy2, cs, ce, base, Masked ? maskWeight_.data() + size_t(y) * w : nullptr};
+        const DiscRow row{dx2, dy2, base, Masked ? maskWeight_.data() + size_t(y) * w : nullptr};
         int n;
         // Unmasked at full strength the core takes the ink as it is. The soft ends are
         // painted four texels at a time, each rounded out to whole fours into the core.
         const int left = (cs - xs + 3) & ~3, right = (xe - ce + 3) & ~3;
         if (!Scaled && left + right <= count) {
-            n = PaintDiscSpan<N, Masked, Scaled>(p + size_t(xs) * 4, xs, xs + left - 1, w - 1, row, falloff, ink) +
+            n = PaintDiscSpan<N, Masked>(p + size_t(xs) * 4, xs, xs + left - 1, w - 1, row, falloff, ink) +
                 FillSpan(p + size_t(xs + left) * 4, count - left - right, ink.packed) +
-                PaintDiscSpan<N, Masked, Scaled>(p + size_t(xe + 1 - right) * 4, xe + 1 - right, xe, w - 1, row, falloff,
+                PaintDiscSpan<N, Masked>(p + size_t(xe + 1 - right) * 4, xe + 1 - right, xe, w - 1, row, falloff,
                                                  ink);
         } else {
-            n = PaintDiscSpan<N, Masked, Scaled>(p + size_t(xs) * 4, xs, xe, w - 1, row, falloff, ink);
+            n = PaintDiscSpan<N, Masked>(p + size_t(xs) * 4, xs, xe, w - 1, row, falloff, ink);
         }
         if (watched && n) Report(first, std::uint32_t(count));
         if (n) {
@@ -701,7 +679,7 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
     const Ink ink = MakeInk(glm::clamp(brush.color, 0.f, 1.f) * 255.f);
     const float base = std::clamp(brush.opacity, 0.f, 1.f) * std::clamp(brush.color.a, 0.f, 1.f);
     if (base <= 0.f) return 0;
-    const Falloff& falloff = FalloffFor(r, r * std::clamp(brush.hardness, 0.f, 1.f));
+    const Falloff falloff = FalloffFor(r, r * std::clamp(brush.hardness, 0.f, 1.f));
     const glm::vec2 dir = d / len, nrm{-dir.y, dir.x};
     int y0 = std::max(0, int(std::floor(std::min(from.y, to.y) - r)));
     int y1 = std::min(h - 1, int(std::ceil(std::max(from.y, to.y) + r)));

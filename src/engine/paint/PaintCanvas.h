@@ -114,33 +114,29 @@ private:
         std::uint32_t packed;    // opaque, packed
     };
     static Ink MakeInk(glm::vec4 c255);
-    // Strength over squared distance between a brush's hard core and its rim, from a
-    // table (no square root per texel): value and slope of each of 256 steps, in 1/256ths
-    // of full strength (the scale the blend's integer weights use; a power of two, so
-    // exact).
+    // Strength over squared distance: full in a brush's hard core, easing smoothly to
+    // nothing at its rim.
     struct Falloff {
-        float radius = -1.f, inner = -1.f;
-        float inner2 = 0.f, scale = 0.f;
-        alignas(16) float pairs[512] = {};
+        float radius;
+        float invSpan;              // 1 / (radius - core radius)
         float At(float d2) const;   // 0..1
     };
-    const Falloff& FalloffFor(float r, float inner);
+    static Falloff FalloffFor(float r, float inner);
     // One row of a disc: what its texels' strengths are worked out from.
     struct DiscRow {
         const float* dx2;             // squared distance of column x from the centre, at dx2[x]
         float dy2;                    // the row's squared distance from the centre
-        int cs, ce;                   // the hard core (cs > ce: none), at the row's full strength
         float base;                   // full strength (opacity times the colour's alpha)
         const std::uint8_t* weight;   // the mask's weights, at weight[x]; null: unmasked
     };
     // Paints texels x0 .. x1 of a disc's row at p (texel x0) at their strengths, N texels at
     // a time, then four (the row's texels up to rowEnd may be read and written back as they
-    // were); returns how many changed. Masked: row.weight is set; Scaled: row.base is below
-    // 1 (or masked).
-    template <int N, bool Masked, bool Scaled>
+    // were); returns how many changed. Masked: row.weight is set.
+    template <int N, bool Masked>
     static int PaintDiscSpan(std::uint8_t* p, int x0, int x1, int rowEnd, const DiscRow& row, const Falloff& f,
                              const Ink& ink);
     // PaintDisc's rows once the brush is known; kind 0: full strength, 1: below it, 2: masked.
+    // Scaled: row strengths below full (kinds 1 and 2), so the core is blended, not filled.
     template <int N, bool Masked, bool Scaled>
     int PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
     int PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
@@ -191,7 +187,6 @@ private:
     std::vector<TexelRun> drawRuns_;     // DrawTexture's texels of one row that the picture reaches
     std::vector<int> reachFrom_, reachTo_;   // DrawTexture's texels per picture column
     std::vector<float> rowStrength_;     // PaintRow's strengths along one row
-    Falloff falloff_;                    // the last brush's
     std::vector<float> columnDx2_;       // PaintDisc's squared column distances
 };
 

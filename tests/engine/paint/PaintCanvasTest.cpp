@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -99,13 +101,55 @@ TEST_P(PaintCanvasStrokes, TexelsStayAsTheyWere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintCanvasStrokes,
-                         ::testing::Values(StrokeCase{"opaque", 1, false, false, 12.f, 0xe74a9f6d169725dcull},
-                                           StrokeCase{"opaqueMasked", 2, true, false, 12.f, 0x0e70efa06b76ca5eull},
-                                           StrokeCase{"translucent", 3, false, true, 12.f, 0x964b9f79387dd0eaull},
-                                           StrokeCase{"translucentMasked", 4, true, true, 12.f, 0x6bf372a25bc69229ull},
-                                           StrokeCase{"large", 5, false, false, 70.f, 0x10091b4ca9c22d9dull},
-                                           StrokeCase{"largeMasked", 6, true, true, 70.f, 0x5a905b767bb15222ull}),
+                         ::testing::Values(StrokeCase{"opaque", 1, false, false, 12.f, 0x08aeedf006220730ull},
+                                           StrokeCase{"opaqueMasked", 2, true, false, 12.f, 0xb9dcfe068c53795full},
+                                           StrokeCase{"translucent", 3, false, true, 12.f, 0x62af8529a9fb43a4ull},
+                                           StrokeCase{"translucentMasked", 4, true, true, 12.f, 0x1bf08623653ffb93ull},
+                                           StrokeCase{"large", 5, false, false, 70.f, 0xd3c8c91bc1fc9c80ull},
+                                           StrokeCase{"largeMasked", 6, true, true, 70.f, 0x454f808017919e84ull}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One coat of white on black: every texel within a level of the brush's curve, full strength
+// in the hard core, smoothly down to nothing at the rim, untouched beyond it.
+TEST(PaintCanvasTest, SoftStampFollowsTheFalloff) {
+    struct Case {
+        float radius, hardness;
+        glm::vec2 center;
+    };
+    const Case cases[] = {{20.f, 0.7f, {31.3f, 30.8f}}, {20.f, 0.f, {32.f, 32.f}}, {6.5f, 0.4f, {30.1f, 33.9f}},
+                          {25.f, 0.95f, {32.5f, 31.25f}}, {12.f, 1.f, {31.7f, 32.2f}}};
+    for (bool wide : {false, true}) {
+        PaintCanvas::UseWideLanes(wide);
+        for (const Case& c : cases) {
+            auto tex = std::make_shared<Texture>("t", 64, 64, glm::u8vec4(0, 0, 0, 255));
+            PaintCanvas canvas(tex);
+            canvas.PaintDisc(c.center, Brush{c.radius, {1, 1, 1, 1}, c.hardness, 1.f});
+            const double inner = c.radius * c.hardness;
+            int worst = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const double d = std::hypot(x + 0.5 - c.center.x, y + 0.5 - c.center.y);
+                    double s = 0.0;
+                    if (d <= inner) s = 1.0;
+                    else if (d < c.radius) {
+                        const double t = (c.radius - d) / (c.radius - inner);
+                        s = t * t * (3.0 - 2.0 * t);
+                    }
+                    const glm::u8vec4 got = tex->GetPixel(x, y);
+                    worst = std::max(worst, std::abs(int(got.r) - int(std::lround(255.0 * s))));
+                    if (d <= inner - 0.01) {
+                        EXPECT_EQ(got, glm::u8vec4(255)) << x << "," << y;
+                    }
+                    if (d >= c.radius + 0.01) {
+                        EXPECT_EQ(got, glm::u8vec4(0, 0, 0, 255)) << x << "," << y;
+                    }
+                    EXPECT_TRUE(got.r == got.g && got.g == got.b && got.a == 255) << x << "," << y;
+                }
+            EXPECT_LE(worst, 1) << "radius " << c.radius << " hardness " << c.hardness << (wide ? " wide" : " narrow");
+        }
+    }
+    PaintCanvas::UseWideLanes(true);
+}
 
 // A picture with what outlines have: rows with several visible runs, clear gaps one texel
 // wide, clear rows, soft alpha, opaque cores, visible edges and corners.
