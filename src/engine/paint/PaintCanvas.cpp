@@ -8,7 +8,7 @@
 
 #include <glm/common.hpp>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
@@ -307,35 +307,49 @@ KESTO_INLINE Bytes<N> MixOpaque(const Bytes<N>& d, const Bytes<N>& ink, const We
     return d - (step < down ? step : down) + (step < up ? step : up);
 }
 
-// a < b ? a : b, and a > b ? a : b, lane by lane: one instruction each. The wide code's
-// instructions are written out, as intrinsics would not inline into its target.
+// The wide code's own instructions, where plain vector code would take several: written out,
+// as intrinsics do not inline into its target. g++ checks the 32-byte operands once the
+// helpers are inlined there; clang checks them where they stand, so it takes the plain forms.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__clang__)
+#define KESTO_WIDE_ASM 1
+#else
+#define KESTO_WIDE_ASM 0
+#endif
+
+// a < b ? a : b, and a > b ? a : b, lane by lane: one instruction each.
 template <int N>
 KESTO_INLINE Floats<N> Min(const Floats<N>& a, const Floats<N>& b) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
     if constexpr (N == 4) return __builtin_ia32_minps(a, b);
-    Floats<N> r;
-    asm("vminps %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-    return r;
-#else
-    return a < b ? a : b;
 #endif
+#if KESTO_WIDE_ASM
+    if constexpr (N == 8) {
+        Floats<N> r;
+        asm("vminps %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+        return r;
+    }
+#endif
+    return a < b ? a : b;
 }
 template <int N>
 KESTO_INLINE Floats<N> Max(const Floats<N>& a, const Floats<N>& b) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
     if constexpr (N == 4) return __builtin_ia32_maxps(a, b);
-    Floats<N> r;
-    asm("vmaxps %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-    return r;
-#else
-    return a > b ? a : b;
 #endif
+#if KESTO_WIDE_ASM
+    if constexpr (N == 8) {
+        Floats<N> r;
+        asm("vmaxps %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+        return r;
+    }
+#endif
+    return a > b ? a : b;
 }
 
 // Whether every texel is opaque (alpha 255).
 template <int N>
 KESTO_INLINE bool AllOpaque(const Ints<N>& texels) {
-#if defined(__x86_64__) || defined(__i386__)
+#if KESTO_WIDE_ASM
     if constexpr (N == 8) {
         bool all;
         asm("vptest %2, %1" : "=@ccc"(all) : "x"(texels), "x"(Splat<8>(std::int32_t(0xff000000u))));
@@ -421,20 +435,19 @@ int FillSpan(std::uint8_t* p, int count, std::uint32_t ink) {
 // same strengths).
 template <int N>
 KESTO_INLINE Floats<N> Sqrt(const Floats<N>& v) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
+    if constexpr (N == 4) return Floats<4>(_mm_sqrt_ps(__m128(v)));
+#endif
+#if KESTO_WIDE_ASM
     if constexpr (N == 8) {
-        // The wide code's target allows the instruction; an intrinsic would not inline there.
         Floats<8> r;
         asm("vsqrtps %1, %0" : "=x"(r) : "x"(v));
         return r;
-    } else {
-        return Floats<4>(_mm_sqrt_ps(__m128(v)));
     }
-#else
+#endif
     Floats<N> r;
     for (int k = 0; k < N; ++k) r[k] = std::sqrt(v[k]);
     return r;
-#endif
 }
 
 }  // namespace
