@@ -241,7 +241,6 @@ template <int N> using Ints = typename Wide<N>::I;
 template <int N> using Bytes = typename Wide<N>::B;
 template <int N> using Shorts = typename Wide<N>::S;
 using Lanes = Ints<4>;
-using FloatPair = float __attribute__((vector_size(8)));
 
 #define KESTO_INLINE inline __attribute__((always_inline))
 
@@ -583,19 +582,19 @@ int PaintCanvas::PaintDisc(glm::vec2 center, const Brush& brush) {
     if (base <= 0.f) return 0;
     const float inner = r * std::clamp(brush.hardness, 0.f, 1.f);
     const Falloff falloff = FalloffFor(r, inner);
-    // At full strength the product with it would leave every strength as it is.
-    const int kind = !maskWeight_.empty() ? 2 : base != 1.f ? 1 : 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (wideLanes_) return PaintDiscWide(center, r, inner, base, ink, falloff, kind);
+    if (wideLanes_) return PaintDiscWide(center, r, inner, base, ink, falloff);
 #endif
-    return PaintDiscNarrow(center, r, inner, base, ink, falloff, kind);
+    return PaintDiscNarrow(center, r, inner, base, ink, falloff);
 }
 
-template <int N, bool Masked, bool Scaled>
+template <int N, bool Masked>
 KESTO_INLINE int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink,
                                             const Falloff& falloff) {
     const int w = Width(), h = Height();
     const float r2 = r * r, inner2 = inner * inner;
+    // Unmasked at full strength the core takes the ink as it is: filled, not blended.
+    const bool fillCore = !Masked && base == 1.f;
     const bool watched = !watchers_.empty();
     int y0 = std::max(0, int(std::floor(center.y - r))), y1 = std::min(h - 1, int(std::ceil(center.y + r)));
     const int px0 = std::max(0, int(std::floor(center.x - r))), px1 = std::min(w - 1, int(std::ceil(center.x + r)));
@@ -615,9 +614,9 @@ KESTO_INLINE int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inn
         const int xe = std::min(w - 1, int(std::floor(center.x + half - 0.5f)));
         if (y < y1) Prefetch(y + 1, px0, px1);
         if (xe < xs) continue;
-        // The hard core of the row takes the full strength without a distance per texel.
+        // The row's hard core, where it is filled.
         int cs = xe + 1, ce = xe;
-        if (dy2 <= inner2) {
+        if (fillCore && dy2 <= inner2) {
             const float ch = std::sqrt(inner2 - dy2);
             cs = std::max(xs, int(std::ceil(center.x - ch - 0.5f)));
             ce = std::min(xe, int(std::floor(center.x + ch - 0.5f)));
@@ -629,10 +628,10 @@ KESTO_INLINE int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inn
         std::uint8_t* p = MutableData() + size_t(y) * size_t(w) * 4;   // the row; texel x at p + 4x
         const DiscRow row{dx2, dy2, base, Masked ? maskWeight_.data() + size_t(y) * w : nullptr};
         int n;
-        // Unmasked at full strength the core takes the ink as it is. The soft ends are
-        // painted four texels at a time, each rounded out to whole fours into the core.
+        // The soft ends are painted four texels at a time, each rounded out to whole fours
+        // into the core.
         const int left = (cs - xs + 3) & ~3, right = (xe - ce + 3) & ~3;
-        if (!Scaled && left + right <= count) {
+        if (fillCore && left + right <= count) {
             n = PaintDiscSpan<N, Masked>(p + size_t(xs) * 4, xs, xs + left - 1, w - 1, row, falloff, ink) +
                 FillSpan(p + size_t(xs + left) * 4, count - left - right, ink.packed) +
                 PaintDiscSpan<N, Masked>(p + size_t(xe + 1 - right) * 4, xe + 1 - right, xe, w - 1, row, falloff,
@@ -664,19 +663,17 @@ bool PaintCanvas::HasWideLanes() {
 
 void PaintCanvas::UseWideLanes(bool use) { wideLanes_ = use && HasWideLanes(); }
 
-int PaintCanvas::PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff,
-                                 int kind) {
-    if (kind == 2) return PaintDiscRows<4, true, true>(center, r, inner, base, ink, falloff);
-    if (kind == 1) return PaintDiscRows<4, false, true>(center, r, inner, base, ink, falloff);
-    return PaintDiscRows<4, false, false>(center, r, inner, base, ink, falloff);
+int PaintCanvas::PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink,
+                                 const Falloff& falloff) {
+    if (!maskWeight_.empty()) return PaintDiscRows<4, true>(center, r, inner, base, ink, falloff);
+    return PaintDiscRows<4, false>(center, r, inner, base, ink, falloff);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) int PaintCanvas::PaintDiscWide(glm::vec2 center, float r, float inner, float base,
-                                                              const Ink& ink, const Falloff& falloff, int kind) {
-    if (kind == 2) return PaintDiscRows<8, true, true>(center, r, inner, base, ink, falloff);
-    if (kind == 1) return PaintDiscRows<8, false, true>(center, r, inner, base, ink, falloff);
-    return PaintDiscRows<8, false, false>(center, r, inner, base, ink, falloff);
+                                                              const Ink& ink, const Falloff& falloff) {
+    if (!maskWeight_.empty()) return PaintDiscRows<8, true>(center, r, inner, base, ink, falloff);
+    return PaintDiscRows<8, false>(center, r, inner, base, ink, falloff);
 }
 #endif
 

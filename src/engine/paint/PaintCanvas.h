@@ -135,12 +135,11 @@ private:
     template <int N, bool Masked>
     static int PaintDiscSpan(std::uint8_t* p, int x0, int x1, int rowEnd, const DiscRow& row, const Falloff& f,
                              const Ink& ink);
-    // PaintDisc's rows once the brush is known; kind 0: full strength, 1: below it, 2: masked.
-    // Scaled: row strengths below full (kinds 1 and 2), so the core is blended, not filled.
-    template <int N, bool Masked, bool Scaled>
+    // PaintDisc's rows once the brush is known, N texels at a time, Masked when the canvas has a mask.
+    template <int N, bool Masked>
     int PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
-    int PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
-    int PaintDiscWide(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff, int kind);
+    int PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
+    int PaintDiscWide(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
     void Begin();
     void Restore(const DirtyRect& r);
     void Finish(int x0, int y0, int x1, int y1);
