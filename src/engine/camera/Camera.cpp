@@ -12,7 +12,9 @@ float ScreenAspect(Runtime& runtime) {
 }
 
 CameraView Camera::View() const {
-    return CameraView::From(GetTransform(), fieldOfView, nearClip, farClip, ScreenAspect(GetRuntime()));
+    // Lenses are authored (and blended) for 9:16; the screen's shape widens them here, once.
+    const float aspect = ScreenAspect(GetRuntime());
+    return CameraView::From(GetTransform(), CameraView::FieldOfViewAt(fieldOfView, aspect), nearClip, farClip, aspect);
 }
 
 namespace {

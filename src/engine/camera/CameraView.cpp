@@ -18,7 +18,7 @@ CameraView CameraView::From(const Transform& pose, float fov, float nearClip, fl
     CameraView v;
     v.position = pose.Position();
     v.rotation = pose.Rotation();
-    v.fieldOfView = FieldOfViewAt(fov, aspect);
+    v.fieldOfView = fov;
     v.nearClip = nearClip;
     v.farClip = farClip;
     v.aspect = aspect;

@@ -38,7 +38,8 @@ struct CameraView {
     static constexpr float kFullWidthAspect = 9.f / 16.f;
     static float FieldOfViewAt(float fieldOfView, float aspect);
 
-    // The view from a transform's world pose through a lens (its field of view as above).
+    // The view from a transform's world pose through a lens as given (Camera::View widens
+    // it for the screen, as above).
     static CameraView From(const Transform& pose, float fieldOfView, float nearClip, float farClip, float aspect);
 
     glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }

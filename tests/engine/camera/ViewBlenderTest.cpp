@@ -63,6 +63,15 @@ TEST_F(ViewBlenderTest, FirstPickIsACutThenAPriorityChangeBlendsSmoothly) {
     EXPECT_FLOAT_EQ(blender->GetCamera()->fieldOfView, 20.f);
 }
 
+// On a screen taller than 9:16 the lens is widened once, where the camera's view is taken:
+// the blended lens stays as authored.
+TEST_F(ViewBlenderTest, ATallScreenWidensTheShownLensOnce) {
+    h.Runtime().GetScreen().Resize(900, 1950);
+    h.Step();
+    EXPECT_FLOAT_EQ(blender->GetCamera()->fieldOfView, 40.f);
+    EXPECT_FLOAT_EQ(blender->GetCamera()->View().fieldOfView, CameraView::FieldOfViewAt(40.f, 900.f / 1950.f));
+}
+
 TEST_F(ViewBlenderTest, TiesGoToTheMostRecentlyActivated) {
     focus->SetPriority(10);
     focus->blendTime = front->blendTime = 0.f;
