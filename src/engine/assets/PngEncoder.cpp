@@ -119,7 +119,7 @@ bool PngEncoder::Step(int rows) {
 }
 
 std::vector<std::uint8_t> PngEncoder::TakeFile() {
-    if (!done_ || height_ == 0) return {};
+    if (!done_) return {};
     return std::move(file_);
 }
 

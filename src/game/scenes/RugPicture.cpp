@@ -175,14 +175,15 @@ void RugPicture::Plan::Prepare() {
     switch (stage++) {
         case 0: picturePx = picture->Pixels(); break;
         case 1: {
-            cutPx = ownCut ? cut->Pixels() : picturePx;
+            if (ownCut) cutPx = cut->Pixels();
+            const std::vector<std::uint8_t>& shape = ownCut ? cutPx : picturePx;
             const int cw = cut->Width(), ch = cut->Height();
             std::vector<std::uint8_t> in(size_t(outside.w) * outside.h, 0), out(in.size(), 1);
             for (int y = 0; y < int(std::ceil(gridH)); ++y)
                 for (int x = 0; x < int(std::ceil(gridW)); ++x) {
                     const int tx = std::min(cw - 1, int((x + 0.5f) * step)), ty = std::min(ch - 1, int((y + 0.5f) * step));
                     const size_t g = size_t(y + pad) * outside.w + (x + pad);
-                    in[g] = cutPx[(size_t(ty) * cw + tx) * 4 + 3] >= 128;
+                    in[g] = shape[(size_t(ty) * cw + tx) * 4 + 3] >= 128;
                     out[g] = !in[g];
                 }
             Seed(outside, in);

@@ -44,7 +44,7 @@ std::string Lines(const std::string& path) {
 std::string Shown(const std::string& where) {
     const std::string home = Engine::UserFolders::Home().string();
     if (!home.empty() && home != "/" && where.compare(0, home.size() + 1, home + "/") == 0)
-        return "~" + where.substr(home.size());
+        return std::string("~").append(where, home.size());
     return where;
 }
 
@@ -113,31 +113,37 @@ private:
 // Rows made or encoded between looks at the clock: a small part of a slice.
 constexpr int kRowsAtATime = 4;
 
+// Calls step (true once the work is done) until it is done, waiting for the next frame
+// whenever the slice is used up.
+template <class Step>
+Engine::Task<> InSlices(Slice& slice, Step step) {
+    while (!step())
+        if (slice.Over()) {
+            co_await Engine::NextFrame();
+            slice.Restart();
+        }
+}
+
 }  // namespace
 
-Engine::Task<Engine::PictureSaver::Result> SavePictureButton::Keep(Engine::Runtime& runtime, RugPicture picture,
-                                                                   std::string name) {
+Engine::Task<> SavePictureButton::Keep(Engine::Runtime& runtime, RugPicture picture, std::string name) {
     // The tap's own frame has done enough: the work starts in the next one.
     co_await Engine::NextFrame();
     Slice slice;
-    while (!picture.Step(kRowsAtATime))
-        if (slice.Over()) {
-            co_await Engine::NextFrame();
-            slice.Restart();
-        }
-    const Engine::TexturePtr pixels = picture.Picture();
+    Engine::TexturePtr pixels;
+    {
+        // The picture's working data goes once its pixels are made.
+        RugPicture making = std::move(picture);
+        co_await InSlices(slice, [&] { return making.Step(kRowsAtATime); });
+        pixels = making.Picture();
+    }
     Engine::PngEncoder png(pixels->Pixels().data(), pixels->Width(), pixels->Height(), Engine::PngEncoder::Channels::Rgb);
-    while (!png.Step(kRowsAtATime))
-        if (slice.Over()) {
-            co_await Engine::NextFrame();
-            slice.Restart();
-        }
+    co_await InSlices(slice, [&] { return png.Step(kRowsAtATime); });
     // The write and its sync in a frame of their own.
     co_await Engine::NextFrame();
     const Engine::PictureSaver::Result result = Engine::PictureSaver::Of(runtime).Save(png.TakeFile(), name);
     if (result.ok) Engine::Log::Info("Saved the rug's picture as " + result.where);
     UI::Notice::Show(runtime, NoticeText(result));
-    co_return result;
 }
 
 std::string SavePictureButton::NoticeText(const Engine::PictureSaver::Result& result) {

@@ -34,10 +34,6 @@ public:
     // there is no rug to show (its notice says so).
     bool Save();
     bool IsSaving() const { return saving_.Valid() && !saving_.IsDone(); }
-    // Makes the picture, encodes it and hands it to the saver, a slice each frame; shows the
-    // notice and returns what the saver said.
-    static Engine::Task<Engine::PictureSaver::Result> Keep(Engine::Runtime& runtime, RugPicture picture,
-                                                           std::string name);
     // The notice's text for a result.
     static std::string NoticeText(const Engine::PictureSaver::Result& result);
 
@@ -48,9 +44,12 @@ protected:
 
 private:
     void ShowBusy(bool busy);
+    // Makes the picture, encodes it and hands it to the saver, a slice each frame, then shows
+    // the notice of what the saver said.
+    static Engine::Task<> Keep(Engine::Runtime& runtime, RugPicture picture, std::string name);
 
     Engine::UiConnection click_;
-    Engine::Task<Engine::PictureSaver::Result> saving_;
+    Engine::Task<> saving_;
     Engine::TextLabel* caption_ = nullptr;
     std::string idleCaption_;
 };
