@@ -51,12 +51,6 @@ void BM_MoveChildrenOffAndBack(benchmark::State& state) {
 // own, so a busy machine slows both alike; the ratio is what scales with the count.
 // Timed by the thread's CPU clock: on a shared machine the wall clock counts the time
 // others had the core.
-double ThreadNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
 void BM_MoveChildrenTenThousandVersusOneThousand(benchmark::State& state) {
     struct Side {
         Runtime runtime;

@@ -17,6 +17,8 @@
 #include <random>
 #include <vector>
 
+#include "RepeatStats.h"
+
 #include "engine/assets/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -31,18 +33,6 @@ namespace {
 std::filesystem::path Content() {
     if (const char* c = std::getenv("KESTO_CONTENT_DIR")) return c;
     return Engine::ContentReader::DefaultRoot();
-}
-
-double ThreadNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 // A game booted straight into the level scene, its draw step waiting for the first touch.

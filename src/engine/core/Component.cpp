@@ -23,10 +23,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Switch(bool live) {
-    if (destroyed_) return;
     SceneManager& scenes = object_->Scenes();
     if (live) {
-        if (live_) return;
         if (!created_) {
             created_ = true;
             OnCreate();
@@ -38,7 +36,6 @@ void Component::Switch(bool live) {
         if (!started_) scenes.QueueStart(this);
         OnEnable();
     } else {
-        if (!live_) return;
         live_ = false;
         routine_.reset();  // frame-stepped routines end with the disable
         scenes.Delist(this);

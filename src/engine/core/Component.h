@@ -56,7 +56,7 @@ private:
     friend class SceneManager;
 
     void SetLive(bool live);  // runs OnCreate/OnEnable or OnDisable as needed
-    void Switch(bool live);   // SetLive with the pass lists and the first calls
+    void Switch(bool live);   // the rest of SetLive, once live really changes: pass lists, first calls
     void RunStart();
     void RunDestroy();
 

@@ -138,9 +138,7 @@ void SceneManager::QueueDestroy(SceneObject* o) {
 }
 
 std::unique_ptr<SceneObject> SceneManager::Detach(SceneObject* o) {
-    std::unique_ptr<SceneObject> out;
-    if (o->parent_) out = o->parent_->children_.Take(o);
-    else out = (o->persistentRoot_ ? persistent_ : roots_).Take(o);
+    std::unique_ptr<SceneObject> out = ListOf(o).Take(o);
     o->parent_ = nullptr;
     o->persistentRoot_ = false;
     return out;

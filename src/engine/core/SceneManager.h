@@ -95,6 +95,7 @@ private:
     std::unique_ptr<SceneObject> Detach(SceneObject* o);
     void Attach(std::unique_ptr<SceneObject> o, SceneObject* parent);
     void Move(SceneObject* o, SceneObject* parent);   // Detach then Attach, without handing the object over
+    ObjectList& ListOf(SceneObject* o);   // the list an attached object is in
     void PerformLoad(const std::string& name, bool rethrow);
     static void Compact(std::vector<Component*>& list, size_t& holes, int Component::*slot);
 
@@ -154,9 +155,12 @@ inline void SceneManager::QueueStart(Component* c) {
     startQueue_.push_back(c);
 }
 
+inline ObjectList& SceneManager::ListOf(SceneObject* o) {
+    return o->parent_ ? o->parent_->children_ : o->persistentRoot_ ? persistent_ : roots_;
+}
+
 inline void SceneManager::Move(SceneObject* o, SceneObject* parent) {
-    ObjectList& from = o->parent_ ? o->parent_->children_ : (o->persistentRoot_ ? persistent_ : roots_);
-    from.MoveTo(o, parent ? parent->children_ : roots_);
+    ListOf(o).MoveTo(o, parent ? parent->children_ : roots_);
     o->parent_ = parent;
     o->persistentRoot_ = false;
 }
