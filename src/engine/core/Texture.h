@@ -104,7 +104,7 @@ public:
     void MarkDirty(int x0, int y0, int x1, int y1) {
         ++version_;
         if (x1 <= x0 || y1 <= y0) return;
-        // Texel by texel along a row (fonts, generated pictures): grow the latest change.
+        // Texel by texel along a row (generated pictures): grow the latest change.
         Change& last = changes_[(nextChange_ + kChanges - 1) % kChanges];
         if (changeCount_ > 0 && y0 >= last.rect.y0 && y1 <= last.rect.y1 && x0 <= last.rect.x1 && x1 >= last.rect.x0) {
             last.rect.Include(x0, y0, x1, y1);

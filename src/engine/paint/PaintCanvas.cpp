@@ -362,7 +362,6 @@ KESTO_INLINE bool AllOpaque(const Ints<N>& texels) {
     for (int k = 1; k < N / 2; ++k) all &= q[k];
     return all == ~0ull;
 }
-inline bool AllOpaque(const Lanes& texels) { return AllOpaque<4>(texels); }
 
 // Blends the four texels at p at strengths times 256 (s). Opaque texels count their
 // changes in moved (-1 per changed texel), others in n.
@@ -370,7 +369,7 @@ template <class Ink>
 inline void Blend4(std::uint8_t* p, const Floats<4>& s, const Ink& ink, const Bytes<4>& inkBytes, Lanes& moved, int& n) {
     Lanes before;
     std::memcpy(&before, p, 16);
-    if (AllOpaque(before)) {
+    if (AllOpaque<4>(before)) {
         // Opaque below, the usual case.
         const Lanes after = Lanes(MixOpaque<4>(Bytes<4>(before), inkBytes, WeightsOf<4>(s)));
         std::memcpy(p, &after, 16);
@@ -511,7 +510,7 @@ KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, int
         Lanes before;
         std::memcpy(&before, p, 16);
         const Lanes in = Iota<4>(std::make_index_sequence<4>{}) + x <= x1;
-        if (AllOpaque(before | ~in)) {
+        if (AllOpaque<4>(before | ~in)) {
             const Lanes mixed =
                 Lanes(MixOpaque<4>(Bytes<4>(before), ink4, WeightsOf<4>(strengths.template operator()<4>(x))));
             const Lanes after = in ? mixed : before;
@@ -531,11 +530,6 @@ KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, int
     return n;
 }
 
-float* PaintCanvas::RowStrengths(int count) {
-    if (rowStrength_.size() < size_t(count) + 4) rowStrength_.resize(size_t(count) + 4);
-    return rowStrength_.data();
-}
-
 void PaintCanvas::Prefetch(int y, int xs, int xe) const {
     if (y < 0 || y >= Height() || xe < xs) return;
     const size_t first = size_t(y) * size_t(Width()) + size_t(xs), last = first + size_t(xe - xs);
@@ -552,15 +546,11 @@ void PaintCanvas::Prefetch(int y, int xs, int xe) const {
 template <class Strength>
 int PaintCanvas::PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength) {
     if (xe < xs) return 0;
-    float* a = RowStrengths(xe - xs + 1);
-    for (int x = xs; x <= xe; ++x) a[x - xs] = strength(x);
-    return BlendRow(y, xs, xe, ink, a);
-}
-
-int PaintCanvas::BlendRow(int y, int xs, int xe, const Ink& ink, float* a) {
-    if (xe < xs) return 0;
     const std::uint32_t first = std::uint32_t(y) * std::uint32_t(Width()) + std::uint32_t(xs);
     const int count = xe - xs + 1;
+    if (rowStrength_.size() < size_t(count)) rowStrength_.resize(size_t(count));
+    float* a = rowStrength_.data();
+    for (int x = xs; x <= xe; ++x) a[x - xs] = strength(x);
     const bool watched = !watchers_.empty();
     if (watched) SaveBefore(first, std::uint32_t(count));
     if (!maskWeight_.empty()) {
@@ -767,10 +757,9 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     Begin();
     const int w = Width(), h = Height();
     const float left = center.x - halfSize.x, bottom = center.y - halfSize.y;
-    const int x0 = std::max({0, within.x0, int(std::ceil(left - 0.5f))});
-    const int x1 = std::min({w - 1, within.x1 - 1, int(std::floor(center.x + halfSize.x - 0.5f))});
-    const int y0 = std::max({0, within.y0, int(std::ceil(bottom - 0.5f))});
-    const int y1 = std::min({h - 1, within.y1 - 1, int(std::floor(center.y + halfSize.y - 0.5f))});
+    const DirtyRect drawn = DrawnRect(center, halfSize);
+    const int x0 = std::max(drawn.x0, within.x0), x1 = std::min(drawn.x1, within.x1) - 1;
+    const int y0 = std::max(drawn.y0, within.y0), y1 = std::min(drawn.y1, within.y1) - 1;
     if (x1 < x0 || y1 < y0) return 0;
     const int pw = picture.Width(), ph = picture.Height();
     const std::uint8_t* pp = picture.Pixels().data();
@@ -860,6 +849,13 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     }
     if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
     return changed;
+}
+
+DirtyRect PaintCanvas::DrawnRect(glm::vec2 center, glm::vec2 halfSize) const {
+    return {std::max(0, int(std::ceil(center.x - halfSize.x - 0.5f))),
+            std::max(0, int(std::ceil(center.y - halfSize.y - 0.5f))),
+            std::min(Width(), int(std::floor(center.x + halfSize.x - 0.5f)) + 1),
+            std::min(Height(), int(std::floor(center.y + halfSize.y - 0.5f)) + 1)};
 }
 
 bool PaintCanvas::SetTexel(int x, int y, glm::u8vec4 rgba) {

@@ -88,6 +88,8 @@ public:
                     float opacity);
     int DrawTexture(const Engine::Texture& picture, glm::vec2 center, glm::vec2 halfSize, glm::vec4 tint,
                     float opacity, const DirtyRect& within);
+    // The texels whose centres that rectangle covers (the ones DrawTexture draws), within the canvas.
+    DirtyRect DrawnRect(glm::vec2 center, glm::vec2 halfSize) const;
     // Sets one texel (no blending, no mask).
     bool SetTexel(int x, int y, glm::u8vec4 rgba);
 
@@ -154,11 +156,6 @@ private:
     // Paints texels xs..xe of row y at strength(x) (0..1, before the mask); returns the changes.
     template <class Strength>
     int PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength);
-    // Room for one row's strengths.
-    float* RowStrengths(int count);
-    // Paints texels xs..xe of row y at strengths a[0 .. xe - xs] (before the mask; a is
-    // scaled by the mask in place); returns the changes.
-    int BlendRow(int y, int xs, int xe, const Ink& ink, float* a);
     // Asks for the texels xs..xe of row y (and their mask weights) ahead of painting them.
     void Prefetch(int y, int xs, int xe) const;
 

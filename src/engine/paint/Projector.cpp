@@ -21,12 +21,7 @@ bool Projector::Shown::SamePlace(const Shown& o) const {
 
 DirtyRect Projector::Shown::Square() const {
     if (!layer || half.x <= 0.f || half.y <= 0.f) return {};
-    const PaintCanvas& canvas = layer->Canvas();
-    // The texels whose centres the square covers, as the canvas draws them.
-    return {std::max(0, int(std::ceil(center.x - half.x - 0.5f))),
-            std::max(0, int(std::ceil(center.y - half.y - 0.5f))),
-            std::min(canvas.Width(), int(std::floor(center.x + half.x - 0.5f)) + 1),
-            std::min(canvas.Height(), int(std::floor(center.y + half.y - 0.5f)) + 1)};
+    return layer->Canvas().DrawnRect(center, half);
 }
 
 DirtyRect Projector::Shown::Footprint(const DirtyRect& changed) const {
