@@ -71,6 +71,35 @@ Engine::Task<> DraggablePathTracer::StartTraceLater() {
         StartTrace();
     } else if (pendingId_ == 0) {
         pendingId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { PauseMove(f); }, LifeToken());
+        AskForHold();
+    }
+}
+
+void DraggablePathTracer::AskForHold() {
+    const Engine::Screen& screen = GetRuntime().GetScreen();
+    const glm::vec2 middle{screen.width * 0.5f, screen.height * 0.5f};
+    if (Engine::Touch::Of(GetRuntime()).IsOverUi(middle)) return;
+    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(true);
+}
+
+void DraggablePathTracer::ReleasedEarly() { released_ = ShowReleasedLater(++release_); }
+
+Engine::Task<> DraggablePathTracer::ShowReleasedLater(int release) {
+    co_await Engine::Seconds(kReleaseGrace);
+    if (release != release_) co_return;
+    AskForHold();
+    if (CameraMan* cameras = CameraMan::Instance()) {
+        cameras->Activate(defaultCam);
+        cameras->TargetToFollow(nullptr);
+    }
+}
+
+void DraggablePathTracer::PressedAgain() {
+    ++release_;
+    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(false);
+    if (CameraMan* cameras = CameraMan::Instance()) {
+        cameras->Activate("focus_vcam");
+        cameras->TargetToFollow(model);
     }
 }
 
@@ -112,6 +141,7 @@ void DraggablePathTracer::OnFingerUp(Engine::Finger&) {
     ReleaseModel();
     pathTweener.Pause();
     Engine::SoundManager::Of(GetRuntime()).Pause(sfxId);
+    ReleasedEarly();
 }
 
 void DraggablePathTracer::OnFingerDown(Engine::Finger&) {
@@ -119,6 +149,7 @@ void DraggablePathTracer::OnFingerDown(Engine::Finger&) {
     pathTweener.TogglePause();
     DropModel();
     Engine::SoundManager::Of(GetRuntime()).Resume(sfxId);
+    PressedAgain();
 }
 
 void DraggablePathTracer::SubscribeUp() {

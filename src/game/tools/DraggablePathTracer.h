@@ -56,6 +56,14 @@ protected:
     Engine::Task<> StartTraceLater();
     void DropModel();
     void ReleaseModel();
+    // A tool waiting for a press says so: the tap-and-hold hint, unless the UI covers the
+    // frame (the yarn selector is up and asks for its own tap first).
+    void AskForHold();
+    // A finger lifted early: if it stays off for kReleaseGrace, the hint comes back and the
+    // camera shows the whole frame again; the next press takes both back to the tool.
+    void ReleasedEarly();
+    void PressedAgain();
+    static constexpr float kReleaseGrace = 0.5f;   // seconds
     Engine::TweenPath* CurrentPath() const;
 
     // The sound of the tool, paused, resumed and freed by this identifier.
@@ -82,7 +90,11 @@ private:
     Engine::SubscriptionId upId_ = 0;
     Engine::SubscriptionId downId_ = 0;
     Engine::SubscriptionId pendingId_ = 0;
+    Engine::Task<> ShowReleasedLater(int release);
+
     Engine::Task<> later_;
+    Engine::Task<> released_;
+    int release_ = 0;   // counts lifts and presses, so a hint waiting for an old lift stays away
 };
 
 }  // namespace Kesto::Tools

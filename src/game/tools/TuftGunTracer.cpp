@@ -350,6 +350,7 @@ Engine::Task<> TuftGunTracer::StartRevealLater() {
         RevealPixels();
     } else if (pendingRevealId_ == 0) {
         pendingRevealId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { PauseReveal(f); }, LifeToken());
+        AskForHold();
     }
 }
 
@@ -357,6 +358,7 @@ void TuftGunTracer::PauseReveal(Engine::Finger& finger) {
     if (finger.overUi) return;
     Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(pendingRevealId_);
     pendingRevealId_ = 0;
+    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(false);
     RevealPixels();
 }
 
@@ -433,6 +435,7 @@ void TuftGunTracer::OnFingerUpForPixels(Engine::Finger&) {
     Engine::SoundManager::Of(GetRuntime()).Pause(sfxId);
     isInBreak = true;
     SetPunching(false);
+    ReleasedEarly();
 }
 
 void TuftGunTracer::OnFingerDownForPixels(Engine::Finger&) {
@@ -440,6 +443,7 @@ void TuftGunTracer::OnFingerDownForPixels(Engine::Finger&) {
     DropModel();
     Engine::SoundManager::Of(GetRuntime()).Resume(sfxId);
     SetPunching(true);
+    PressedAgain();
     // A run still inside one of its waits goes on by itself; only a stopped one starts again.
     if (reveal_.Valid() && !reveal_.IsDone()) isInBreak = false;
     else reveal_ = GoReveal();

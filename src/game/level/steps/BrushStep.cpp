@@ -56,14 +56,10 @@ void BrushStep::AwaitUserActions() {
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
     if (UI::Hud* hud = UI::CurrentHud()) hud->Description(LevelManager::isNeedTutorial() ? "apply glue" : "");
-    if (touchId_ == 0)
-        touchId_ = Engine::Touch::Of(GetRuntime())
-                       .fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
+    press_.Await(*this, [this](Engine::Finger& f) { OnFingerDown(f); });
 }
 
 void BrushStep::OnFingerDown(Engine::Finger&) {
-    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
     if (UI::Hud* hud = UI::CurrentHud()) hud->Description("");
@@ -92,8 +88,7 @@ void BrushStep::OnUpdate() {
 }
 
 void BrushStep::OnDestroy() {
-    if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
+    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps

@@ -91,14 +91,10 @@ void ShaveStep::AwaitUserActions() {
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
     if (UI::Hud* hud = UI::CurrentHud()) hud->Description(LevelManager::isNeedTutorial() ? "final touch!" : "");
-    if (touchId_ == 0)
-        touchId_ = Engine::Touch::Of(GetRuntime())
-                       .fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
+    press_.Await(*this, [this](Engine::Finger& f) { OnFingerDown(f); });
 }
 
 void ShaveStep::OnFingerDown(Engine::Finger&) {
-    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
     if (UI::Hud* hud = UI::CurrentHud()) hud->Description("");
@@ -127,8 +123,7 @@ void ShaveStep::ShowParticles(glm::vec4 color) {
 }
 
 void ShaveStep::OnDestroy() {
-    if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
+    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps
