@@ -30,6 +30,9 @@ public:
     std::string assetName;
     glm::vec3 modelDroppedLocalPosition{0.f};
 
+    // How long a finger lifted early stays off before the hint and the whole frame come back.
+    static constexpr float kReleaseGrace = 0.5f;   // seconds
+
     virtual Engine::Task<> Initialize();
     // Begins (or goes on with) the current path.
     virtual void ShowStartPoint();
@@ -63,7 +66,6 @@ protected:
     // camera shows the whole frame again; the next press takes both back to the tool.
     void ReleasedEarly();
     void PressedAgain();
-    static constexpr float kReleaseGrace = 0.5f;   // seconds
     Engine::TweenPath* CurrentPath() const;
 
     // The sound of the tool, paused, resumed and freed by this identifier.

@@ -75,6 +75,7 @@ void BrushStep::EnableUserAction() {
 void BrushStep::OnUpdate() {
     if (!glueBrush || !glueBrush->IsInteractable()) return;
     if (glueBrush->isDragging) SoundAndHapticManager::Vibrate("Warning");
+    liftHint_.Update(GetRuntime());
     LevelManager* level = LevelManager::Instance();
     const float ratio = level && level->WoodFrame() ? level->WoodFrame()->CheckGlueRatio() : 0.f;
     if (UI::Hud* hud = UI::CurrentHud())

@@ -3,6 +3,7 @@
 #include "engine/input/Touch.h"
 #include "engine/tween/Tween.h"
 #include "game/level/StepBase.h"
+#include "game/level/LiftHint.h"
 #include "game/level/StepPress.h"
 #include "game/tools/GlueBrush.h"
 
@@ -34,6 +35,7 @@ private:
     void EnableUserAction();
 
     StepPress press_;
+    LiftHint liftHint_;
     Engine::Tween entry_;
     Engine::Task<> terminate_;
 };

@@ -103,6 +103,7 @@ void ShaveStep::OnFingerDown(Engine::Finger&) {
 
 void ShaveStep::OnUpdate() {
     if (!shaver || !shaver->IsInteractable()) return;
+    liftHint_.Update(GetRuntime());
     const float ratio = colorCounter ? colorCounter->Ratio(cutOutColor) : 0.f;
     if (UI::Hud* hud = UI::CurrentHud())
         if (hud->StepProgressBar()) hud->StepProgressBar()->Percentage(ratio / minRatioToComplete);

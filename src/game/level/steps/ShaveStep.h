@@ -13,6 +13,7 @@
 #include "engine/paint/PaintMask.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/StepBase.h"
+#include "game/level/LiftHint.h"
 #include "game/level/StepPress.h"
 #include "game/tools/SimpleDraggable.h"
 
@@ -56,6 +57,7 @@ private:
     void OnFingerDown(Engine::Finger& finger);
 
     StepPress press_;
+    LiftHint liftHint_;
     Engine::Task<> terminate_;
 };
 
