@@ -49,7 +49,7 @@ UI::LevelPause* BuildPause(Engine::SceneManager& s) {
     panelImage->SetTexture(Pictures::RoundedRect(215, 190, 14.f, {255, 255, 255, 255}));
     panelImage->SetColor(Rgb(255, 248, 236));
     Widgets::Label(s, panel, "Title", "Paused", {0.5f, 1.f}, {0.f, -110.f}, {760.f, 120.f}, 84.f, Rgb(255, 140, 90));
-    Engine::TextLabel* line = Widgets::Label(s, panel, "Line", "Your rug waits here. Next time you go on from this step.",
+    Engine::TextLabel* line = Widgets::Label(s, panel, "Line", "Your rug is kept. From the shop you come back to this step.",
                                              {0.5f, 1.f}, {0.f, -250.f}, {740.f, 150.f}, 46.f, Rgb(110, 64, 48));
     line->SetOutline(glm::vec4(0.f), 0.f);
     line->SetBold(false);
