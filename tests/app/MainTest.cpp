@@ -173,7 +173,11 @@ TEST(MainTest, ASaveThatCannotBeOpenedStopsTheGameAndStaysUntouched) {
     struct Case { const char* name; std::function<void(const fs::path&)> make; const char* problem; };
     const Case cases[] = {
         {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a folder, not a file"},
-        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }, "Too many levels of symbolic links"},
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }, "is a symbolic link, not a file"},
+        {"a link to a record elsewhere", [](const fs::path& f) {
+             Testing::WriteText(f.string() + "-elsewhere", "{\"player_data\": {\"Level\": 2}}\n");
+             fs::create_symlink(f.string() + "-elsewhere", f);
+         }, "is a symbolic link, not a file"},
     };
     for (const Case& c : cases) {
         Testing::TempDir work, data;
@@ -188,9 +192,12 @@ TEST(MainTest, ASaveThatCannotBeOpenedStopsTheGameAndStaysUntouched) {
         std::vector<std::string> files;
         for (auto& e : fs::directory_iterator(data.Path())) files.push_back(e.path().filename().string());
         std::sort(files.begin(), files.end());
-        EXPECT_EQ(files.back(), "save.json") << c.name;
-        EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.rfind("save.json", 0) == 0; }), 1)
+        EXPECT_EQ(files.back(), fs::exists(save.string() + "-elsewhere") ? "save.json-elsewhere" : "save.json") << c.name;
+        EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f == "save.json"; }), 1)
             << c.name;
+        if (fs::exists(save.string() + "-elsewhere")) {
+            EXPECT_EQ(Testing::FileText(save.string() + "-elsewhere"), "{\"player_data\": {\"Level\": 2}}\n");
+        }
     }
 }
 
