@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Kesto::MigratePlayerData(*catalogue.rewards, catalogue.levels);
             Kesto::PlayerData record = Kesto::PlayerData::Load();
             CheckRecord(record, catalogue.levels);
-            Kesto::AnalyticsManager::OnGameStart();
+            AnalyticsManager::OnGameStart();
             Kesto::Badges::GetBadges();
             Kesto::SaveAndLoad::HasSound();
             Kesto::SaveAndLoad::ShouldVibrate();
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             else Kesto::NotificationCenter::ConsumePreviousNotif(id);
             Engine::Analytics::Of(runtime).SetRotateBytes(256);
             for (int step = 0; step < 4; ++step)
-                Kesto::AnalyticsManager::OnStepBegins(record.Uuid(), step, record.Level, record.MaxLevelUnlocked);
+                AnalyticsManager::OnStepBegins(record.Uuid(), step, record.Level, record.MaxLevelUnlocked);
             runtime.Tick(1.f / 60.f);
             record.LevelComplete(catalogue.levels);
             CheckRecord(Kesto::PlayerData::Load(), catalogue.levels);
