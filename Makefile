@@ -30,14 +30,16 @@ test: build
 asan-test: bootstrap
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKESTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKESTO_BENCH=OFF"
 
+# Every benchmark runs; any that fails (or crashes) fails the target, named at the end.
 bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+	@failed=""; for b in $(BUILD)/bench_*; do echo "== $$b"; $$b || failed="$$failed $${b##*/}"; done; \
+	[ -z "$$failed" ] || { echo "make bench: failed:$$failed"; exit 1; }
 
 # libFuzzer targets for every reader, built with clang in build-fuzz (not part of make test),
 # then each run for FUZZ_SECONDS seconds.
 FUZZ_SECONDS ?= 30
 fuzz: bootstrap
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang"; exit 1; }
+	@bash scripts/bootstrap.sh fuzz
 	@$(MAKE) build BUILD=build-fuzz CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTO_FUZZ=ON -DKESTO_TESTS=OFF -DKESTO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
@@ -69,6 +71,7 @@ web:
 # Serves the browser build (make web) to this machine only and prints the address to open.
 PORT ?= 8080
 serve:
+	@bash scripts/bootstrap.sh serve
 	@node scripts/serve-web.mjs build-web $(PORT)
 
 # Plays the first level of the browser build in chromium on a phone-sized page (tests/web).
