@@ -4,8 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
+SHELL := /bin/bash
 
-.PHONY: all bootstrap build run test asan-test bench content level fuzz web serve web-test clean
+.PHONY: all bootstrap build run run-command test asan-test bench content level fuzz web serve web-test clean
 
 all: build
 
@@ -16,16 +17,26 @@ bootstrap:
 $(BUILD)/CMakeCache.txt: | bootstrap
 	@cmake -S . -B $(BUILD) $$(command -v ninja >/dev/null && echo -G Ninja) $(CMAKE_FLAGS) >/dev/null
 
-# Ninja shows one progress line on a terminal; in a log only what the compiler says.
+# Ninja shows one progress line on a terminal; in a log only what the compiler says (not even
+# that there was nothing to do).
 build: bootstrap $(BUILD)/CMakeCache.txt
-	@if [ -f $(BUILD)/build.ninja ] && [ ! -t 1 ]; then quiet=--quiet; fi; \
-	cmake --build $(BUILD) -j $(JOBS) -- $${quiet:-}
+	@if [ -f $(BUILD)/build.ninja ] && [ ! -t 1 ]; then \
+		cmake --build $(BUILD) -j $(JOBS) -- --quiet | sed '/^ninja: no work to do\.$$/d'; \
+		exit $${PIPESTATUS[0]}; \
+	fi; \
+	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@./$(BUILD)/kesto $(ARGS)
 
+# The command line `run` starts, as make would hand it to the shell. ./kesto.sh run starts it
+# itself, so that the game's own message is the last word (make adds an error line of its own).
+run-command:
+	$(info ./$(BUILD)/kesto $(ARGS))
+	@:
+
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@bash scripts/run-tests.sh $(BUILD) $(JOBS)
 
 asan-test: bootstrap
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKESTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKESTO_BENCH=OFF"
