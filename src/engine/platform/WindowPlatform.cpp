@@ -71,8 +71,7 @@ bool WindowPlatform::Init(std::string& error) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
-    // The offscreen and dummy drivers have no real screen to fit.
-    if (driver != "offscreen" && driver != "dummy") FitToScreen();
+    FitToScreen();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
@@ -112,6 +111,10 @@ void WindowPlatform::FitToScreen() {
     if (options_.fitScreen) {
         size = FitWindow(room, options_.contentAspect);
     } else {
+        // Without a real screen (the offscreen driver of tests and screenshots) nothing can
+        // spill over: an asked size stands.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy") return;
         const glm::ivec2 asked{options_.width, options_.height};
         size = FitAskedWindow(asked, room);
         if (size == asked || size.x <= 0) return;
