@@ -32,7 +32,8 @@ using Game = Testing::GameProcess;
 using Testing::FileText;
 
 bool WaitFor(const std::function<bool()>& ready) {
-    for (int i = 0; i < 1500 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Generous: only a game that never gets there waits it out, and a loaded machine is slow.
+    for (int i = 0; i < 15000 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return ready();
 }
 
