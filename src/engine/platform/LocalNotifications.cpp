@@ -25,9 +25,16 @@ std::int64_t Int(const nlohmann::json& j, const char* key) {
 
 LocalNotifications::LocalNotifications(Runtime& runtime) : runtime_(runtime) {
     const auto folder = SaveStore::DefaultFolder() / kFolder;
-    if (const std::string problem = DataFile::FolderProblem(folder); problem.empty())
+    std::string problem = DataFile::FolderProblem(folder);
+    if (problem.empty()) {
         store_ = std::make_unique<SaveStore>(folder);
-    else
+        // A state file that cannot be opened refuses every write: say so once, not at each.
+        if (!store_->OpenProblem().empty()) {
+            problem = "holds a state file that " + store_->OpenProblem();
+            store_.reset();
+        }
+    }
+    if (!problem.empty())
         Log::Warning("notifications: " + folder.string() + " " + problem + "; reminders are kept for this run only");
     nlohmann::json state = store_ ? store_->LoadJson(kStateKey).value_or(nlohmann::json::object()) : nlohmann::json::object();
     if (!state.is_object()) state = nlohmann::json::object();

@@ -142,6 +142,9 @@ TEST(LocalNotificationsTest, ALinkInPlaceOfTheFolderOrTheStateFileIsNeverWritten
             EXPECT_EQ(n.Status(id), NotificationStatus::Scheduled);   // for this run
         }
         EXPECT_TRUE(log.ContainsPart("is a symbolic link, not a")) << (log.Lines().empty() ? "" : log.Lines().front().text);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart("; reminders are kept for this run only"));
+        EXPECT_FALSE(log.ContainsPart("Could not write"));
         std::vector<std::string> there;
         for (const auto& e : std::filesystem::directory_iterator(elsewhere.Path())) there.push_back(e.path().filename().string());
         EXPECT_EQ(there, std::vector<std::string>{"theirs.json"});
