@@ -107,7 +107,8 @@ void Touch::HandleForUi(const PointerEvent& e, int index) {
     uiFinger_.active = e.kind != PointerEvent::Kind::Up;
     uiFinger_.up = !uiFinger_.active;
     uiFinger_.overUi = IsOverUi(e.position);
-    if (e.kind == PointerEvent::Kind::Up) uiFingers_.erase(std::find(uiFingers_.begin(), uiFingers_.end(), index));
+    if (e.kind == PointerEvent::Kind::Up)
+        if (auto it = std::find(uiFingers_.begin(), uiFingers_.end(), index); it != uiFingers_.end()) uiFingers_.erase(it);
     if (uiHandler_) uiHandler_(e, uiFinger_);
 }
 

@@ -306,6 +306,13 @@ TEST_F(TouchTest, APressThatTurnsUiOnlyOnFromTheUiNeverReachesTheGame) {
     h.Press({10, 10});
     h.Step();
     EXPECT_EQ(heard.game, (std::vector<std::string>{"down0"}));
+    // A release the platform sends twice, the second while the UI holds the fingers: nothing to lift.
+    h.Release();
+    h.Step();
+    touch.SetUiOnly(true);
+    h.Release();
+    h.Step();
+    EXPECT_EQ(heard.game, (std::vector<std::string>{"down0", "up0"}));
 }
 
 }  // namespace
