@@ -16,9 +16,9 @@ void YarnButton::Shake() {
     Engine::Transform& t = GetTransform();
     const float step = kShakeSeconds / 4.f;
     shake_ = Engine::TweenSequence(GetRuntime())
-                 .Append(Engine::TweenLocalMoveAxis(t, Engine::Axis::X, 18.f, step).SetEase(Engine::Ease::OutSine))
-                 .Append(Engine::TweenLocalMoveAxis(t, Engine::Axis::X, -18.f, step).SetEase(Engine::Ease::InOutSine))
-                 .Append(Engine::TweenLocalMoveAxis(t, Engine::Axis::X, 9.f, step).SetEase(Engine::Ease::InOutSine))
+                 .Append(Engine::TweenLocalMoveAxis(t, Engine::Axis::X, 24.f, step).SetEase(Engine::Ease::OutSine))
+                 .Append(Engine::TweenLocalMoveAxis(t, Engine::Axis::X, -24.f, step).SetEase(Engine::Ease::InOutSine))
+                 .Append(Engine::TweenLocalMoveAxis(t, Engine::Axis::X, 12.f, step).SetEase(Engine::Ease::InOutSine))
                  .Append(Engine::TweenLocalMoveAxis(t, Engine::Axis::X, 0.f, step).SetEase(Engine::Ease::InSine))
                  .SetOwner(*this);
 }
