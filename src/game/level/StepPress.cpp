@@ -2,16 +2,19 @@
 
 namespace Kesto::Steps {
 
-void StepPress::Await(Engine::Component& owner, std::function<void(Engine::Finger&)> onPress) {
+void StepPress::Await(Engine::Component& owner, std::function<void(Engine::Finger&)> onPress, Where where) {
     Cancel();
     touch_ = &Engine::Touch::Of(owner.GetRuntime());
     onPress_ = std::move(onPress);
+    where_ = where;
     for (Engine::Finger* f : touch_->Fingers())
-        if (f->active) {
+        if (f->active && Counts(*f)) {
             Pressed(*f);
             return;
         }
-    id_ = touch_->fingerDown.Subscribe([this](Engine::Finger& f) { Pressed(f); }, owner.LifeToken());
+    id_ = touch_->fingerDown.Subscribe([this](Engine::Finger& f) {
+        if (Counts(f)) Pressed(f);
+    }, owner.LifeToken());
 }
 
 void StepPress::Cancel() {

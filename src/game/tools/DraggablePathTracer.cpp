@@ -21,7 +21,7 @@ void DraggablePathTracer::OnDestroy() {
     auto& touch = Engine::Touch::Of(GetRuntime());
     Unsubscribe(touch.fingerUp, upId_);
     Unsubscribe(touch.fingerDown, downId_);
-    Unsubscribe(touch.fingerDown, pendingId_);
+    pending_.Cancel();
 }
 
 Engine::Task<> DraggablePathTracer::Initialize() {
@@ -65,14 +65,8 @@ void DraggablePathTracer::ShowStartPoint() {
 
 Engine::Task<> DraggablePathTracer::StartTraceLater() {
     co_await Engine::EndOfFrame();
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    const auto& fingers = touch.Fingers();
-    if (!fingers.empty() && fingers.front()->active && !fingers.front()->overUi) {
-        StartTrace();
-    } else if (pendingId_ == 0) {
-        pendingId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { PauseMove(f); }, LifeToken());
-        AskForHold();
-    }
+    pending_.Await(*this, [this](Engine::Finger& f) { PauseMove(f); }, Steps::StepPress::Where::OffTheUi);
+    if (pending_.Waiting()) AskForHold();
 }
 
 void DraggablePathTracer::AskForHold() {
@@ -103,9 +97,7 @@ void DraggablePathTracer::PressedAgain() {
     }
 }
 
-void DraggablePathTracer::PauseMove(Engine::Finger& finger) {
-    if (finger.overUi) return;
-    Unsubscribe(Engine::Touch::Of(GetRuntime()).fingerDown, pendingId_);
+void DraggablePathTracer::PauseMove(Engine::Finger&) {
     if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(false);
     StartTrace();
 }

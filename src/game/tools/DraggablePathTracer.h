@@ -12,6 +12,7 @@
 #include "engine/input/Touch.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenComponents.h"
+#include "game/level/StepPress.h"
 
 namespace Kesto::Tools {
 
@@ -91,7 +92,7 @@ private:
 
     Engine::SubscriptionId upId_ = 0;
     Engine::SubscriptionId downId_ = 0;
-    Engine::SubscriptionId pendingId_ = 0;
+    Steps::StepPress pending_;   // the hold that starts the current path
     Engine::Task<> ShowReleasedLater(int release);
 
     Engine::Task<> later_;
