@@ -7,9 +7,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include "engine/camera/Camera.h"
 #include "engine/platform/DesktopPictureSaver.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "game/core/GameDirector.h"
@@ -17,6 +15,7 @@
 #include "game/scenes/SavePictureButton.h"
 #include "game/ui/Notice.h"
 #include "game/scenes/SceneFixture.h"
+#include "game/scenes/ScreenLayout.h"
 #include "support/EnvGuard.h"
 #include "support/ShippedContent.h"
 
@@ -52,26 +51,6 @@ std::vector<fs::path> Files(const fs::path& dir) {
         if (e.path().extension() == ".png") out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
-}
-
-// The screen box of everything drawn under an object (pixels, origin bottom-left).
-struct Box {
-    glm::vec2 min{1e9f}, max{-1e9f};
-    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
-};
-Box OnScreen(Engine::Runtime& runtime, Engine::SceneObject* root) {
-    Box box;
-    const Engine::Camera* camera = Engine::Camera::Main(runtime);
-    for (auto* r : root->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
-        if (!r->mesh) continue;
-        const glm::mat4& m = r->Object().transform.LocalToWorld();
-        for (const auto& v : r->mesh->vertices) {
-            const glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(m * glm::vec4(v.position, 1.f)));
-            box.min = glm::min(box.min, glm::vec2(s));
-            box.max = glm::max(box.max, glm::vec2(s));
-        }
-    }
-    return box;
 }
 
 // The result scene of the third level, at 03:15:02, until its buttons show.
@@ -190,13 +169,13 @@ TEST_F(SavePictureButtonTest, AFolderThatCannotTakeThePictureIsToldAndThePlayerG
 TEST_F(SavePictureButtonTest, TheButtonCoversNeitherTheCustomerNorTheRug) {
     Start();
     f.h.Step(60);   // the camera has settled
-    const auto corners = f.Find("SavePictureButton")->GetComponent<Engine::LayoutRect>()->WorldCorners();
-    const Box button{{corners[0].x, corners[0].y}, {corners[2].x, corners[2].y}};
+    const Testing::ScreenBox button = Testing::OfRect(f.Find("SavePictureButton"));
     Engine::SceneObject* customer = nullptr;
     for (auto* c : f.Find("Customers")->Children())
         if (c->ActiveSelf()) customer = c;
     ASSERT_NE(customer, nullptr);
-    const Box cat = OnScreen(f.h.Runtime(), customer), rug = OnScreen(f.h.Runtime(), f.Find("PerfectRug"));
+    const Testing::ScreenBox cat = Testing::OfMeshes(f.h.Runtime(), customer),
+                             rug = Testing::OfMeshes(f.h.Runtime(), f.Find("PerfectRug"));
     ASSERT_LT(cat.min.x, cat.max.x);
     ASSERT_LT(rug.min.x, rug.max.x);
     EXPECT_FALSE(button.Overlaps(cat)) << cat.min.y << " " << button.max.y;
@@ -218,13 +197,13 @@ TEST_F(SavePictureButtonTest, TheNoticeCoversNeitherTheCustomerNorTheRugAndGoes)
     ASSERT_NE(Notice(), "");
     f.h.Step();   // laid out
     UI::Notice* notice = UI::Notice::Find(f.h.Runtime());
-    const auto corners = notice->Object().Find("SafeArea/Panel")->GetComponent<Engine::LayoutRect>()->WorldCorners();
-    const Box panel{{corners[0].x, corners[0].y}, {corners[2].x, corners[2].y}};
+    const Testing::ScreenBox panel = Testing::OfRect(notice->Object().Find("SafeArea/Panel"));
     Engine::SceneObject* customer = nullptr;
     for (auto* c : f.Find("Customers")->Children())
         if (c->ActiveSelf()) customer = c;
     ASSERT_NE(customer, nullptr);
-    const Box cat = OnScreen(f.h.Runtime(), customer), rug = OnScreen(f.h.Runtime(), f.Find("PerfectRug"));
+    const Testing::ScreenBox cat = Testing::OfMeshes(f.h.Runtime(), customer),
+                             rug = Testing::OfMeshes(f.h.Runtime(), f.Find("PerfectRug"));
     EXPECT_FALSE(panel.Overlaps(cat)) << cat.max.y << " " << panel.min.y;
     EXPECT_FALSE(panel.Overlaps(rug)) << rug.max.y << " " << panel.min.y;
     const auto& screen = f.h.Runtime().GetScreen();
