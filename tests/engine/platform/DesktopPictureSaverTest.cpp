@@ -162,7 +162,11 @@ TEST(DesktopPictureSaverTest, TheRuntimesSaverIsThePicturesFolderElseTheDataFold
         std::vector<std::string> offered;
         Result Save(const std::vector<std::uint8_t>&, const std::string& name) override {
             offered.push_back(name);
-            return {true, "your downloads", ""};
+            Result r;
+            r.ok = r.download = true;
+            r.where = "your downloads";
+            r.file = name;
+            return r;
         }
     };
     auto download = std::make_unique<Download>();
