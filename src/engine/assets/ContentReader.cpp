@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <stb_image.h>
 
 #include "engine/assets/VorbisDecoder.h"
@@ -476,6 +477,24 @@ std::vector<float> JsonField::Floats() const {
     return out;
 }
 
+float JsonField::FloatIn(float lo, float hi) const {
+    const float v = Float();
+    if (v < lo || v > hi) Fail(fmt::format("expected a number from {:g} to {:g}", lo, hi));
+    return v;
+}
+
+int JsonField::IntIn(int lo, int hi) const {
+    const int v = Int();
+    if (v < lo || v > hi) Fail(fmt::format("expected a whole number from {} to {}", lo, hi));
+    return v;
+}
+
+glm::vec3 JsonField::Vec3In(float limit) const {
+    if (!value_->is_array() || value_->size() != 3) Fail("expected an array of 3 numbers");
+    return {(*this)[size_t(0)].FloatIn(-limit, limit), (*this)[size_t(1)].FloatIn(-limit, limit),
+            (*this)[size_t(2)].FloatIn(-limit, limit)};
+}
+
 std::string JsonField::String(const std::string& key, const std::string& fallback) const {
     return Has(key) ? (*this)[key].String() : fallback;
 }
@@ -484,6 +503,12 @@ float JsonField::Float(const std::string& key, float fallback) const {
     return Has(key) ? (*this)[key].Float() : fallback;
 }
 bool JsonField::Bool(const std::string& key, bool fallback) const { return Has(key) ? (*this)[key].Bool() : fallback; }
+float JsonField::FloatIn(const std::string& key, float fallback, float lo, float hi) const {
+    return Has(key) ? (*this)[key].FloatIn(lo, hi) : fallback;
+}
+int JsonField::IntIn(const std::string& key, int fallback, int lo, int hi) const {
+    return Has(key) ? (*this)[key].IntIn(lo, hi) : fallback;
+}
 
 void JsonField::Fail(const std::string& problem) const { throw ContentError(file_, path_, problem); }
 

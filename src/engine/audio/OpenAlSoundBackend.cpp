@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <unordered_map>
 
 #include "engine/assets/VorbisDecoder.h"
 #include "engine/audio/SoundBackend.h"
@@ -38,7 +39,7 @@ struct OpenAlSoundBackend::Impl {
         std::unique_ptr<Stream> stream;
     };
     std::map<const AudioClip*, Buffer> buffers;
-    std::map<int, Voice> voices;
+    std::unordered_map<int, Voice> voices;   // by voice number: each call finds its voice at once
 
     ALuint BufferFor(const AudioClipPtr& clip) {
         auto it = buffers.find(clip.get());
