@@ -102,6 +102,13 @@ TEST_F(ContentReaderTest, JsonErrorsNameTheFileAndTheField) {
         {[&] { top["b"].Bool(); }, "b", "true or false"},
         {[&] { top["big"].Float(); }, "big", "finite"},
         {[&] { top["n"].Size(); }, "n", "array"},
+        {[&] { top["n"].FloatIn(0.f, 1.f); }, "n", "expected a number from 0 to 1"},
+        {[&] { top["s"].IntIn(-2, 2); }, "s", "expected a whole number from -2 to 2"},
+        {[&] { top["n"].IntIn(0, 5); }, "n", "whole number"},
+        {[&] { top["levels"][0]["colors"][1].Vec3In(1.f); }, "levels[0].colors[1][0]", "from -1 to 1"},
+        {[&] { top["levels"][0]["colors"][0].Vec3In(1.f); }, "levels[0].colors[0]", "3 numbers"},
+        {[&] { top.FloatIn("big", 0.f, 0.f, 1.f); }, "big", "finite"},
+        {[&] { top.IntIn("s", 0, 4, 9); }, "s", "from 4 to 9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -118,6 +125,10 @@ TEST_F(ContentReaderTest, JsonErrorsNameTheFileAndTheField) {
     EXPECT_EQ(top["levels"][0]["colors"][0].Color(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(top.Int("absent", 7), 7);
     EXPECT_FLOAT_EQ(top.Float("n", 0.f), 1.5f);
+    EXPECT_FLOAT_EQ(top["n"].FloatIn(1.5f, 1.5f), 1.5f);   // the ends are in range
+    EXPECT_EQ(top["s"].IntIn(3, 3), 3);
+    EXPECT_EQ(top.IntIn("absent", 42, 0, 1), 42);          // a default is the author's, not checked
+    EXPECT_FLOAT_EQ(top.FloatIn("n", 0.f, 0.f, 2.f), 1.5f);
     try {
         reader.ReadJson("broken.json");
         ADD_FAILURE() << "no error";
