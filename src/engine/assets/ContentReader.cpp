@@ -100,6 +100,8 @@ std::uint16_t U16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 
 AudioClipPtr ReadVorbisClip(std::vector<unsigned char> bytes, const std::string& shown) {
     if (std::string problem = VorbisDecoder::CheckPages(bytes.data(), bytes.size()); !problem.empty())
         throw ContentError(shown, "", problem);
+    if (std::string problem = VorbisDecoder::CheckHeaders(bytes.data(), bytes.size()); !problem.empty())
+        throw ContentError(shown, "", problem);
     auto encoded = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     auto clip = std::make_shared<AudioClip>();
     try {
