@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -49,10 +50,14 @@ public:
     }
 
     // Runs one read; a ContentError becomes one problem line.
+    // A picture or clip the game would do without (it warns and plays on) is a problem here too.
     void Read(const std::function<void()>& read) {
         ++report.filesRead;
+        Engine::LogCapture warnings;
         try {
             read();
+            for (const Engine::LogLine& line : warnings.Lines())
+                if (line.level == Engine::LogLevel::Warning) report.problems.push_back(line.text);
         } catch (const Engine::ContentError& e) {
             report.problems.push_back(e.what());
         } catch (const std::exception& e) {

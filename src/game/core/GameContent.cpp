@@ -4,6 +4,7 @@
 
 #include "engine/core/PlainFormat.h"
 #include "engine/assets/ContentLimits.h"
+#include "engine/core/Log.h"
 #include "game/tools/TuftRules.h"
 #include "engine/platform/WebOpener.h"
 #include "game/tools/GeneralPool.h"
@@ -24,12 +25,16 @@ std::string Shown(const ContentReader& reader, const std::string& file) {
     return (reader.Root() / file).generic_string();
 }
 
+// A picture that cannot be read costs only itself: one warning naming the field, and a plain
+// grey square in its place, so every level still plays.
 Engine::TexturePtr Picture(ContentReader& reader, const JsonField& f) {
     const std::string path = f.String();
     try {
         return reader.ReadTexture(path);
     } catch (const ContentError& e) {
-        f.Fail("cannot read the picture \"" + path + "\": " + e.what());
+        Engine::Log::Warning(f.File() + ": " + f.Path() + ": cannot read the picture \"" + path + "\", shown as a plain colour: " +
+                             e.what());
+        return std::make_shared<Engine::Texture>(path, 1, 1, glm::u8vec4{160, 160, 160, 255});
     }
 }
 
@@ -141,10 +146,12 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
         SoundSetting& setting = (*out).*(field.member);
         JsonField clip = s["clip"];
         const std::string path = clip.String();
+        // A sound that cannot be read costs only itself: one warning, and it plays nothing.
         try {
             setting.clip = reader.ReadClip(path);
         } catch (const ContentError& e) {
-            clip.Fail("cannot read the clip \"" + path + "\": " + e.what());
+            Engine::Log::Warning(clip.File() + ": " + clip.Path() + ": cannot read the clip \"" + path + "\", it stays silent: " +
+                                 e.what());
         }
         const std::string track = s.String("track", "master");
         if (track == "master") setting.playOptions.track = Engine::SoundTrack::Master;
