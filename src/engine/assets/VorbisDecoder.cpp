@@ -197,11 +197,21 @@ std::string CheckCodebooks(const std::vector<unsigned char>& setup) {
         std::uint64_t values = std::uint64_t(entries) * dimensions;
         if (lookup == 1) {
             // The largest v with v^dimensions <= entries, worked out in the decoder's own float
-            // steps so both of us read the same number of values from here on.
+            // steps so both of us read the same number of values from here on. Powers beyond
+            // an int are refused: the decoder would turn them into an int, which is undefined.
             const int e = int(entries), d = int(dimensions);
-            int v = int(std::floor(std::exp(float(std::log(float(e))) / float(d))));
-            if (int(std::floor(std::pow(float(v) + 1, d))) <= e) ++v;
-            if (std::pow(float(v) + 1, d) <= e || int(std::floor(std::pow(float(v), d))) > e)
+            const auto whole = [](double x, int& out) {
+                if (!(x >= -2147483648.0 && x < 2147483648.0)) return false;
+                out = int(x);
+                return true;
+            };
+            int v = 0, next = 0, power = 0;
+            if (!whole(std::floor(std::exp(float(std::log(float(e))) / float(d))), v) ||
+                !whole(std::floor(std::pow(float(v) + 1, d)), next))
+                return at + "bad lookup table size";
+            if (next <= e) ++v;
+            if (!whole(std::floor(std::pow(float(v) + 1, d)), next) || !whole(std::floor(std::pow(float(v), d)), power) ||
+                std::pow(float(v) + 1, d) <= e || power > e)
                 return at + "bad lookup table size";
             values = std::uint64_t(std::max(v, 0));
         }
@@ -355,12 +365,20 @@ VorbisDecoder::~VorbisDecoder() {
 }
 
 size_t VorbisDecoder::Read(std::int16_t* out, size_t frames) {
+    // Decoded as floats and turned into 16 bits here, clamped: the library's own 16-bit path
+    // overflows an int on a crafted stream's wild values.
+    float block[4096];
+    const size_t ch = size_t(channels_);
     size_t done = 0;
     while (done < frames) {
-        const size_t want = std::min<size_t>(frames - done, 1 << 20);
-        const int got = stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, out + done * size_t(channels_),
-                                                                 int(want * size_t(channels_)));
+        const size_t want = std::min(frames - done, sizeof block / sizeof block[0] / ch);
+        const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, channels_, block, int(want * ch));
         if (got <= 0) break;
+        for (size_t i = 0; i < size_t(got) * ch; ++i) {
+            // Rounded to the nearest as the library rounds; a value that is not a number is silence.
+            const float v = std::nearbyint(block[i] * 32768.f);
+            out[done * ch + i] = std::int16_t(v >= 32767.f ? 32767.f : v <= -32768.f ? -32768.f : v == v ? v : 0.f);
+        }
         done += size_t(got);
     }
     return done;
