@@ -299,13 +299,18 @@ TEST(MainTest, UnreadableContentShowsTheCannotStartDialogNamingFileAndField) {
     env.Set("SDL_VIDEODRIVER", nullptr);
     env.Set("KESTO_CONTENT_DIR", content.string());
     Game game(work, Args({"--frames", "600"}, work.Path() / "data"));
+    // The dialog waits for the player; a game that ended instead says why.
     const auto shown = [&] { return x.Windows().find("\"Kesto cannot start\"") != std::string::npos; };
-    const auto failed = [&] { return game.Output().find("kesto: no dialog could be shown") != std::string::npos; };
-    EXPECT_TRUE(WaitFor([&] { return shown() || failed(); })) << x.Windows() << game.Output();
+    const auto ended = [&] { return game.Wait(std::chrono::seconds(0)) >= 0; };
+    ASSERT_TRUE(WaitFor([&] { return shown() || ended(); })) << x.Windows() << game.Output();
+    const std::string out = game.Output();
+    if (out.find("kesto: no display found") != std::string::npos) GTEST_SKIP() << "no window on this X server: " << out;
     const std::string line = "kesto: the game's content cannot be read: " + tools.generic_string() +
                              ": tuftGun.paintInterval: expected a number from 0.02 to 100";
-    EXPECT_NE(game.Output().find(line), std::string::npos) << game.Output();
+    EXPECT_NE(out.find(line), std::string::npos) << out;
     // SDL draws its message box with the X server's core fonts; a bare Xvfb has none.
-    if (failed()) GTEST_SKIP() << "this X server cannot show a message box: " << game.Output();
-    EXPECT_EQ(game.Wait(std::chrono::seconds(0)), -1);   // the dialog waits for the player
+    if (out.find("kesto: no dialog could be shown") != std::string::npos)
+        GTEST_SKIP() << "this X server cannot show a message box: " << out;
+    EXPECT_TRUE(shown()) << out;
+    EXPECT_FALSE(ended());
 }
