@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <stb_image.h>
 
+#include "engine/assets/ContentLimits.h"
 #include "engine/assets/VorbisDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/core/JsonText.h"
@@ -323,7 +324,7 @@ MaterialPtr ContentReader::ReadMaterial(const std::string& relative) {
         JsonField floats = root["floats"];
         if (!floats.Raw().is_object()) floats.Fail("expected an object of named numbers");
         for (auto it = doc["floats"].begin(); it != doc["floats"].end(); ++it)
-            mat->SetFloat(it.key(), floats[it.key()].Float());
+            mat->SetFloat(it.key(), floats[it.key()].FloatIn(-ContentLimits::kCanvasUnits, ContentLimits::kCanvasUnits));
     }
     if (root.Has("colors")) {
         JsonField colors = root["colors"];
@@ -337,16 +338,19 @@ MaterialPtr ContentReader::ReadMaterial(const std::string& relative) {
         for (auto it = doc["textures"].begin(); it != doc["textures"].end(); ++it) {
             JsonField t = textures[it.key()];
             const std::string path = t.String();
+            // A picture that cannot be read costs only itself: a plain colour and one warning
+            // (the material is read once a run).
             try {
                 mat->SetTexture(it.key(), ReadTexture(path));
             } catch (const ContentError& e) {
-                t.Fail(std::string("cannot read the picture: ") + e.what());
+                Log::Warning(shown + ": " + t.Path() + ": cannot read the picture \"" + path + "\", shown as a plain colour: " + e.what());
+                mat->SetTexture(it.key(), std::make_shared<Texture>(path, 1, 1, glm::u8vec4{160, 160, 160, 255}));
             }
         }
     }
     mat->transparent = root.Bool("transparent", false);
     mat->doubleSided = root.Bool("doubleSided", false);
-    mat->renderQueue = root.Int("renderQueue", 0);
+    mat->renderQueue = root.IntIn("renderQueue", 0, -ContentLimits::kCount, ContentLimits::kCount);
     materials_[relative] = mat;
     return mat;
 }

@@ -307,14 +307,22 @@ TEST_F(ContentReaderTest, MaterialFilesReadPropertiesAndNamePictureErrors) {
     EXPECT_EQ(m->renderQueue, 3000);
     EXPECT_EQ(reader.ReadMaterial("Levels/L01/Rug.mat.json"), m);
     EXPECT_EQ(reader.FindMaterial("Shared", {"Levels/L01"})->Shader(), "lit");
-    try {
-        reader.FindMaterial("Bad");
-        ADD_FAILURE() << "no error";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.Field(), "textures._BaseMap");
-        EXPECT_NE(std::string(e.what()).find("none.png"), std::string::npos) << e.what();
+    // A picture the material cannot read costs only that picture: a plain colour and one
+    // warning naming the file and the field, once however often the material is asked for.
+    {
+        LogCapture log;
+        auto bad = reader.FindMaterial("Bad");
+        ASSERT_TRUE(bad->GetTexture("_BaseMap"));
+        EXPECT_EQ(bad->GetTexture("_BaseMap")->Width(), 1);
+        EXPECT_EQ(reader.FindMaterial("Bad"), bad);
+        EXPECT_EQ(reader.ReadMaterial("Materials/Bad.mat.json"), bad);
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart((root / "Materials/Bad.mat.json").generic_string() +
+                                     ": textures._BaseMap: cannot read the picture \"Levels/L01/none.png\", shown as a plain colour"));
     }
     EXPECT_THROW(reader.FindMaterial("Nowhere", {"Levels/L01"}), ContentError);
+    WriteFile(root / "Materials/Far.mat.json", R"({"renderQueue": 1e9})");
+    EXPECT_THROW(reader.FindMaterial("Far"), ContentError);
 }
 
 // Each damaged file is one ContentError naming the file (and the field where there is one):
