@@ -93,6 +93,29 @@ void BM_SoundFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundFrame)->Arg(0)->Arg(2)->ArgName("accents")->Unit(benchmark::kMicrosecond);
 
+// The frame in which `sounds` one-shots end together (a burst of stitches), per sound ended:
+// the same at 100 as at 10,000 when each is reaped in constant time.
+void BM_ReapPerSound(benchmark::State& state) {
+    Engine::Runtime runtime;
+    Engine::HeadlessPlatform platform(runtime);
+    auto& sound = Engine::SoundManager::Of(runtime);
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->sampleRate = 48000;
+    clip->samples.assign(480, 0);   // 10 ms: over within the frame
+    const int sounds = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < sounds; ++i) sound.Play(clip, {});
+        state.ResumeTiming();
+        platform.Frame();
+        state.PauseTiming();
+        if (auto* null = sound.NullBackend()) null->ClearCalls();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * sounds);
+}
+BENCHMARK(BM_ReapPerSound)->Arg(100)->Arg(10000)->ArgName("sounds")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

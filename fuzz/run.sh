@@ -9,6 +9,8 @@ content=$(cd "$here/../content" && pwd)
 seeds() {
     case "$1" in
         fuzz_json|fuzz_level_template) ls "$content"/Levels/L01/*_Paths.json "$content"/Levels/L01/*Holders.json ;;
+        fuzz_tuft_punches) ls "$content"/Levels/L01/Tuft_Paths.json "$content"/Levels/L06/Tuft_Paths.json ;;
+        fuzz_music) echo "$here/../tests/fixtures/tone.ogg" ;;
         fuzz_material) ls "$content"/Levels/L01/*.mat.json "$content"/Materials/*.mat.json ;;
         fuzz_png) ls "$content"/Rewards/*.png ;;
         fuzz_wav) ls "$content"/Sounds/button_click.wav "$content"/Sounds/cut_snip.wav ;;

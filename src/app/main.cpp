@@ -244,8 +244,13 @@ int main(int argc, char** argv) {
     Kesto::RegisterShowcaseScene(runtime.Scenes());
     Kesto::GameOptions game;
     game.firstScene = opt.scene;
-    if (!Kesto::Game::Boot(runtime, game)) {
-        std::fprintf(stderr, "kesto: the game's content cannot be read (see the log above)\n");
+    std::string contentProblem;
+    if (!Kesto::Game::Boot(runtime, game, &contentProblem)) {
+        // The same dialog as a data folder that cannot be used: a player starting from a
+        // desktop sees no terminal.
+        const std::string line = "the game's content cannot be read: " + contentProblem;
+        std::fprintf(stderr, "kesto: %s\n", line.c_str());
+        if (window) Engine::WindowPlatform::ShowError("Kesto cannot start", line);
         return 2;
     }
     if (!opt.scene.empty() && !runtime.Scenes().IsRegistered(opt.scene)) {

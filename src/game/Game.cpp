@@ -40,12 +40,13 @@ void Game::BootOrThrow(Engine::Runtime& runtime, const GameOptions& options) {
     runtime.Scenes().LoadNow(kIntroScene);
 }
 
-bool Game::Boot(Engine::Runtime& runtime, const GameOptions& options) {
+bool Game::Boot(Engine::Runtime& runtime, const GameOptions& options, std::string* problem) {
     try {
         BootOrThrow(runtime, options);
         return true;
     } catch (const Engine::ContentError& e) {
         Engine::Log::Error(std::string("catalogue: ") + e.what());
+        if (problem) *problem = e.what();
         return false;
     }
 }

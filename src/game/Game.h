@@ -25,9 +25,11 @@ public:
     // Every component type level content may name: the engine's (tweens, UI, cameras,
     // drag, physics, paint, effects, renderers) and the game's (paths, pixels, holders, pools).
     static void RegisterComponents(Engine::ComponentRegistry& registry);
-    // Returns false, with the error on the log ("catalogue: <file>: <field>: <problem>"),
-    // when a catalogue or anything it names cannot be read. Nothing is loaded then.
-    static bool Boot(Engine::Runtime& runtime, const GameOptions& options = {});
+    // Returns false, with the error on the log ("catalogue: <file>: <field>: <problem>") and in
+    // `problem` ("<file>: <field>: <problem>") when given, when a catalogue or anything it
+    // needs cannot be read. Nothing is loaded then. A picture or sound it can do without only
+    // warns (a plain colour, silence).
+    static bool Boot(Engine::Runtime& runtime, const GameOptions& options = {}, std::string* problem = nullptr);
     // The same, throwing Engine::ContentError instead.
     static void BootOrThrow(Engine::Runtime& runtime, const GameOptions& options = {});
 };

@@ -50,14 +50,16 @@ public:
         }
     }
     // Exit code, or 128 + signal; -1 when it has not ended within the time.
+    // A limit of 0 looks once without waiting.
     int Wait(std::chrono::seconds limit = std::chrono::seconds(300)) {
         const auto end = std::chrono::steady_clock::now() + limit;
-        while (status_ < 0 && std::chrono::steady_clock::now() < end) {
+        while (status_ < 0) {
             int st = 0;
             if (::waitpid(pid_, &st, WNOHANG) == pid_) {
                 status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
                 break;
             }
+            if (std::chrono::steady_clock::now() >= end) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return status_;

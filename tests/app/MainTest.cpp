@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameProcess.h"
+#include "support/EnvGuard.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"
 
@@ -282,3 +284,89 @@ TEST(MainTest, ExportGalleryPrintsEachPictureItWritesAndRefusesABadFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// An X server of the test's own, for what only a real display shows (a message box).
+class OwnXServer {
+public:
+    OwnXServer() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDERR_FILENO);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~OwnXServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }   // "" when Xvfb could not start
+    // The titles of the windows on the screen, as xwininfo lists them.
+    std::string Windows() const {
+        std::string out;
+        if (FILE* p = ::popen(("xwininfo -root -tree -display " + display_ + " 2>/dev/null").c_str(), "r")) {
+            char buf[4096];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            ::pclose(p);
+        }
+        return out;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace
+
+// Content the game cannot start without shows the dialog a data folder that cannot be used
+// shows, on a real display, and stderr says the same line naming the file and the field.
+TEST(MainTest, UnreadableContentShowsTheCannotStartDialogNamingFileAndField) {
+    OwnXServer x;
+    if (x.Display().empty()) GTEST_SKIP() << "Xvfb cannot start here";
+    Testing::TempDir work;
+    const fs::path content = work.Path() / "content";
+    fs::create_directories(content);
+    Testing::CopyShippedContent(content);
+    const fs::path tools = content / "Catalogue/tools.json";
+    nlohmann::json t = nlohmann::json::parse(FileText(tools));
+    t["tuftGun"]["paintInterval"] = 1e-9;
+    std::ofstream(tools) << t.dump();
+
+    Testing::EnvGuard env;
+    env.Set("DISPLAY", x.Display());
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    env.Set("SDL_VIDEODRIVER", nullptr);
+    env.Set("KESTO_CONTENT_DIR", content.string());
+    Game game(work, Args({"--frames", "600"}, work.Path() / "data"));
+    // The dialog waits for the player; a game that ended instead says why.
+    const auto shown = [&] { return x.Windows().find("\"Kesto cannot start\"") != std::string::npos; };
+    const auto ended = [&] { return game.Wait(std::chrono::seconds(0)) >= 0; };
+    ASSERT_TRUE(WaitFor([&] { return shown() || ended(); })) << x.Windows() << game.Output();
+    const std::string out = game.Output();
+    if (out.find("kesto: no display found") != std::string::npos) GTEST_SKIP() << "no window on this X server: " << out;
+    const std::string line = "kesto: the game's content cannot be read: " + tools.generic_string() +
+                             ": tuftGun.paintInterval: expected a number from 0.02 to 100";
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    // SDL draws its message box with the X server's core fonts; a bare Xvfb has none.
+    if (out.find("kesto: no dialog could be shown") != std::string::npos)
+        GTEST_SKIP() << "this X server cannot show a message box: " << out;
+    EXPECT_TRUE(shown()) << out;
+    EXPECT_FALSE(ended());
+}

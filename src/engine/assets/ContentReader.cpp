@@ -8,8 +8,10 @@
 #include <limits>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <stb_image.h>
 
+#include "engine/assets/ContentLimits.h"
 #include "engine/assets/VorbisDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/core/JsonText.h"
@@ -98,6 +100,8 @@ std::uint16_t U16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 
 // An Ogg Vorbis clip stays encoded; every page is checked first so damage shows now, not mid-song.
 AudioClipPtr ReadVorbisClip(std::vector<unsigned char> bytes, const std::string& shown) {
     if (std::string problem = VorbisDecoder::CheckPages(bytes.data(), bytes.size()); !problem.empty())
+        throw ContentError(shown, "", problem);
+    if (std::string problem = VorbisDecoder::CheckHeaders(bytes.data(), bytes.size()); !problem.empty())
         throw ContentError(shown, "", problem);
     auto encoded = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     auto clip = std::make_shared<AudioClip>();
@@ -320,7 +324,7 @@ MaterialPtr ContentReader::ReadMaterial(const std::string& relative) {
         JsonField floats = root["floats"];
         if (!floats.Raw().is_object()) floats.Fail("expected an object of named numbers");
         for (auto it = doc["floats"].begin(); it != doc["floats"].end(); ++it)
-            mat->SetFloat(it.key(), floats[it.key()].Float());
+            mat->SetFloat(it.key(), floats[it.key()].FloatIn(-ContentLimits::kCanvasUnits, ContentLimits::kCanvasUnits));
     }
     if (root.Has("colors")) {
         JsonField colors = root["colors"];
@@ -334,16 +338,19 @@ MaterialPtr ContentReader::ReadMaterial(const std::string& relative) {
         for (auto it = doc["textures"].begin(); it != doc["textures"].end(); ++it) {
             JsonField t = textures[it.key()];
             const std::string path = t.String();
+            // A picture that cannot be read costs only itself: a plain colour and one warning
+            // (the material is read once a run).
             try {
                 mat->SetTexture(it.key(), ReadTexture(path));
             } catch (const ContentError& e) {
-                t.Fail(std::string("cannot read the picture: ") + e.what());
+                Log::Warning(shown + ": " + t.Path() + ": cannot read the picture \"" + path + "\", shown as a plain colour: " + e.what());
+                mat->SetTexture(it.key(), std::make_shared<Texture>(path, 1, 1, glm::u8vec4{160, 160, 160, 255}));
             }
         }
     }
     mat->transparent = root.Bool("transparent", false);
     mat->doubleSided = root.Bool("doubleSided", false);
-    mat->renderQueue = root.Int("renderQueue", 0);
+    mat->renderQueue = root.IntIn("renderQueue", 0, -ContentLimits::kCount, ContentLimits::kCount);
     materials_[relative] = mat;
     return mat;
 }
@@ -476,6 +483,24 @@ std::vector<float> JsonField::Floats() const {
     return out;
 }
 
+float JsonField::FloatIn(float lo, float hi) const {
+    const float v = Float();
+    if (v < lo || v > hi) Fail(fmt::format("expected a number from {:g} to {:g}", lo, hi));
+    return v;
+}
+
+int JsonField::IntIn(int lo, int hi) const {
+    const int v = Int();
+    if (v < lo || v > hi) Fail(fmt::format("expected a whole number from {} to {}", lo, hi));
+    return v;
+}
+
+glm::vec3 JsonField::Vec3In(float limit) const {
+    if (!value_->is_array() || value_->size() != 3) Fail("expected an array of 3 numbers");
+    return {(*this)[size_t(0)].FloatIn(-limit, limit), (*this)[size_t(1)].FloatIn(-limit, limit),
+            (*this)[size_t(2)].FloatIn(-limit, limit)};
+}
+
 std::string JsonField::String(const std::string& key, const std::string& fallback) const {
     return Has(key) ? (*this)[key].String() : fallback;
 }
@@ -484,6 +509,12 @@ float JsonField::Float(const std::string& key, float fallback) const {
     return Has(key) ? (*this)[key].Float() : fallback;
 }
 bool JsonField::Bool(const std::string& key, bool fallback) const { return Has(key) ? (*this)[key].Bool() : fallback; }
+float JsonField::FloatIn(const std::string& key, float fallback, float lo, float hi) const {
+    return Has(key) ? (*this)[key].FloatIn(lo, hi) : fallback;
+}
+int JsonField::IntIn(const std::string& key, int fallback, int lo, int hi) const {
+    return Has(key) ? (*this)[key].IntIn(lo, hi) : fallback;
+}
 
 void JsonField::Fail(const std::string& problem) const { throw ContentError(file_, path_, problem); }
 

@@ -115,11 +115,18 @@ public:
     glm::vec4 Color() const;      // [r,g,b,a] or [r,g,b] in 0..1
     glm::vec3 Vec3() const;       // [x,y,z]
     std::vector<float> Floats() const;
+    // Numbers the game can use: outside lo..hi (each component of a vector, |v| <= limit)
+    // the read fails naming the range, so a far or huge value stops at the file that holds it.
+    float FloatIn(float lo, float hi) const;
+    int IntIn(int lo, int hi) const;
+    glm::vec3 Vec3In(float limit) const;
     // Optional members with a default.
     std::string String(const std::string& key, const std::string& fallback) const;
     int Int(const std::string& key, int fallback) const;
     float Float(const std::string& key, float fallback) const;
     bool Bool(const std::string& key, bool fallback) const;
+    float FloatIn(const std::string& key, float fallback, float lo, float hi) const;
+    int IntIn(const std::string& key, int fallback, int lo, int hi) const;
 
     [[noreturn]] void Fail(const std::string& problem) const;
 

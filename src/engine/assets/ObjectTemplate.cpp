@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include "engine/assets/ContentLimits.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 
@@ -29,11 +30,14 @@ bool ObjectTemplate::ValidName(const std::string& name) {
 }
 
 ObjectTemplate ObjectTemplate::Parse(const nlohmann::json& json, const std::string& file) {
-    return ParseObject(JsonField(json, file));
+    size_t objects = 0;
+    return ParseObject(JsonField(json, file), objects);
 }
 
-ObjectTemplate ObjectTemplate::ParseObject(const JsonField& f) {
+ObjectTemplate ObjectTemplate::ParseObject(const JsonField& f, size_t& objects) {
     if (!f.Raw().is_object()) f.Fail("expected an object");
+    if (++objects > ContentLimits::kTemplateObjects)
+        f.Fail(fmt::format("more than {} objects in one template", ContentLimits::kTemplateObjects));
     for (auto it = f.Raw().begin(); it != f.Raw().end(); ++it) {
         bool known = false;
         for (const char* m : kMembers) known = known || it.key() == m;
@@ -51,9 +55,9 @@ ObjectTemplate ObjectTemplate::ParseObject(const JsonField& f) {
     if (t.tag.empty()) f["tag"].Fail("expected a non-empty tag");
     t.layer = f.Int("layer", 0);
     if (t.layer < 0 || t.layer > 31) f["layer"].Fail("expected a layer from 0 to 31");
-    if (f.Has("position")) t.position = f["position"].Vec3();
-    if (f.Has("euler")) t.euler = f["euler"].Vec3();
-    if (f.Has("scale")) t.scale = f["scale"].Vec3();
+    if (f.Has("position")) t.position = f["position"].Vec3In(ContentLimits::kDistance);
+    if (f.Has("euler")) t.euler = f["euler"].Vec3In(ContentLimits::kDegrees);
+    if (f.Has("scale")) t.scale = f["scale"].Vec3In(ContentLimits::kScale);
     if (f.Has("components")) {
         JsonField list = f["components"];
         for (size_t i = 0, n = list.Size(); i < n; ++i) {
@@ -66,7 +70,7 @@ ObjectTemplate ObjectTemplate::ParseObject(const JsonField& f) {
     }
     if (f.Has("children")) {
         JsonField list = f["children"];
-        for (size_t i = 0, n = list.Size(); i < n; ++i) t.children.push_back(ParseObject(list[i]));
+        for (size_t i = 0, n = list.Size(); i < n; ++i) t.children.push_back(ParseObject(list[i], objects));
     }
     return t;
 }

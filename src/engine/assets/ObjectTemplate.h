@@ -61,7 +61,7 @@ public:
     static bool ValidName(const std::string& name);
 
 private:
-    static ObjectTemplate ParseObject(const JsonField& field);
+    static ObjectTemplate ParseObject(const JsonField& field, size_t& objects);
     void Fill(SceneObject& object, const ComponentRegistry& registry, ComponentContext& ctx) const;
 
     std::string file_;

@@ -20,6 +20,15 @@ public:
     // truncated or corrupted file is refused before it ever plays.
     static std::string CheckPages(const unsigned char* data, size_t size);
 
+    // Walks the three header packets as the decoder will read them and refuses what it could
+    // not read safely: the identification header alone on the first page, comment lengths
+    // that stay inside their packet, and codebooks whose tables fit in kMaxCodebookValues.
+    // "" when they are sound, otherwise the problem. The constructor runs it too.
+    static std::string CheckHeaders(const unsigned char* data, size_t size);
+    static constexpr std::uint32_t kMaxCodebookValues = 1u << 20;
+    // The Ogg checksum of a whole page (its checksum field counted as zero).
+    static std::uint32_t PageChecksum(const unsigned char* page, size_t size);
+
     // What a clip needs before it plays, from a stream whose pages CheckPages passed, without
     // opening the decoder (its setup is read when the clip is first played): the rate and
     // channels of the identification header, and the length, the last page's granule
@@ -31,7 +40,9 @@ public:
     };
     static Info ReadInfo(const unsigned char* data, size_t size);
 
-    // Opens the stream (throws std::runtime_error naming the problem).
+    // Opens the stream (throws std::runtime_error naming the problem). The decoder works in
+    // memory of its own that this object owns, so a stream it cannot open frees nothing twice
+    // and asks for no more than kMaxSetupBytes.
     explicit VorbisDecoder(EncodedBytes bytes);
     ~VorbisDecoder();
     VorbisDecoder(const VorbisDecoder&) = delete;
@@ -48,8 +59,11 @@ public:
     // Decodes the rest of the stream.
     std::vector<std::int16_t> ReadAll();
 
+    static constexpr size_t kMaxSetupBytes = 64u << 20;
+
 private:
     EncodedBytes bytes_;
+    std::vector<char> memory_;   // everything the decoder allocates
     stb_vorbis* vorbis_ = nullptr;
     int rate_ = 0;
     int channels_ = 0;

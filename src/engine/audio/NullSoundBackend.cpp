@@ -6,16 +6,15 @@
 namespace Engine {
 
 NullSoundBackend::Voice* NullSoundBackend::Find(int voice) {
-    for (auto& v : voices_)
-        if (v.id == voice) return &v;
-    return nullptr;
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? nullptr : &it->second;
 }
 const NullSoundBackend::Voice* NullSoundBackend::Find(int voice) const {
     return const_cast<NullSoundBackend*>(this)->Find(voice);
 }
 
 void NullSoundBackend::Start(int voice, const AudioClipPtr& clip, float gain, float pitch, bool loop) {
-    voices_.push_back({voice, clip ? clip->Seconds() : 0.0, 0.0, std::max(0.01f, pitch), loop, true});
+    voices_[voice] = {clip ? clip->Seconds() : 0.0, 0.0, std::max(0.01f, pitch), loop, true};
     RecentRecord::Append(calls_, Call{"start", voice, clip ? clip->name : std::string(), gain, loop, pitch});
 }
 
@@ -47,13 +46,12 @@ void NullSoundBackend::Stop(int voice) {
 }
 
 void NullSoundBackend::Release(int voice) {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),
-                  voices_.end());
+    voices_.erase(voice);
     RecentRecord::Append(calls_, Call{"release", voice, {}, 0.f, false});
 }
 
 void NullSoundBackend::Advance(float dt) {
-    for (auto& v : voices_)
+    for (auto& [id, v] : voices_)
         if (v.running) v.played += double(dt) * v.pitch;
 }
 

@@ -4,14 +4,15 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 #if !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
-#include "engine/assets/VorbisDecoder.h"
 #include "engine/audio/SoundBackend.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -20,7 +21,6 @@ namespace {
 // A streamed voice keeps this many blocks queued: about 0.7 s at 48 kHz, so a slow frame
 // (a scene load) does not run it dry.
 constexpr int kStreamBlocks = 4;
-constexpr size_t kStreamBlockFrames = 8192;
 
 // While a device is opened, the sound library and the system's audio layer below it print
 // their own lines about every driver they try; on a machine without a sound card that is a
@@ -64,11 +64,8 @@ struct OpenAlSoundBackend::Impl {
     };
     // An Ogg clip decoding as it plays into a ring of queued buffers.
     struct Stream {
-        std::unique_ptr<VorbisDecoder> decoder;
+        std::unique_ptr<VorbisStream> pcm;
         std::array<ALuint, kStreamBlocks> buffers{};
-        bool loop = false;
-        bool ended = false;   // the decoder has nothing more (and does not loop)
-        std::vector<std::int16_t> block;
     };
     struct Voice {
         ALuint source = 0;
@@ -77,7 +74,14 @@ struct OpenAlSoundBackend::Impl {
         std::unique_ptr<Stream> stream;
     };
     std::map<const AudioClip*, Buffer> buffers;
-    std::map<int, Voice> voices;
+    // Clips the decoder could not open: said once, then they play nothing.
+    std::vector<std::weak_ptr<AudioClip>> unplayable;
+    bool Unplayable(const AudioClipPtr& clip) const {
+        for (const auto& w : unplayable)
+            if (w.lock() == clip) return true;
+        return false;
+    }
+    std::unordered_map<int, Voice> voices;   // by voice number: each call finds its voice at once
 
     ALuint BufferFor(const AudioClipPtr& clip) {
         auto it = buffers.find(clip.get());
@@ -105,23 +109,10 @@ struct OpenAlSoundBackend::Impl {
 
     // Decodes one block into buffer; false when the stream has nothing more.
     static bool FillBlock(Stream& s, ALuint buffer) {
-        if (s.ended) return false;
-        const int ch = s.decoder->Channels();
-        s.block.resize(kStreamBlockFrames * size_t(ch));
-        size_t got = s.decoder->Read(s.block.data(), kStreamBlockFrames);
-        while (got < kStreamBlockFrames && s.loop) {
-            s.decoder->Rewind();
-            const size_t more = s.decoder->Read(s.block.data() + got * size_t(ch), kStreamBlockFrames - got);
-            if (more == 0) break;   // an empty stream would loop for ever
-            got += more;
-        }
-        if (got == 0) {
-            s.ended = true;
-            return false;
-        }
-        if (got < kStreamBlockFrames && !s.loop) s.ended = true;
-        alBufferData(buffer, ch == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, s.block.data(),
-                     ALsizei(got * size_t(ch) * sizeof(std::int16_t)), s.decoder->SampleRate());
+        const std::vector<std::int16_t>& block = s.pcm->NextBlock();
+        if (block.empty()) return false;
+        alBufferData(buffer, s.pcm->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, block.data(),
+                     ALsizei(block.size() * sizeof(std::int16_t)), s.pcm->SampleRate());
         return true;
     }
     // Queues every buffer afresh from the decoder's position.
@@ -186,14 +177,15 @@ void OpenAlSoundBackend::Start(int voice, const AudioClipPtr& clip, float gain, 
     if (!clip || (clip->samples.empty() && !clip->vorbis)) return;
     std::unique_ptr<Impl::Stream> stream;
     if (clip->vorbis) {
+        if (impl_->Unplayable(clip)) return;
         stream = std::make_unique<Impl::Stream>();
         try {
-            stream->decoder = std::make_unique<VorbisDecoder>(clip->vorbis);
+            stream->pcm = std::make_unique<VorbisStream>(clip->vorbis, loop);
         } catch (const std::runtime_error& e) {
-            Log::Warning("sound: " + clip->name + ": " + e.what());
+            Log::Warning("sound: " + clip->name + " cannot be played, it stays silent: " + e.what());
+            impl_->unplayable.push_back(clip);
             return;
         }
-        stream->loop = loop;
     }
     ALuint src = 0;
     alGetError();   // start from a clean error state
@@ -240,8 +232,7 @@ void OpenAlSoundBackend::Resume(int voice) {
     Impl::Voice* v = impl_->Find(voice);
     if (!v) return;
     if (v->stopped && v->stream) {
-        v->stream->decoder->Rewind();
-        v->stream->ended = false;
+        v->stream->pcm->Restart();
         Impl::Prime(*v);
     }
     v->stopped = false;
@@ -281,7 +272,7 @@ bool OpenAlSoundBackend::Finished(int voice) const {
     const Impl::Voice* v = impl_->Find(voice);
     if (!v) return true;   // never started (empty clip, no source)
     if (v->stopped) return false;
-    if (v->stream && !v->stream->ended) return false;
+    if (v->stream && !v->stream->pcm->Ended()) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     return state == AL_STOPPED;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/ContentReader.h"
@@ -55,7 +56,6 @@ public:
 
 private:
     struct Voice {
-        int id;
         double length;   // seconds of one pass at pitch 1 (0 for an empty clip)
         double played = 0.0;
         float pitch = 1.f;
@@ -65,7 +65,7 @@ private:
     Voice* Find(int voice);
     const Voice* Find(int voice) const;
 
-    std::vector<Voice> voices_;
+    std::unordered_map<int, Voice> voices_;   // by voice number: each call finds its voice at once
     std::vector<Call> calls_;
 };
 

@@ -139,14 +139,7 @@ void SoundManager::Step(float dt) {
         changed = true;
     }
     if (changed) Refresh();
-    for (size_t i = 0; i < sounds_.size();) {
-        if (sounds_[i].releaseAtSilence && sounds_[i].fade == 0.f) {
-            backend_->Release(sounds_[i].voice);
-            sounds_.erase(sounds_.begin() + long(i));
-        } else {
-            ++i;
-        }
-    }
+    ReleaseWhere([](const Sound& s) { return s.releaseAtSilence && s.fade == 0.f; });
 }
 
 SoundManager::Sound* SoundManager::FindId(const std::string& id) {
@@ -267,15 +260,24 @@ void SoundManager::Refresh() {
 }
 
 void SoundManager::Reap() {
-    for (size_t i = 0; i < sounds_.size();) {
-        Sound& s = sounds_[i];
-        if (!s.options.loop && !s.paused && !s.stopped && !s.heldByTrack && backend_->Finished(s.voice)) {
-            backend_->Release(s.voice);
-            sounds_.erase(sounds_.begin() + long(i));
+    ReleaseWhere([this](const Sound& s) {
+        return !s.options.loop && !s.paused && !s.stopped && !s.heldByTrack && backend_->Finished(s.voice);
+    });
+}
+
+void SoundManager::ReleaseWhere(const std::function<bool(const Sound&)>& done) {
+    // One pass that keeps the others in order: a frame that ends many sounds (a stitch each)
+    // costs the same per sound as one that ends a single sound.
+    auto kept = sounds_.begin();
+    for (auto it = sounds_.begin(); it != sounds_.end(); ++it) {
+        if (done(*it)) {
+            backend_->Release(it->voice);
         } else {
-            ++i;
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
         }
     }
+    sounds_.erase(kept, sounds_.end());
 }
 
 std::vector<SoundManager::SoundInfo> SoundManager::Sounds() const {

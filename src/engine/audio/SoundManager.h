@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -129,6 +130,7 @@ private:
     Sound* FindId(const std::string& id);
     const Sound* FindId(const std::string& id) const;
     void Reap();
+    void ReleaseWhere(const std::function<bool(const Sound&)>& done);   // releases and forgets those sounds
     void Step(float dt);   // fades and ducking
     bool Ducks(const Sound& s) const;
     float NextRandom();    // 0..1

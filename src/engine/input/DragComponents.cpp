@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentLimits.h"
 #include "engine/input/ConstrainToBox.h"
 #include "engine/input/ManualTranslate.h"
 #include "engine/input/MultiFingerUpdate.h"
@@ -11,16 +12,14 @@ namespace Engine {
 
 void RegisterDragComponents(ComponentRegistry& registry) {
     registry.Register<ManualTranslate>("ManualTranslate", [](ManualTranslate& t, const JsonField& e, ComponentContext&) {
-        if (e.Has("planeNormal")) t.planeNormal = e["planeNormal"].Vec3();
-        t.damping = e.Float("damping", t.damping);
-        if (t.damping < 0.f) e["damping"].Fail("must not be negative");
+        if (e.Has("planeNormal")) t.planeNormal = e["planeNormal"].Vec3In(1.f);
+        t.damping = e.FloatIn("damping", t.damping, 0.f, 1000.f);
         t.SetEnabled(e.Bool("enabled", true));
     });
     registry.Register<MultiFingerUpdate>("MultiFingerUpdate", [](MultiFingerUpdate& m, const JsonField& e,
                                                                  ComponentContext& ctx) {
         m.ignoreStartedOverUi = e.Bool("ignoreStartedOverUi", m.ignoreStartedOverUi);
-        m.requiredFingerCount = e.Int("requiredFingerCount", m.requiredFingerCount);
-        if (m.requiredFingerCount < 0) e["requiredFingerCount"].Fail("must not be negative");
+        m.requiredFingerCount = e.IntIn("requiredFingerCount", m.requiredFingerCount, 0, 10);
         // "translate": the object (path from the template's root) whose ManualTranslate is fed;
         // left out: the one on the same object.
         std::optional<JsonField> target;
@@ -39,8 +38,8 @@ void RegisterDragComponents(ComponentRegistry& registry) {
             else if (space == "Parent") c.space = ConstrainToBox::Space::Parent;
             else e["space"].Fail("expected \"World\" or \"Parent\"");
         }
-        if (e.Has("center")) c.center = e["center"].Vec3();
-        if (e.Has("size")) c.size = e["size"].Vec3();
+        if (e.Has("center")) c.center = e["center"].Vec3In(ContentLimits::kDistance);
+        if (e.Has("size")) c.size = e["size"].Vec3In(ContentLimits::kScale);
         c.SetEnabled(e.Bool("enabled", true));
     });
 }

@@ -1,6 +1,7 @@
 #include "engine/paint/PaintComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentLimits.h"
 #include "engine/paint/ColorCounter.h"
 #include "engine/paint/ColorReader.h"
 #include "engine/paint/PaintMask.h"
@@ -15,14 +16,13 @@ namespace {
 
 glm::vec2 Vec2(const JsonField& f) {
     if (f.Size() != 2) f.Fail("expected an array of 2 numbers");
-    return {f[size_t(0)].Float(), f[size_t(1)].Float()};
+    return {f[size_t(0)].FloatIn(-ContentLimits::kDistance, ContentLimits::kDistance),
+            f[size_t(1)].FloatIn(-ContentLimits::kDistance, ContentLimits::kDistance)};
 }
 
 float NonNegative(const JsonField& e, const std::string& key, float fallback) {
     if (!e.Has(key)) return fallback;
-    float v = e[key].Float();
-    if (v < 0.f) e[key].Fail("expected a number of at least 0");
-    return v;
+    return e[key].FloatIn(0.f, ContentLimits::kDistance);
 }
 
 float Unit(const JsonField& e, const std::string& key, float fallback) {

@@ -1,6 +1,7 @@
 #include "engine/platform/WindowPlatform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -27,7 +28,8 @@ void WindowPlatform::ShowError(const std::string& title, const std::string& mess
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (offscreen || ((!display || !*display) && (!wayland || !*wayland))) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "kesto: no dialog could be shown (%s)\n", SDL_GetError());
 }
 
 WindowPlatform::WindowPlatform(Runtime& runtime, const WindowOptions& options) : runtime_(runtime), options_(options) {}

@@ -1,6 +1,7 @@
 #include "engine/render/RenderContent.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentLimits.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,7 +11,7 @@ namespace Engine {
 namespace {
 
 float Positive(const JsonField& e, const char* key, float fallback) {
-    const float v = e.Float(key, fallback);
+    const float v = e.FloatIn(key, fallback, 0.f, ContentLimits::kScale);
     if (!(v > 0.f)) e[key].Fail("must be positive");
     return v;
 }
@@ -27,10 +28,10 @@ MeshPtr ReadMesh(const JsonField& m) {
     if (shape == "quad") return Primitives::Quad(Positive(m, "width", 1.f), Positive(m, "height", 1.f));
     if (shape == "plane") return Primitives::Plane(Positive(m, "width", 1.f), Positive(m, "depth", 1.f));
     if (shape == "box" || shape == "roundedBox") {
-        const glm::vec3 size = m.Has("size") ? m["size"].Vec3() : glm::vec3(1.f);
+        const glm::vec3 size = m.Has("size") ? m["size"].Vec3In(ContentLimits::kScale) : glm::vec3(1.f);
         if (size.x <= 0.f || size.y <= 0.f || size.z <= 0.f) m["size"].Fail("every side must be positive");
         if (shape == "box") return Primitives::Box(size);
-        return Primitives::RoundedBox(size, m.Float("radius", 0.1f), Segments(m, "segments", 4) );
+        return Primitives::RoundedBox(size, m.FloatIn("radius", 0.1f, 0.f, ContentLimits::kScale), Segments(m, "segments", 4) );
     }
     if (shape == "cylinder")
         return Primitives::Cylinder(Positive(m, "radius", 0.5f), Positive(m, "height", 1.f), Segments(m, "segments", 24));
@@ -61,7 +62,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
     registry.Register<LineRenderer>("LineRenderer", [](LineRenderer& l, const JsonField& e, ComponentContext& ctx) {
         const JsonField points = e["points"];
-        for (size_t i = 0; i < points.Size(); ++i) l.points.push_back(points[i].Vec3());
+        for (size_t i = 0; i < points.Size(); ++i) l.points.push_back(points[i].Vec3In(ContentLimits::kDistance));
         l.width = Positive(e, "width", l.width);
         l.worldSpace = e.Bool("worldSpace", l.worldSpace);
         l.loop = e.Bool("loop", l.loop);
@@ -73,8 +74,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     });
     registry.Register<DirectionalLight>("DirectionalLight", [](DirectionalLight& d, const JsonField& e, ComponentContext&) {
         if (e.Has("color")) d.color = glm::vec3(e["color"].Color());
-        d.intensity = e.Float("intensity", d.intensity);
-        if (d.intensity < 0.f) e["intensity"].Fail("must not be negative");
+        d.intensity = e.FloatIn("intensity", d.intensity, 0.f, 100.f);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentLimits.h"
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
@@ -70,7 +71,18 @@ Ease ReadEase(const JsonField& entry, Ease fallback) {
 float ReadDuration(const JsonField& entry, const char* key, float fallback) {
     float d = entry.Float(key, fallback);
     if (d < 0.f) entry[key].Fail("must not be negative");
+    if (d > ContentLimits::kSeconds) entry[key].FloatIn(0.f, ContentLimits::kSeconds);
     return d;
+}
+
+// How far a vector of an animation of this kind may reach.
+float Reach(TweenAnimationKind kind) {
+    switch (kind) {
+    case TweenAnimationKind::LocalMove: return ContentLimits::kDistance;
+    case TweenAnimationKind::LocalRotate: return ContentLimits::kDegrees;
+    case TweenAnimationKind::Scale: break;
+    }
+    return ContentLimits::kScale;
 }
 
 }  // namespace
@@ -80,7 +92,9 @@ void RegisterTweenComponents(ComponentRegistry& registry) {
         if (e.Has("waypoints")) {
             JsonField w = e["waypoints"];
             p.waypoints.clear();
-            for (size_t i = 0; i < w.Size(); ++i) p.waypoints.push_back(w[i].Vec3());
+            if (w.Size() > ContentLimits::kWaypoints)
+                w.Fail("more than " + std::to_string(ContentLimits::kWaypoints) + " waypoints in one path");
+            for (size_t i = 0; i < w.Size(); ++i) p.waypoints.push_back(w[i].Vec3In(ContentLimits::kDistance));
         }
         p.duration = ReadDuration(e, "duration", p.duration);
         p.ease = ReadEase(e, p.ease);
@@ -101,13 +115,13 @@ void RegisterTweenComponents(ComponentRegistry& registry) {
             else e["kind"].Fail("expected \"Scale\", \"LocalMove\" or \"LocalRotate\"");
         }
         a.useFrom = e.Has("from");
-        if (a.useFrom) a.from = e["from"].Vec3();
-        if (e.Has("to")) a.to = e["to"].Vec3();
+        if (a.useFrom) a.from = e["from"].Vec3In(Reach(a.kind));
+        if (e.Has("to")) a.to = e["to"].Vec3In(Reach(a.kind));
         a.duration = ReadDuration(e, "duration", a.duration);
         a.delay = ReadDuration(e, "delay", a.delay);
         a.ease = ReadEase(e, a.ease);
         a.loops = e.Int("loops", a.loops);
-        if (a.loops == 0 || a.loops < -1) e["loops"].Fail("expected a count of 1 or more, or -1 for forever");
+        if (a.loops == 0 || a.loops < -1 || a.loops > ContentLimits::kCount) e["loops"].Fail("expected a count from 1 to " + std::to_string(ContentLimits::kCount) + ", or -1 for forever");
         if (e.Has("loopType")) {
             std::string type = e["loopType"].String();
             if (type == "Restart") a.loopType = LoopType::Restart;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentLimits.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/LayoutRect.h"
@@ -16,7 +17,8 @@ namespace {
 
 glm::vec2 Vec2(const JsonField& f) {
     if (f.Size() != 2) f.Fail("expected [x, y]");
-    return {f[0].Float(), f[1].Float()};
+    return {f[0].FloatIn(-ContentLimits::kCanvasUnits, ContentLimits::kCanvasUnits),
+            f[1].FloatIn(-ContentLimits::kCanvasUnits, ContentLimits::kCanvasUnits)};
 }
 
 glm::vec2 Vec2(const JsonField& e, const char* key, glm::vec2 fallback) { return e.Has(key) ? Vec2(e[key]) : fallback; }
@@ -50,7 +52,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         c.SetMode(Choice(e, "mode", c.GetMode(),
                          {{"ScreenOverlay", UiCanvas::Mode::ScreenOverlay}, {"World", UiCanvas::Mode::World}},
                          "expected \"ScreenOverlay\" or \"World\""));
-        c.SetOrder(e.Int("order", c.Order()));
+        c.SetOrder(e.IntIn("order", c.Order(), -ContentLimits::kCount, ContentLimits::kCount));
     });
     registry.Register<UiImage>("UiImage", [](UiImage& img, const JsonField& e, ComponentContext& ctx) {
         ReadGraphic(img, e);
@@ -63,12 +65,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                                   {"Vertical", UiImage::FillMethod::Vertical},
                                   {"Radial360", UiImage::FillMethod::Radial360}},
                                  "expected \"Horizontal\", \"Vertical\" or \"Radial360\""));
-        img.SetFillAmount(e.Float("fillAmount", img.FillAmount()));
+        img.SetFillAmount(e.FloatIn("fillAmount", img.FillAmount(), 0.f, 1.f));
     });
     registry.Register<TextLabel>("TextLabel", [](TextLabel& t, const JsonField& e, ComponentContext&) {
         ReadGraphic(t, e);
         t.SetText(e.String("text", t.Text()));
-        t.SetFontSize(e.Float("fontSize", t.FontSize()));
+        t.SetFontSize(e.FloatIn("fontSize", t.FontSize(), 1.f, 1000.f));
         t.SetBold(e.Bool("bold", t.Bold()));
         t.SetWrap(e.Bool("wrap", t.Wrap()));
         const auto h = Choice(e, "alignH", t.HorizontalAlignment(),
@@ -88,7 +90,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                                "expected \"None\" or \"ColorTint\""));
     });
     registry.Register<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const JsonField& e, ComponentContext&) {
-        g.SetAlpha(e.Float("alpha", g.Alpha()));
+        g.SetAlpha(e.FloatIn("alpha", g.Alpha(), 0.f, 1.f));
         g.SetInteractable(e.Bool("interactable", g.Interactable()));
         g.SetBlocksTouches(e.Bool("blocksTouches", g.BlocksTouches()));
     });
@@ -96,7 +98,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         s.SetVertical(e.Bool("vertical", s.Vertical()));
         s.SetHorizontal(e.Bool("horizontal", s.Horizontal()));
         s.SetInertia(e.Bool("inertia", s.Inertia()));
-        s.SetDecelerationRate(e.Float("decelerationRate", s.DecelerationRate()));
+        s.SetDecelerationRate(e.FloatIn("decelerationRate", s.DecelerationRate(), 0.f, 1.f));
         if (e.Has("content")) {
             JsonField field = e["content"];
             ScrollView* sp = &s;
@@ -111,7 +113,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<GridLayout>("GridLayout", [](GridLayout& g, const JsonField& e, ComponentContext&) {
         g.SetCellSize(Vec2(e, "cellSize", g.CellSize()));
         g.SetSpacing(Vec2(e, "spacing", g.Spacing()));
-        g.SetColumns(e.Int("columns", g.Columns()));
+        g.SetColumns(e.IntIn("columns", g.Columns(), 1, ContentLimits::kCount));
     });
 }
 

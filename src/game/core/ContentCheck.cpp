@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -49,10 +50,14 @@ public:
     }
 
     // Runs one read; a ContentError becomes one problem line.
+    // A picture or clip the game would do without (it warns and plays on) is a problem here too.
     void Read(const std::function<void()>& read) {
         ++report.filesRead;
+        Engine::LogCapture warnings;
         try {
             read();
+            for (const Engine::LogLine& line : warnings.Lines())
+                if (line.level == Engine::LogLevel::Warning) report.problems.push_back(line.text);
         } catch (const Engine::ContentError& e) {
             report.problems.push_back(e.what());
         } catch (const std::exception& e) {
@@ -60,12 +65,14 @@ public:
         }
     }
 
-    // Reads, type-checks and builds a template; colorCount < 0 skips the colour check.
-    void Template(const std::string& address, int colorCount) {
+    // Reads, type-checks and builds a template; colorCount < 0 skips the colour check, a
+    // paintInterval of 0 the yarn the gun would lay along its paths.
+    void Template(const std::string& address, int colorCount, float paintInterval = 0.f) {
         Read([&] {
             auto tpl = loader_.TemplateNow(address);
             Engine::SceneObject* root = tpl->Instantiate(runtime_.Scenes(), holder_, loader_.Registry(), content_.get());
             if (colorCount >= 0) CheckColorIndices(*root, colorCount, Engine::AssetLoader::FileOf(address));
+            CheckYarnLength(*root, paintInterval, Engine::AssetLoader::FileOf(address));
             root->Destroy();
         });
     }
@@ -78,6 +85,7 @@ public:
             Config::PenLikeDraggableConfig pen;
             Config::TuftGunConfig gun;
             GameContent::ReadTools(*content_, pen, gun);
+            paintInterval_ = gun.PaintInterval();
         });
         Read([&] { GameContent::ReadSettings(*content_); });
     }
@@ -124,7 +132,7 @@ public:
                     continue;   // the catalogue's own check reported the format
                 }
                 done.insert(Engine::AssetLoader::FileOf(address));
-                Template(address, colors);
+                Template(address, colors, name == std::string("Tuft_Paths") ? paintInterval_ : 0.f);
             }
             for (const auto& file : FilesIn(content_->Root(), "Levels/" + folder)) {
                 if (done.count(file)) continue;
@@ -138,6 +146,7 @@ public:
     ContentCheck::Report report;
 
 private:
+    float paintInterval_ = 0.f;   // the gun's, once the tools were read
     Engine::Runtime runtime_;
     Engine::AssetLoader& loader_;
     std::shared_ptr<Engine::ContentReader> content_;

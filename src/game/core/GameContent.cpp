@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include "engine/core/PlainFormat.h"
+#include "engine/assets/ContentLimits.h"
+#include "engine/core/Log.h"
+#include "game/tools/TuftRules.h"
 #include "engine/platform/WebOpener.h"
 #include "game/tools/GeneralPool.h"
 
@@ -15,16 +18,23 @@ using namespace MasterData;
 
 namespace {
 
+// The most gold one price or one reward may name: a balance counts in 32 bits.
+constexpr int kMostGold = 1000000;
+
 std::string Shown(const ContentReader& reader, const std::string& file) {
     return (reader.Root() / file).generic_string();
 }
 
+// A picture that cannot be read costs only itself: one warning naming the field, and a plain
+// grey square in its place, so every level still plays.
 Engine::TexturePtr Picture(ContentReader& reader, const JsonField& f) {
     const std::string path = f.String();
     try {
         return reader.ReadTexture(path);
     } catch (const ContentError& e) {
-        f.Fail("cannot read the picture \"" + path + "\": " + e.what());
+        Engine::Log::Warning(f.File() + ": " + f.Path() + ": cannot read the picture \"" + path + "\", shown as a plain colour: " +
+                             e.what());
+        return std::make_shared<Engine::Texture>(path, 1, 1, glm::u8vec4{160, 160, 160, 255});
     }
 }
 
@@ -66,13 +76,12 @@ RewardItem ReadReward(ContentReader& reader, const JsonField& f, bool typed) {
         auto cond = ParseConditionType(c.String());
         if (!cond) c.Fail("unknown condition type \"" + c.String() + "\" (GOLD, LEVEL, RETENTION)");
         r.ConditionType(*cond);
-        r.Condition(f["condition"].Int());
+        r.Condition(f["condition"].IntIn(0, kMostGold));
         r.ConditionDescriptionFormat(f.String("conditionDescriptionFormat", ""));
         if (std::string problem = Engine::PlainFormat::Check(r.ConditionDescriptionFormat(), 1); !problem.empty())
             f["conditionDescriptionFormat"].Fail(problem);
     }
-    r.amountToGive = f.Int("amountToGive", 0);
-    if (r.amountToGive < 0) f["amountToGive"].Fail("must not be negative");
+    r.amountToGive = f.IntIn("amountToGive", 0, 0, kMostGold);
     r.thumbnail = OptionalPicture(reader, f, "thumbnail");
     return r;
 }
@@ -102,8 +111,8 @@ std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& re
         const std::vector<std::string> folders{"Levels/" + d.folder};
         d.rugMaterial = MaterialOf(reader, l["rugMaterial"], folders);
         d.skipPixelsHolders = l.Bool("skipPixelsHolders", true);
-        d.projectorRadius = l.Float("projectorRadius", 4.5f);
-        d.projectorOpacity = l.Float("projectorOpacity", 0.6f);
+        d.projectorRadius = l.FloatIn("projectorRadius", 4.5f, 0.01f, Engine::ContentLimits::kDistance);
+        d.projectorOpacity = l.FloatIn("projectorOpacity", 0.6f, 0.f, 1.f);
         d.outlineTex = Picture(reader, l["outlineTex"]);
         d.cutoutTex = Picture(reader, l["cutoutTex"]);
         d.perfectCutoutTexture = OptionalPicture(reader, l, "perfectCutoutTexture");
@@ -137,10 +146,12 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
         SoundSetting& setting = (*out).*(field.member);
         JsonField clip = s["clip"];
         const std::string path = clip.String();
+        // A sound that cannot be read costs only itself: one warning, and it plays nothing.
         try {
             setting.clip = reader.ReadClip(path);
         } catch (const ContentError& e) {
-            clip.Fail("cannot read the clip \"" + path + "\": " + e.what());
+            Engine::Log::Warning(clip.File() + ": " + clip.Path() + ": cannot read the clip \"" + path + "\", it stays silent: " +
+                                 e.what());
         }
         const std::string track = s.String("track", "master");
         if (track == "master") setting.playOptions.track = Engine::SoundTrack::Master;
@@ -150,11 +161,9 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
         if (setting.playOptions.volume < 0.f || setting.playOptions.volume > 1.f) s["volume"].Fail("expected 0..1");
         setting.playOptions.loop = s.Bool("loop", false);
         setting.playOptions.id = s.String("id", "");
-        setting.playOptions.pitch = s.Float("pitch", 1.f);
-        if (setting.playOptions.pitch <= 0.f) s["pitch"].Fail("must be positive");
+        setting.playOptions.pitch = s.FloatIn("pitch", 1.f, 0.1f, 10.f);
         setting.playOptions.ducksMusic = s.Bool("ducksMusic", false);
-        setting.playOptions.fadeIn = s.Float("fadeIn", 0.f);
-        if (setting.playOptions.fadeIn < 0.f) s["fadeIn"].Fail("must not be negative");
+        setting.playOptions.fadeIn = s.FloatIn("fadeIn", 0.f, 0.f, Engine::ContentLimits::kSeconds);
         if (s.Has("variation")) {
             JsonField v = s["variation"];
             setting.variation.semitones = v.Float("semitones", 0.f);
@@ -175,18 +184,18 @@ void GameContent::ReadTools(ContentReader& reader, Config::PenLikeDraggableConfi
     JsonField root(doc, Shown(reader, file));
     auto readPen = [](const JsonField& f, Config::PenLikeDraggableConfig& c) {
         if (!f.Raw().is_object()) f.Fail("expected an object");
-        c.stableThreshold = f.Float("stableThreshold", c.stableThreshold);
-        c.delayFrames = f.Int("delayFrames", c.delayFrames);
-        c.dropAnimLength = f.Float("dropAnimLength", c.dropAnimLength);
-        c.releaseAnimLength = f.Float("releaseAnimLength", c.releaseAnimLength);
+        c.stableThreshold = f.FloatIn("stableThreshold", c.stableThreshold, 0.f, Engine::ContentLimits::kDistance);
+        c.delayFrames = f.IntIn("delayFrames", c.delayFrames, 0, 600);
+        c.dropAnimLength = f.FloatIn("dropAnimLength", c.dropAnimLength, 0.f, 10.f);
+        c.releaseAnimLength = f.FloatIn("releaseAnimLength", c.releaseAnimLength, 0.f, 10.f);
     };
     if (root.Has("penLikeDraggable")) readPen(root["penLikeDraggable"], pen);
     JsonField g = root["tuftGun"];
     readPen(g, gun);
     // The gun punches every paintInterval along its way: 0 would never stop punching.
-    gun.paintInterval = g["paintInterval"].Float();
-    if (!(gun.paintInterval > 0.f)) g["paintInterval"].Fail("must be greater than 0");
-    if (g.Has("pixelScale")) gun.pixelScale = g["pixelScale"].Vec3();
+    // (and a tiny one lays a level's yarn in a stitch): a level holds at most kMaxYarnPixels.
+    gun.paintInterval = g["paintInterval"].FloatIn(Tools::kMinPaintInterval, Engine::ContentLimits::kDistance);
+    if (g.Has("pixelScale")) gun.pixelScale = g["pixelScale"].Vec3In(Engine::ContentLimits::kScale);
     if (gun.pixelScale.x == 0.f || gun.pixelScale.y == 0.f || gun.pixelScale.z == 0.f)
         g["pixelScale"].Fail("must not be zero along any axis");
     gun.pixelMaterial = MaterialOf(reader, g["pixelMaterial"], {});

@@ -199,4 +199,10 @@ Engine::Task<Engine::SceneObject*> LevelManager::LoadLevelAsset(std::string asse
     co_return copy;
 }
 
+std::string LevelManager::LevelAssetFile(const std::string& assetName) const {
+    GameDirector* director = GameDirector::Instance();
+    if (!director) return assetName;
+    return Engine::AssetLoader::FileOf(director->LevelDetailMasterData()->AssetPath(levelDetail.FolderName(), assetName));
+}
+
 }  // namespace Kesto

@@ -62,6 +62,8 @@ public:
     static constexpr const char* kUnreadableLevelText = "This rug's pattern could not be loaded. Back to the shop!";
     // Loads "<folder>/<assetName>" of the current level and instantiates it into the scene.
     Engine::Task<Engine::SceneObject*> LoadLevelAsset(std::string assetName);
+    // The content file LoadLevelAsset reads for that name, as its errors name it.
+    std::string LevelAssetFile(const std::string& assetName) const;
 
 protected:
     void OnStart() override;

@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentLimits.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/tween/TweenComponents.h"
+#include <glm/geometric.hpp>
 #include "game/tools/GeneralPool.h"
 #include "game/tools/PixelMatrixGenerator.h"
 #include "game/tools/PixelsHolder.h"
@@ -56,17 +59,16 @@ void RegisterContentComponents(Engine::ComponentRegistry& registry) {
                                                                               Engine::ComponentContext& ctx) {
         g.layerMask = Engine::LayerMask{std::uint32_t(e.Int("layerMask", -1))};
         if (e.Has("pixelMaterial")) g.pixelMaterial = ctx.Material(e["pixelMaterial"]);
-        g.columns = e.Int("columns", 0);
-        g.rows = e.Int("rows", 0);
-        if (g.columns < 0) e["columns"].Fail("cannot be negative");
-        if (g.rows < 0) e["rows"].Fail("cannot be negative");
+        // Every cell is an object: a side of a few hundred is already a level's worth of yarn.
+        g.columns = e.IntIn("columns", 0, 0, 1000);
+        g.rows = e.IntIn("rows", 0, 0, 1000);
         if (e.Has("interval")) {
             auto v = e["interval"].Floats();
             if (v.size() != 2) e["interval"].Fail("expected [x, y]");
+            for (size_t i = 0; i < 2; ++i) e["interval"][i].FloatIn(-Engine::ContentLimits::kDistance, Engine::ContentLimits::kDistance);
             g.interval = {v[0], v[1]};
         }
-        g.distanceThreshold = e.Float("distanceThreshold", g.distanceThreshold);
-        if (g.distanceThreshold < 0.f) e["distanceThreshold"].Fail("cannot be negative");
+        g.distanceThreshold = e.FloatIn("distanceThreshold", g.distanceThreshold, 0.f, Engine::ContentLimits::kDistance);
     });
     registry.Register<Tools::TuftingPath>("TuftingPath", [](Tools::TuftingPath& t, const Engine::JsonField& e, Engine::ComponentContext&) {
         t.ColorIndex = ReadColorIndex(e);
@@ -82,6 +84,25 @@ void CheckColorIndices(const Engine::SceneObject& root, int colorCount, const st
     };
     for (auto* t : root.GetComponentsInChildren<Tools::TuftingPath>()) check(*t, t->ColorIndex, "TuftingPath");
     for (auto* h : root.GetComponentsInChildren<Tools::PixelsHolder>()) check(*h, h->colorIndex, "PixelsHolder");
+}
+
+void CheckYarnLength(const Engine::SceneObject& root, float paintInterval, const std::string& file) {
+    if (!(paintInterval > 0.f)) return;
+    double pixels = 0.0;
+    for (const Engine::TweenPath* path : root.GetComponentsInChildren<Engine::TweenPath>(true)) {
+        glm::vec3 at = path->Object().transform.Position();
+        double length = 0.0;
+        for (const glm::vec3& next : path->Waypoints()) {
+            length += double(glm::distance(at, next));
+            at = next;
+        }
+        pixels += length / double(paintInterval);
+        if (pixels > double(Tools::kMaxYarnPixels))
+            throw Engine::ContentError(file, PathOf(path->Object(), root) + ".TweenPath.waypoints",
+                                       fmt::format("the paths up to here lay {:.0f} yarn pixels (one every {:g}), more than "
+                                                   "the {} a level can hold",
+                                                   pixels, paintInterval, Tools::kMaxYarnPixels));
+    }
 }
 
 }  // namespace Kesto

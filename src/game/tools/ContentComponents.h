@@ -16,4 +16,9 @@ void RegisterContentComponents(Engine::ComponentRegistry& registry);
 // colorCount yarns. Throws Engine::ContentError naming file and the object's path otherwise.
 void CheckColorIndices(const Engine::SceneObject& root, int colorCount, const std::string& file);
 
+// The yarn the gun lays along every path under root, one pixel every paintInterval, must stay
+// within Tools::kMaxYarnPixels. Throws Engine::ContentError naming file and the path that
+// goes past it otherwise.
+void CheckYarnLength(const Engine::SceneObject& root, float paintInterval, const std::string& file);
+
 }  // namespace Kesto

@@ -18,6 +18,7 @@
 #include "game/level/LevelManager.h"
 #include "game/services/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
+#include "game/tools/ContentComponents.h"
 #include "game/tools/GeneralPool.h"
 #include "game/tools/TuftRules.h"
 #include "game/tools/TuftingPath.h"
@@ -92,6 +93,9 @@ Engine::Task<> TuftGunTracer::InitializeWith(std::vector<glm::vec4> levelColors,
     }
 
     co_await DraggablePathTracer::Initialize();
+    if (pathsHolder)
+        if (LevelManager* level = LevelManager::Instance())
+            CheckYarnLength(pathsHolder->Object(), cfg->PaintInterval(), level->LevelAssetFile(assetName));
     co_await ReadPixelsHolders();
     onFinishCallback = std::move(onFinish);
     onChangeYarnCallback = std::move(onChangeYarn);

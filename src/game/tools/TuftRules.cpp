@@ -1,5 +1,6 @@
 #include "game/tools/TuftRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -9,9 +10,10 @@ namespace Kesto::Tools {
 std::vector<glm::vec3> PunchPoints(glm::vec3 from, glm::vec3 to, float interval) {
     std::vector<glm::vec3> points;
     if (!(interval > 0.f) || !std::isfinite(interval)) return points;
-    float d = glm::distance(from, to);
-    if (!(d >= interval)) return points;
-    int n = int(std::floor(d / interval)) + 1;
+    const float d = glm::distance(from, to);
+    if (!(d >= interval) || !std::isfinite(d)) return points;
+    // Counted in double: a far point would overflow an int.
+    const int n = int(std::min(std::floor(double(d) / double(interval)) + 1.0, double(kMaxYarnPixels)));
     points.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         if (n == 1) {

@@ -11,11 +11,17 @@ namespace Kesto::Tools {
 // so that neighbouring pieces just overlap.
 inline constexpr glm::vec2 kYarnPieceSize{0.22f, 0.12f};
 
+// The work a level may ask of the gun: stitches at least kMinPaintInterval apart and at most
+// kMaxYarnPixels of them along all its paths (the longest shipped level lays about 1,400).
+inline constexpr float kMinPaintInterval = 0.02f;
+inline constexpr int kMaxYarnPixels = 20000;
+
 // The points where the gun punches yarn after travelling from `from` (where it was when the
 // last points were laid, or where it was lowered) to `to`, one every `interval` world units:
 // none while the distance is below the interval (the caller keeps `from` so the distance
 // accumulates), otherwise n = floor(d / interval) + 1 points from `from` up to, not including,
-// `to`. A non-positive or non-finite interval punches nothing.
+// `to`, and never more than kMaxYarnPixels (they spread out then). A non-positive or
+// non-finite interval, or a non-finite distance, punches nothing.
 std::vector<glm::vec3> PunchPoints(glm::vec3 from, glm::vec3 to, float interval);
 
 // True when a last punch point exists; (0, 0, 0) stands for "none yet".

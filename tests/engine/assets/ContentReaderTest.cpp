@@ -102,6 +102,13 @@ TEST_F(ContentReaderTest, JsonErrorsNameTheFileAndTheField) {
         {[&] { top["b"].Bool(); }, "b", "true or false"},
         {[&] { top["big"].Float(); }, "big", "finite"},
         {[&] { top["n"].Size(); }, "n", "array"},
+        {[&] { top["n"].FloatIn(0.f, 1.f); }, "n", "expected a number from 0 to 1"},
+        {[&] { top["s"].IntIn(-2, 2); }, "s", "expected a whole number from -2 to 2"},
+        {[&] { top["n"].IntIn(0, 5); }, "n", "whole number"},
+        {[&] { top["levels"][0]["colors"][1].Vec3In(1.f); }, "levels[0].colors[1][0]", "from -1 to 1"},
+        {[&] { top["levels"][0]["colors"][0].Vec3In(1.f); }, "levels[0].colors[0]", "3 numbers"},
+        {[&] { top.FloatIn("big", 0.f, 0.f, 1.f); }, "big", "finite"},
+        {[&] { top.IntIn("s", 0, 4, 9); }, "s", "from 4 to 9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -118,6 +125,10 @@ TEST_F(ContentReaderTest, JsonErrorsNameTheFileAndTheField) {
     EXPECT_EQ(top["levels"][0]["colors"][0].Color(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(top.Int("absent", 7), 7);
     EXPECT_FLOAT_EQ(top.Float("n", 0.f), 1.5f);
+    EXPECT_FLOAT_EQ(top["n"].FloatIn(1.5f, 1.5f), 1.5f);   // the ends are in range
+    EXPECT_EQ(top["s"].IntIn(3, 3), 3);
+    EXPECT_EQ(top.IntIn("absent", 42, 0, 1), 42);          // a default is the author's, not checked
+    EXPECT_FLOAT_EQ(top.FloatIn("n", 0.f, 0.f, 2.f), 1.5f);
     try {
         reader.ReadJson("broken.json");
         ADD_FAILURE() << "no error";
@@ -296,14 +307,22 @@ TEST_F(ContentReaderTest, MaterialFilesReadPropertiesAndNamePictureErrors) {
     EXPECT_EQ(m->renderQueue, 3000);
     EXPECT_EQ(reader.ReadMaterial("Levels/L01/Rug.mat.json"), m);
     EXPECT_EQ(reader.FindMaterial("Shared", {"Levels/L01"})->Shader(), "lit");
-    try {
-        reader.FindMaterial("Bad");
-        ADD_FAILURE() << "no error";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.Field(), "textures._BaseMap");
-        EXPECT_NE(std::string(e.what()).find("none.png"), std::string::npos) << e.what();
+    // A picture the material cannot read costs only that picture: a plain colour and one
+    // warning naming the file and the field, once however often the material is asked for.
+    {
+        LogCapture log;
+        auto bad = reader.FindMaterial("Bad");
+        ASSERT_TRUE(bad->GetTexture("_BaseMap"));
+        EXPECT_EQ(bad->GetTexture("_BaseMap")->Width(), 1);
+        EXPECT_EQ(reader.FindMaterial("Bad"), bad);
+        EXPECT_EQ(reader.ReadMaterial("Materials/Bad.mat.json"), bad);
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart((root / "Materials/Bad.mat.json").generic_string() +
+                                     ": textures._BaseMap: cannot read the picture \"Levels/L01/none.png\", shown as a plain colour"));
     }
     EXPECT_THROW(reader.FindMaterial("Nowhere", {"Levels/L01"}), ContentError);
+    WriteFile(root / "Materials/Far.mat.json", R"({"renderQueue": 1e9})");
+    EXPECT_THROW(reader.FindMaterial("Far"), ContentError);
 }
 
 // Each damaged file is one ContentError naming the file (and the field where there is one):

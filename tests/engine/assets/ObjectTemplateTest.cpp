@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/assets/ContentLimits.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "support/SceneHarness.h"
 
@@ -112,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{R"({"name": "A", "position": [1, 2]})", "position"},
                       BadCase{R"({"name": "A", "scale": [1, "x", 1]})", "scale[1]"},
                       BadCase{R"({"name": "A", "layer": 40})", "layer"},
+                      BadCase{R"({"name": "A", "children": [{"name": "B", "position": [1.8e19, 0, 0]}]})",
+                              "children[0].position[0]"},
+                      BadCase{R"({"name": "A", "position": [0, -101, 0]})", "position[1]"},
+                      BadCase{R"({"name": "A", "scale": [1, 1, 1e9]})", "scale[2]"},
+                      BadCase{R"({"name": "A", "euler": [0, 1e12, 0]})", "euler[1]"},
                       BadCase{R"({"name": "A", "colour": [1, 0, 0]})", "colour"},
                       BadCase{R"({"name": "A", "components": [{"speed": 1}]})", "components[0].type"},
                       BadCase{R"({"name": "A", "components": [{"type": "Wobbler"}]})", "components[0].type"},
@@ -126,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* c = info.param.field; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+TEST(ObjectTemplateTest, ATemplateOfMoreObjectsThanALevelHoldsIsRefused) {
+    nlohmann::json children = nlohmann::json::array();
+    for (size_t i = 0; i + 1 < ContentLimits::kTemplateObjects; ++i) children.push_back({{"name", "P"}});
+    nlohmann::json doc = {{"name", "A"}, {"children", children}};
+    EXPECT_EQ(ObjectTemplate::Parse(doc, "Levels/L02/Many.json").children.size(), ContentLimits::kTemplateObjects - 1);
+    doc["children"].push_back({{"name", "One_too_many"}});
+    try {
+        ObjectTemplate::Parse(doc, "Levels/L02/Many.json");
+        FAIL() << "accepted";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.Field(), "children[" + std::to_string(ContentLimits::kTemplateObjects - 1) + "]");
+        EXPECT_NE(std::string(e.what()).find("objects in one template"), std::string::npos) << e.what();
+    }
+}
 
 TEST(ObjectTemplateTest, FailedInstantiationWakesNothing) {
     Testing::SceneHarness h;

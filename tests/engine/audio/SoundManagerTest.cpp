@@ -121,6 +121,25 @@ TEST_F(SoundManagerTest, OneShotsAreReleasedAfterTheirLengthLoopsAndPausedOnesSt
     EXPECT_EQ(sound.Play(nullptr, {}), 0);
 }
 
+// A frame in which many one-shots end (a stitch each) releases every one of them and keeps
+// the others, in the order they started.
+TEST_F(SoundManagerTest, ManyOneShotsEndingTogetherAreAllReleasedAndTheRestKeepTheirOrder) {
+    auto stitch = Clip("stitch", 0.05);
+    sound.Play(Clip("loop", 0.1), {SoundTrack::Master, 1.f, true, "first", 1.f});
+    for (int i = 0; i < 2000; ++i) sound.Play(stitch, {});
+    sound.Play(Clip("long", 10), {SoundTrack::Master, 1.f, false, "last", 1.f});
+    ASSERT_EQ(sound.Sounds().size(), 2002u);
+    null.ClearCalls();
+    h.Step(4);
+    const auto left = sound.Sounds();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].options.id, "first");
+    EXPECT_EQ(left[1].options.id, "last");
+    int released = 0;
+    for (const auto& call : null.Calls()) released += call.op == "release";
+    EXPECT_EQ(released, 2000);
+}
+
 TEST_F(SoundManagerTest, OpenAlWithoutADeviceFallsBackToSilenceWithOneLine) {
     LogCapture log;
     auto backend = std::make_unique<OpenAlSoundBackend>("no such audio device");

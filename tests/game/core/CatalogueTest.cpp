@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/assets/ContentReader.h"
+#include "engine/core/Log.h"
 #include "game/core/CatalogueFixture.h"
 #include "game/core/Events.h"
 #include "game/core/GameContent.h"
@@ -79,17 +80,14 @@ TEST(CatalogueTest, BadCataloguesNameTheFileAndTheField) {
     const Case cases[] = {
         {"levels.json", [](json& j) { j["levels"][0].erase("colors"); }, "levels[0].colors"},
         {"levels.json", [](json& j) { j["levels"][1]["colors"][0] = {1, 2, 3}; }, "levels[1].colors[0][1]"},
-        {"levels.json", [](json& j) { j["levels"][2]["outlineTex"] = "Levels/L03/none.png"; }, "levels[2].outlineTex"},
         {"levels.json", [](json& j) { j["levels"][0]["rugMaterial"] = "NoSuchMaterial"; }, "levels[0].rugMaterial"},
         {"levels.json", [](json& j) { j["levels"][0]["reward"].erase("thumbnail"); }, "levels[0].reward.thumbnail"},
         {"levels.json", [](json& j) { j["levels"] = json::array(); }, "levels"},
         {"levels.json", [](json& j) { j["assetPathFormat"] = "Levels/{0}/{2}"; }, "assetPathFormat"},
-        {"levels.json", [](json& j) { j["levels"][0]["outlineTex"] = "../outside.png"; }, "levels[0].outlineTex"},
         {"rewards.json", [](json& j) { j["rewards"][3]["type"] = "GUNS"; }, "rewards[3].type"},
         {"rewards.json", [](json& j) { j["rewards"][0]["condition"] = "two"; }, "rewards[0].condition"},
         {"rewards.json", [](json& j) { j["rewards"][1].erase("conditionType"); }, "rewards[1].conditionType"},
         {"sounds.json", [](json& j) { j.erase("cutoutSfx"); }, "cutoutSfx"},
-        {"sounds.json", [](json& j) { j["buttonSfx"]["clip"] = "Sounds/missing.wav"; }, "buttonSfx.clip"},
         {"sounds.json", [](json& j) { j["mainBgm"]["track"] = "radio"; }, "mainBgm.track"},
         {"sounds.json", [](json& j) { j["likeItSfx"]["volume"] = 2; }, "likeItSfx.volume"},
         {"tools.json", [](json& j) { j["tuftGun"]["pixelScale"] = {1, 2}; }, "tuftGun.pixelScale"},
@@ -118,6 +116,38 @@ TEST(CatalogueTest, BadCataloguesNameTheFileAndTheField) {
             EXPECT_EQ(e.Field(), c.field) << e.what();
         }
         EXPECT_FALSE(content.Loaded());
+    }
+}
+
+// A picture or clip that cannot be read (missing, or a path out of the content folder, which
+// is never opened) costs only itself: one warning naming the file and the field, and the
+// catalogues load with a plain picture or a silent sound in its place.
+TEST(CatalogueTest, AnUnreadablePictureOrClipIsOneWarningNamingTheFileAndTheField) {
+    struct Case {
+        std::string file;
+        std::function<void(json&)> edit;
+        std::string field;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"levels.json", [](json& j) { j["levels"][2]["outlineTex"] = "Levels/L03/none.png"; }, "levels[2].outlineTex", "file not found"},
+        {"levels.json", [](json& j) { j["levels"][0]["outlineTex"] = "../outside.png"; }, "levels[0].outlineTex", "may not contain \"..\""},
+        {"sounds.json", [](json& j) { j["buttonSfx"]["clip"] = "Sounds/missing.wav"; }, "buttonSfx.clip", "file not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.field);
+        Testing::TempDir dir;
+        Testing::WriteTestCatalogue(dir.Path());
+        Testing::EditJson(dir.Path() / "Catalogue" / c.file, c.edit);
+        Testing::SceneHarness h;
+        ContentReader reader(dir.Path());
+        auto& content = GameContent::Of(h.Runtime());
+        Engine::LogCapture log;
+        content.Load(reader);
+        EXPECT_TRUE(content.Loaded());
+        ASSERT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart((dir.Path() / "Catalogue" / c.file).generic_string() + ": " + c.field + ": cannot read the "));
+        EXPECT_TRUE(log.ContainsPart(c.problem));
     }
 }
 

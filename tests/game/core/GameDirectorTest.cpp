@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
+#include "engine/assets/VorbisDecoder.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
@@ -10,6 +12,7 @@
 #include "game/Game.h"
 #include "game/authoring/GameScenes.h"
 #include "game/core/CatalogueFixture.h"
+#include "game/core/ContentCheck.h"
 #include "game/core/GameContent.h"
 #include "game/core/GameDirector.h"
 #include "game/core/IntroSceneManager.h"
@@ -17,6 +20,7 @@
 #include "game/services/SaveAndLoad.h"
 #include "game/ui/Notice.h"
 #include "support/SceneHarness.h"
+#include "support/ShippedContent.h"
 
 using namespace Kesto;
 using Engine::LogLevel;
@@ -250,4 +254,48 @@ TEST_F(GameDirectorTest, UnreadableCatalogueStopsTheBootWithTheFileAndField) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, want));
     EXPECT_FALSE(GameContent::Of(h.Runtime()).Loaded());
     EXPECT_EQ(h.Scenes().LoadCount(), 0);
+}
+
+// A sound or picture the game can do without costs only itself: one warning naming the file
+// and field, silence or a plain colour, and the game starts and plays on; the content check
+// still lists both.
+TEST(GameContentTest, AnUnreadableSoundOrPictureCostsOnlyItselfWithOneWarning) {
+    Testing::TempDir content;
+    Testing::CopyShippedContent(content.Path());
+    // An Ogg whose comment header claims more than it holds, checksums made right.
+    std::vector<unsigned char> ogg;
+    {
+        std::ifstream in(std::string(KESTO_SOURCE_DIR) + "/tests/fixtures/tone.ogg", std::ios::binary);
+        ogg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t page = 58, comments = page + 27 + ogg[page + 26];
+    for (size_t i = 0; i < 4; ++i) ogg[comments + 7 + i] = 0xff;
+    size_t length = 27 + ogg[page + 26];
+    for (size_t i = 0; i < ogg[page + 26]; ++i) length += ogg[page + 27 + i];
+    const std::uint32_t crc = Engine::VorbisDecoder::PageChecksum(ogg.data() + page, length);
+    for (size_t i = 0; i < 4; ++i) ogg[page + 22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+    std::ofstream(content.Path() / "Sounds/crafted.ogg", std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()), long(ogg.size()));
+    Testing::WriteText(content.Path() / "Rewards/broken.png", "\x89PNG\r\n\x1a\n");
+    Testing::EditJson(content.Path() / "Catalogue/sounds.json", [](nlohmann::json& j) { j["mainBgm"]["clip"] = "Sounds/crafted.ogg"; });
+    Testing::EditJson(content.Path() / "Catalogue/rewards.json", [](nlohmann::json& j) { j["rewards"][1]["thumbnail"] = "Rewards/broken.png"; });
+
+    Testing::SceneHarness h;
+    Engine::LogCapture log;
+    ASSERT_TRUE(Kesto::Game::Boot(h.Runtime(), {content.Path(), ""}));
+    const auto& loaded = GameContent::Of(h.Runtime());
+    EXPECT_EQ(loaded.sounds->MainBgm().clip, nullptr);
+    EXPECT_NE(loaded.sounds->ButtonSfx().clip, nullptr);
+    const Engine::TexturePtr plain = loaded.rewards->Entries()[1].Thumbnail();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Width(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.ContainsPart("sounds.json: mainBgm.clip: cannot read the clip \"Sounds/crafted.ogg\", it stays silent: "));
+    EXPECT_TRUE(log.ContainsPart("vendor text runs past"));
+    EXPECT_TRUE(log.ContainsPart("rewards.json: rewards[1].thumbnail: cannot read the picture \"Rewards/broken.png\", shown as a plain colour"));
+    EXPECT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene"; }, 300));
+
+    const auto report = Kesto::ContentCheck::Run(content.Path());
+    ASSERT_EQ(report.problems.size(), 2u);
+    EXPECT_NE(report.problems[0].find("rewards[1].thumbnail"), std::string::npos) << report.problems[0];
+    EXPECT_NE(report.problems[1].find("mainBgm.clip"), std::string::npos) << report.problems[1];
 }

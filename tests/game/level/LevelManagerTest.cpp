@@ -271,6 +271,50 @@ TEST(LevelManagerContentTest, AnUnreadableLevelTellsThePlayerAndGoesBackToTheHub
     }
 }
 
+// Numbers no level can use (a far waypoint, a huge position, paths that would lay more yarn
+// than a level holds) are refused when the level's templates are read, naming file and
+// field, and the player is back in the hub a few frames later, however big the numbers.
+TEST(LevelManagerContentTest, AFarWaypointOrHugePositionRefusesTheLevelNamingFileAndField) {
+    using Edit = std::function<void(nlohmann::json&)>;
+    struct Case { const char* name; const char* file; Edit edit; const char* where; };
+    nlohmann::json zigzag = nlohmann::json::array();
+    for (int i = 0; i < 40; ++i) zigzag.push_back({i % 2 ? 99.0 : -99.0, 0.0, 0.0});
+    const Case cases[] = {
+        {"a waypoint a billion units away", "Tuft_Paths.json",
+         [](nlohmann::json& t) { t["children"][0]["components"][0]["waypoints"][1][0] = 1e9; },
+         "Levels/L01/Tuft_Paths.json: children[0].components[0].waypoints[1][0]: expected a number from -100 to 100"},
+        {"a waypoint at 65536", "Tuft_Paths.json",
+         [](nlohmann::json& t) { t["children"][2]["components"][0]["waypoints"][0][1] = 65536.0; },
+         "Levels/L01/Tuft_Paths.json: children[2].components[0].waypoints[0][1]: expected a number from -100 to 100"},
+        {"a child at 1.8e19", "Draw_Paths.json", [](nlohmann::json& t) { t["children"][0]["position"][0] = 1.8e19; },
+         "Levels/L01/Draw_Paths.json: children[0].position[0]: expected a number from -100 to 100"},
+        {"a huge scale", "Cutout_Paths.json", [](nlohmann::json& t) { t["scale"] = {1e30, 1, 1}; },
+         "Levels/L01/Cutout_Paths.json: scale[0]: expected a number from -100 to 100"},
+        {"paths longer than a level's yarn", "Tuft_Paths.json",
+         [&zigzag](nlohmann::json& t) { t["children"][1]["components"][0]["waypoints"] = zigzag; },
+         "Levels/L01/Tuft_Paths.json: Tuft_c0_01.TweenPath.waypoints: the paths up to here lay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::TempDir content;
+        Testing::CopyShippedContent(content.Path());
+        const fs::path damaged = content.Path() / "Levels/L01" / c.file;
+        nlohmann::json t = nlohmann::json::parse(Testing::FileText(damaged));
+        c.edit(t);
+        Testing::WriteText(damaged, t.dump());
+
+        Testing::SceneHarness h;
+        Kesto::Game::BootOrThrow(h.Runtime(), {content.Path(), "MainGame"});
+        Engine::LogCapture log;
+        ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene"; }, 120));
+        EXPECT_TRUE(log.ContainsPart("Level L01 cannot be played, its content cannot be read: "));
+        EXPECT_TRUE(log.ContainsPart(c.where));
+        const auto* notice = UI::Notice::Find(h.Runtime());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->Text(), LevelManager::kUnreadableLevelText);
+    }
+}
+
 TEST(LevelManagerContentTest, ADamagedPoolTemplateStopsTheBootNotTheTap) {
     for (const char* name : {"YarnPixel", "YarnPixel_COL"}) {
         SCOPED_TRACE(name);

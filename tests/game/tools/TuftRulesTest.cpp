@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "game/tools/TuftRules.h"
 
 namespace {
@@ -33,6 +36,32 @@ TEST(PunchPoints, OneEveryIntervalUpToButNotIncludingNow) {
             glm::vec3 want = from + (to - from) * c.fractions[i];
             EXPECT_NEAR(pts[i].x, want.x, 1e-5f);
             EXPECT_NEAR(pts[i].y, want.y, 1e-5f);
+        }
+    }
+}
+
+// However far the gun is said to have gone, it lays at most a level's yarn, all of it on the
+// way from one point to the other, and nothing at all for a distance that is not a number.
+TEST(PunchPoints, AFarWayLaysAtMostALevelsYarn) {
+    using Kesto::Tools::kMaxYarnPixels;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case { glm::vec3 to; float interval; size_t most; };
+    const Case cases[] = {
+        {{1e9f, 0.f, 0.f}, 0.06f, size_t(kMaxYarnPixels)},
+        {{65536.f, 0.f, 0.f}, 0.06f, size_t(kMaxYarnPixels)},
+        {{1e19f, -1e18f, 0.f}, 1e-30f, size_t(kMaxYarnPixels)},
+        {{3e38f, -3e38f, 0.f}, 0.06f, 0},   // too far to measure in a float
+        {{100.f, 0.f, 0.f}, 0.02f, 5001},
+        {{inf, 0.f, 0.f}, 0.06f, 0},
+        {{std::nanf(""), 0.f, 0.f}, 0.06f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.to.x << " every " << c.interval);
+        const auto pts = PunchPoints({0.f, 0.f, 0.f}, c.to, c.interval);
+        EXPECT_EQ(pts.size(), c.most);
+        for (const glm::vec3& p : pts) {
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            ASSERT_LE(std::fabs(p.x), std::fabs(c.to.x));
         }
     }
 }

@@ -1,0 +1,64 @@
+// A level's tufting paths read from a template, then walked as the gun walks them at 60
+// frames a second, its punch points counted: whatever the numbers say, a level that is
+// accepted lays no more than a level's yarn.
+#include <cstdlib>
+
+#include "FuzzInput.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/TweenComponents.h"
+#include "game/Game.h"
+#include "game/tools/ContentComponents.h"
+#include "game/tools/TuftRules.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Engine::Runtime runtime;
+    static Engine::SceneObject* holder = [] {
+        auto& loader = Engine::AssetLoader::Of(runtime);
+        Kesto::Game::RegisterComponents(loader.Registry());
+        loader.SetContent(std::make_shared<Engine::ContentReader>(Fuzz::ShippedContentCopy()));
+        Engine::SceneObject* h = nullptr;
+        runtime.Scenes().Register("Fuzz", [&h](Engine::SceneManager& s) {
+            h = s.CreateObject("Holder");
+            h->SetActive(false);
+        });
+        runtime.Scenes().LoadNow("Fuzz");
+        return h;
+    }();
+    constexpr float kInterval = Kesto::Tools::kMinPaintInterval;
+    auto& loader = Engine::AssetLoader::Of(runtime);
+    const std::string file = "Levels/L01/Fuzz_Tuft_Paths.json";
+    Fuzz::Write(Fuzz::ShippedContentCopy() / file, data, size);
+    loader.ClearCache();
+    try {
+        auto tpl = loader.TemplateNow(file);
+        Engine::SceneObject* root = tpl->Instantiate(runtime.Scenes(), holder, loader.Registry(), &loader.Content());
+        Kesto::CheckColorIndices(*root, 3, file);
+        Kesto::CheckYarnLength(*root, kInterval, file);
+        size_t punched = 0;
+        for (const Engine::TweenPath* path : root->GetComponentsInChildren<Engine::TweenPath>(true)) {
+            // The gun's way along the path: its straight segments in steps of a frame's travel.
+            glm::vec3 from = path->Object().transform.Position(), last = from;
+            const float frames = std::max(1.f, path->duration * 60.f);
+            for (const glm::vec3& next : path->Waypoints()) {
+                const int steps = int(std::min(frames, 600.f));
+                for (int i = 1; i <= steps; ++i) {
+                    const glm::vec3 here = glm::mix(last, next, float(i) / float(steps));
+                    const auto points = Kesto::Tools::PunchPoints(from, here, kInterval);
+                    if (!points.empty()) from = here;
+                    punched += points.size();
+                }
+                last = next;
+            }
+        }
+        // Each frame's points end short of where the gun is, so a path lays a point or so more
+        // per frame than its length in intervals.
+        if (punched > 2 * size_t(Kesto::Tools::kMaxYarnPixels) + 1000) std::abort();
+        root->Destroy();
+    } catch (const Engine::ContentError&) {
+    }
+    runtime.Tick(1.f / 60.f);
+    return 0;
+}
