@@ -67,12 +67,75 @@ void main() {
 }
 )";
 
-// Yarn: lit colour with a soft twist pattern so a field of pixels reads as pile.
+// Yarn: the mesh's uv runs u across the yarn and v along it, so the detail map's plies
+// follow the strand. Each piece varies by its variation: its lie (a small turn and shift in
+// its own plane), its height, where the twist starts and its shade, so rows of identical
+// pieces do not look stamped.
+const char* kYarnVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_tint;
+layout(location = 8) in float i_variation;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec3 v_across;
+out vec3 v_along;
+out vec2 v_uv;
+out vec4 v_tint;
+out vec3 v_vary;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec3 r = fract(i_variation * vec3(1.0, 7.919, 13.37) + vec3(0.0, 0.31, 0.67));
+    float turn = (r.y - 0.5) * 0.12;
+    mat2 lie = mat2(cos(turn), sin(turn), -sin(turn), cos(turn));
+    vec3 p = a_position;
+    p.xz = lie * p.xz + vec2((r.z - 0.5) * 0.02, 0.0);
+    p.y *= 0.9 + 0.2 * r.x;
+    vec3 n = a_normal;
+    n.xz = lie * n.xz;
+    vec4 world = model * vec4(p, 1.0);
+    v_world = world.xyz;
+    mat3 m = mat3(model);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float handed = sign(dot(m[0], cross(m[1], m[2])));
+    v_normal = cof * n * handed;
+    v_across = m * vec3(lie[0][0], 0.0, lie[0][1]);
+    v_along = m * vec3(lie[1][0], 0.0, lie[1][1]);
+    v_uv = a_uv;
+    v_tint = i_tint;
+    v_vary = r;
+    gl_Position = u_viewProj * world;
+}
+)";
+
 const char* kYarnFragment = KESTO_FRAGMENT_HEADER R"(
+in vec3 v_across;
+in vec3 v_along;
+in vec3 v_vary;
+uniform sampler2D u_detail;
+uniform float u_detailScale;
 void main() {
     vec4 c = u_color * v_tint * MainSample();
-    float twist = 0.9 + 0.1 * sin((v_uv.x + v_uv.y) * 37.0);
-    o_color = vec4(Lit(c.rgb * twist, v_normal), c.a);
+    vec4 d = texture(u_detail, v_uv * u_detailScale + vec2(0.0, v_vary.z));
+    vec3 n = normalize(v_normal);
+    vec3 toEye = normalize(u_cameraPos - v_world);
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 t = normalize(v_across - n * dot(v_across, n));
+    vec3 b = normalize(cross(n, t)) * sign(dot(cross(n, t), v_along));
+    vec2 slope = d.rg * 2.0 - 1.0;
+    n = normalize(n * sqrt(max(0.0, 1.0 - dot(slope, slope))) + t * slope.x + b * slope.y);
+    // A yarn's shade differs a little from piece to piece, and the fibres catch the light
+    // where they stand out; fuzz brightens the strand's edges seen at a slant.
+    vec3 albedo = c.rgb * (0.95 + 0.07 * v_vary.x) * d.a;
+    float fuzz = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+    float lit = max(dot(n, -u_lightDir), 0.0);
+    o_color = vec4(albedo * (u_ambient + u_lightColor * lit) + c.rgb * fuzz * u_lightColor, c.a);
 }
 )";
 
@@ -209,7 +272,7 @@ const Named kShaders[] = {
     {"lit", {kMeshVertex, kLitFragment}},
     {"unlit", {kMeshVertex, kUnlitFragment}},
     {"line", {kMeshVertex, kUnlitFragment}},
-    {"yarn", {kMeshVertex, kYarnFragment}},
+    {"yarn", {kYarnVertex, kYarnFragment}},
     {"rug", {kMeshVertex, kRugFragment}},
     {"masked", {kMeshVertex, kMaskedFragment}},
     {"burlap", {kMeshVertex, kBurlapFragment}},

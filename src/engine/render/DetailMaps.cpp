@@ -1,0 +1,83 @@
+#include "engine/render/DetailMaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+namespace Engine {
+namespace {
+
+constexpr float kTau = 6.2831853f;
+
+// A repeating value noise, so fibres are not laid on a grid: `cells` cells a side.
+float Hash(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.f;
+}
+
+float Noise(float u, float v, int cells) {
+    const float x = u * cells, y = v * cells;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - x0, fy = y - y0;
+    auto at = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells); };
+    const float sx = fx * fx * (3.f - 2.f * fx), sy = fy * fy * (3.f - 2.f * fy);
+    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+// Heights over one tile (0..1), then normals from their slopes, wrapping round the edges.
+TexturePtr FromHeights(const char* name, const std::vector<float>& height, float relief) {
+    const int n = DetailMaps::kSize;
+    std::vector<std::uint8_t> px(static_cast<size_t>(n) * n * 4);
+    auto h = [&](int x, int y) { return height[static_cast<size_t>((y + n) % n) * n + (x + n) % n]; };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (h(x + 1, y) - h(x - 1, y)) * 0.5f * relief;
+            const float dy = (h(x, y + 1) - h(x, y - 1)) * 0.5f * relief;
+            const glm::vec3 normal = glm::normalize(glm::vec3(-dx, -dy, 1.f));
+            std::uint8_t* o = &px[(static_cast<size_t>(y) * n + x) * 4];
+            o[0] = static_cast<std::uint8_t>(std::lround((normal.x * 0.5f + 0.5f) * 255.f));
+            o[1] = static_cast<std::uint8_t>(std::lround((normal.y * 0.5f + 0.5f) * 255.f));
+            o[2] = static_cast<std::uint8_t>(std::lround(std::clamp(h(x, y), 0.f, 1.f) * 255.f));
+            // The grooves between plies and fibres get less light.
+            o[3] = static_cast<std::uint8_t>(std::lround((0.55f + 0.45f * std::clamp(h(x, y), 0.f, 1.f)) * 255.f));
+        }
+    auto t = std::make_shared<Texture>(name, n, n, std::move(px));
+    t->repeat = true;
+    t->linearFilter = true;
+    t->mipmaps = true;
+    return t;
+}
+
+}  // namespace
+
+TexturePtr DetailMaps::Yarn() {
+    static const TexturePtr map = [] {
+        const int n = kSize;
+        constexpr int kPlies = 3;
+        constexpr float kTwists = 1.f;   // turns of each ply along one tile
+        std::vector<float> height(static_cast<size_t>(n) * n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+                // Across: each ply is a round cord; its twist runs as slanted ridges along it.
+                const float across = u * kPlies;
+                const float within = across - std::floor(across);
+                const float cord = std::sqrt(std::max(0.f, 1.f - (2.f * within - 1.f) * (2.f * within - 1.f)));
+                const float twist = 0.5f + 0.5f * std::cos(kTau * (v * kTwists * kPlies + within * 2.f));
+                // Fine fibres follow the twist, a little unevenly.
+                const float fibre = Noise(u * 3.f + v, v, 24);
+                height[static_cast<size_t>(y) * n + x] = 0.5f * cord + 0.35f * cord * twist + 0.15f * fibre;
+            }
+        return FromHeights("YarnDetail", height, 6.f);
+    }();
+    return map;
+}
+
+}  // namespace Engine
