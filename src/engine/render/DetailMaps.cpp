@@ -80,4 +80,32 @@ TexturePtr DetailMaps::Yarn() {
     return map;
 }
 
+TexturePtr DetailMaps::Pile() {
+    static const TexturePtr map = [] {
+        const int n = kSize;
+        const int cells = kPileTufts;
+        std::vector<float> height(static_cast<size_t>(n) * n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float u = (x + 0.5f) / n * cells, v = (y + 0.5f) / n * cells;
+                // The highest tuft head over this texel, among the cells round it (wrapping).
+                float top = 0.f;
+                for (int j = -1; j <= 1; ++j)
+                    for (int i = -1; i <= 1; ++i) {
+                        const int cx = static_cast<int>(std::floor(u)) + i, cy = static_cast<int>(std::floor(v)) + j;
+                        const int wx = (cx % cells + cells) % cells, wy = (cy % cells + cells) % cells;
+                        const float jx = 0.25f + 0.5f * Hash(wx, wy), jy = 0.25f + 0.5f * Hash(wy + 97, wx + 31);
+                        const float r = 0.55f + 0.2f * Hash(wx + 53, wy + 11);
+                        const float dx = u - (cx + jx), dy = v - (cy + jy);
+                        const float d2 = (dx * dx + dy * dy) / (r * r);
+                        if (d2 < 1.f) top = std::max(top, (0.7f + 0.3f * Hash(wx + 7, wy + 71)) * std::sqrt(1.f - d2));
+                    }
+                const float ends = Noise(static_cast<float>(x) / n, static_cast<float>(y) / n, 32);
+                height[static_cast<size_t>(y) * n + x] = 0.8f * top + 0.2f * ends * top;
+            }
+        return FromHeights("PileDetail", height, 4.f);
+    }();
+    return map;
+}
+
 }  // namespace Engine

@@ -12,6 +12,9 @@ public:
     static constexpr int kSize = 64;   // texels a side
     // Yarn lying along v: three twisted plies side by side across u, with loose fibres.
     static TexturePtr Yarn();
+    // Cut pile seen from above: the round heads of tufts packed unevenly, fibre ends in them.
+    static TexturePtr Pile();
+    static constexpr int kPileTufts = 8;   // tufts along each side of the tile
 };
 
 }  // namespace Engine

@@ -28,7 +28,7 @@ struct Renderer::Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, map = -1, mapST = -1, lightDir = -1, lightColor = -1, ambient = -1,
           cameraPos = -1, alphaCutoff = -1, cutout = -1, mask = -1, grassCut = -1, grassColor = -1, projection = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1,
-          detail = -1, detailScale = -1;
+          detail = -1, detailScale = -1, shave = -1, shaved = -1;
     std::string shader;
 };
 
@@ -215,12 +215,15 @@ Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
     p->transform = loc("u_transform");
     p->detail = loc("u_detail");
     p->detailScale = loc("u_detailScale");
+    p->shave = loc("u_shave");
+    p->shaved = loc("u_shaved");
     glUseProgram(p->id);
     if (p->map >= 0) glUniform1i(p->map, 0);
     if (p->cutout >= 0) glUniform1i(p->cutout, 1);
     if (p->projection >= 0) glUniform1i(p->projection, 2);
     if (p->mask >= 0) glUniform1i(p->mask, 3);
     if (p->detail >= 0) glUniform1i(p->detail, 4);
+    if (p->shave >= 0) glUniform1i(p->shave, 5);
     auto& ref = *p;
     programs_[shader] = std::move(p);
     return ref;
@@ -335,8 +338,16 @@ void Renderer::BindMaterial(Program& p, const Material& m) {
     }
     if (p.mask >= 0) BindTexture(3, m.GetTexture("_MaskMap"), white_);
     if (p.detail >= 0) {
-        BindTexture(4, m.HasTexture("_DetailMap") ? m.GetTexture("_DetailMap") : DetailMaps::Yarn(), white_);
+        // Yarn's plies by default; surfaces with a shave map are pile.
+        const TexturePtr detail = m.HasTexture("_DetailMap") ? m.GetTexture("_DetailMap")
+                                  : p.shave >= 0                ? DetailMaps::Pile()
+                                                                : DetailMaps::Yarn();
+        BindTexture(4, detail, white_);
         glUniform1f(p.detailScale, m.GetFloat("_DetailScale", 1.f));
+    }
+    if (p.shave >= 0) {
+        BindTexture(5, m.GetTexture("_ShaveMap"), clear_);
+        glUniform1f(p.shaved, m.GetFloat("_Shaved", 0.f));
     }
     if (p.projection >= 0) {
         BindTexture(2, m.GetTexture("_ProjectionMap"), clear_);

@@ -142,10 +142,22 @@ void main() {
 // The rug surface: its picture, where the cut-out texture's alpha (the picture's own when
 // there is no "_CutoutMap") marks the rug. Around it the tufted excess shows in "_GrassColor"
 // until "_GrassCut" is 1, which cuts the surface to the rug's silhouette.
+// The pile is the detail map's tuft heads, "_DetailScale" times the shader's tiling across the
+// surface, lit through their normals. Where "_ShaveMap" has alpha (or everywhere, by
+// "_Shaved"), the pile is shaved: lower, so the uncut pile beside it shades its edge, and
+// smoother, with less relief and fibre shadow and a denser colour.
 const char* kRugFragment = KESTO_FRAGMENT_HEADER R"(
 uniform sampler2D u_cutout;
 uniform float u_grassCut;
 uniform vec4 u_grassColor;
+uniform sampler2D u_detail;
+uniform float u_detailScale;
+uniform sampler2D u_shave;
+uniform float u_shaved;
+const float kPileTiles = 14.0;
+// A second, turned and finer lookup of the same tufts, so the tile's repeat does not show.
+const mat2 kTurn = mat2(0.799, 0.602, -0.602, 0.799);
+float ShavedAt(vec2 uv) { return max(u_shaved, texture(u_shave, uv).a); }
 void main() {
     vec4 c = u_color * v_tint * MainSample();
     bool inside = texture(u_cutout, v_uv).a >= 0.5;
@@ -153,8 +165,33 @@ void main() {
         if (u_grassCut > 0.5) discard;
         c = u_grassColor * v_tint;
     }
-    float pile = 0.93 + 0.07 * sin(v_uv.x * 400.0) * sin(v_uv.y * 400.0);
-    o_color = vec4(Lit(c.rgb * pile, v_normal), inside ? c.a : 1.0);
+    float shaved = ShavedAt(v_uv);
+    vec2 texel = 1.5 / vec2(textureSize(u_shave, 0));
+    float around = 0.25 * (ShavedAt(v_uv + vec2(texel.x, 0.0)) + ShavedAt(v_uv - vec2(texel.x, 0.0)) +
+                           ShavedAt(v_uv + vec2(0.0, texel.y)) + ShavedAt(v_uv - vec2(0.0, texel.y)));
+    vec3 n = normalize(v_normal);
+    vec3 toEye = normalize(u_cameraPos - v_world);
+    if (dot(n, toEye) < 0.0) n = -n;
+    // The surface's own directions of u and v, from how they change across the screen.
+    vec3 dpx = dFdx(v_world), dpy = dFdy(v_world);
+    vec2 dux = dFdx(v_uv), duy = dFdy(v_uv);
+    vec3 t = dpx * duy.y - dpy * dux.y;
+    t = t - n * dot(n, t);
+    t = dot(t, t) > 1e-20 ? normalize(t) : normalize(cross(n, vec3(0.0, 0.0, 1.0)) + vec3(1e-4));
+    vec3 b = cross(n, t);
+    if (dot(b, dpy * dux.x - dpx * duy.x) < 0.0) b = -b;
+    vec2 duv = v_uv * kPileTiles * u_detailScale;
+    vec4 d = 0.5 * (texture(u_detail, duv) + texture(u_detail, kTurn * duv * 1.37 + 0.29));
+    vec2 slope = (d.rg * 2.0 - 1.0) * 1.6 * mix(1.0, 0.3, shaved);
+    vec3 pn = normalize(n * sqrt(max(0.0, 1.0 - dot(slope, slope))) + t * slope.x + b * slope.y);
+    // Uncut fibre tips are a little paler; the shaved pile is dense and even.
+    float grey = dot(c.rgb, vec3(0.3, 0.55, 0.15));
+    vec3 albedo = mix(mix(c.rgb, vec3(grey), 0.1) * d.a * 1.06, c.rgb * mix(d.a, 1.0, 0.6), shaved);
+    // The uncut pile standing beside a shaved patch shades its edge and shows its cut side.
+    float wall = shaved * (1.0 - around);
+    float lip = (1.0 - shaved) * around;
+    albedo *= (1.0 - 0.45 * wall) * (1.0 + 0.12 * lip);
+    o_color = vec4(Lit(albedo, pn), inside ? c.a : 1.0);
 }
 )";
 
