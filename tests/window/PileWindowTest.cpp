@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ContentReader.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Material.h"
 #include "engine/core/Runtime.h"
@@ -19,6 +20,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "game/core/GameContent.h"
+#include "game/core/SceneLight.h"
+#include "game/scenes/RugPicture.h"
 
 namespace {
 
@@ -123,6 +127,71 @@ TEST_F(PileWindow, ShavedAllOverIsShavedEverywhere) {
     const Spread middle = Between(0.49f, 0.2f, 0.51f, 0.8f);
     EXPECT_NEAR(right.deviation, left.deviation, 0.25f * left.deviation + 0.5f);
     EXPECT_NEAR(middle.mean, left.mean, 0.05f * left.mean);
+}
+
+// The saved picture, made without GL, shows the pile the rug shader draws on the finished rug
+// (its material cut and shaved all over, as the level's perfect cut-out and the result's rug
+// are), under the scenes' one light: the first level's heart seen square on, one screen pixel
+// to one pixel of the picture, compared in its red middle pixel by pixel.
+TEST_F(PileWindow, TheSavedPictureShowsThePileTheFinishedRugIsDrawnWith) {
+    Engine::ContentReader reader(KESTO_SOURCE_CONTENT);
+    const auto levels = Kesto::GameContent::ReadLevels(reader);
+    const Kesto::MasterData::LevelDetail& heart = levels->Entries().at(0);
+    const Engine::TexturePtr picture = Kesto::RugPicture::Compose(heart);
+    ASSERT_NE(picture, nullptr);
+    // Where the rug lies in the picture: its square inside the margin.
+    const int n = Kesto::RugPicture::kSize;
+    const float margin = std::round(n * 0.09f), side = n - 2.f * margin;
+
+    Engine::MaterialPtr rug = heart.RugMaterial()->Instantiate();
+    rug->SetFloat("_GrassCut", 1.f);
+    rug->SetFloat("_Shaved", 1.f);
+    runtime.Scenes().Register("Finished", [rug](Engine::SceneManager& s) {
+        auto build = s.Build();
+        auto* camera = s.CreateObject("Camera")->AddComponent<Engine::Camera>();
+        camera->fieldOfView = 60.f;
+        Kesto::SceneLight::Build(s);
+        s.CreateObject("Rug")->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(kSide, kSide), rug);
+    });
+    runtime.Scenes().LoadNow("Finished");
+    ASSERT_TRUE(window->Frame());
+    int w = 0, h = 0;
+    window->ReadPixels(w, h);
+    // Far enough that the rug's side spans as many screen pixels as the picture gives it.
+    const float distance = kSide * 0.5f * h / (side * std::tan(glm::radians(30.f)));
+    runtime.Scenes().FindComponent<Engine::Camera>()->GetTransform().SetPosition({0.f, 0.f, -distance});
+    ASSERT_TRUE(window->Frame());
+    ASSERT_TRUE(window->Frame());
+    pixels = window->ReadPixels(width, height);
+    const glm::ivec2 corner = OnSurface(0.f, 0.f), far = OnSurface(1.f, 1.f);
+    ASSERT_NEAR(far.x - corner.x, side, 1.5f);
+
+    // The middle of the heart, away from its edge: the same pixels in both, the same light.
+    double sumGl = 0, sumCpu = 0, sumGl2 = 0, sumCpu2 = 0, sumBoth = 0, difference = 0;
+    long count = 0;
+    for (float v = 0.4f; v < 0.6f; v += 1.f / side)
+        for (float u = 0.38f; u < 0.62f; u += 1.f / side) {
+            const glm::ivec2 s = OnSurface(u, v);
+            const int px = static_cast<int>(margin + u * side), py = static_cast<int>(margin + v * side);
+            if (s.x < 0 || s.y < 0 || s.x >= width || s.y >= height) continue;
+            const double gl = Light(s.x, s.y);
+            const glm::u8vec4 c = picture->GetPixel(px, py);
+            const double cpu = 0.3 * c.r + 0.55 * c.g + 0.15 * c.b;
+            sumGl += gl;
+            sumCpu += cpu;
+            sumGl2 += gl * gl;
+            sumCpu2 += cpu * cpu;
+            sumBoth += gl * cpu;
+            difference += std::abs(gl - cpu);
+            ++count;
+        }
+    ASSERT_GT(count, 10000);
+    const double meanGl = sumGl / count, meanCpu = sumCpu / count;
+    const double covariance = sumBoth / count - meanGl * meanCpu;
+    const double correlation = covariance / std::sqrt((sumGl2 / count - meanGl * meanGl) * (sumCpu2 / count - meanCpu * meanCpu));
+    EXPECT_GT(correlation, 0.9) << "the tufts do not lie alike";
+    EXPECT_NEAR(meanCpu, meanGl, 0.02 * meanGl) << "the light differs";
+    EXPECT_LT(difference / count, 2.5) << "mean difference in levels";
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
-#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace Engine {
 namespace {
@@ -106,6 +107,42 @@ TexturePtr DetailMaps::Pile() {
         return FromHeights("PileDetail", height, 4.f);
     }();
     return map;
+}
+
+std::string DetailMaps::PileConstants() {
+    return fmt::format(
+        "const float kPileTiles = {:.6f};\n"
+        "const mat2 kPileTurn = mat2({:.6f}, {:.6f}, {:.6f}, {:.6f});\n"
+        "const float kPileSecondScale = {:.6f};\nconst float kPileSecondShift = {:.6f};\n"
+        "const float kPileRelief = {:.6f};\nconst float kShavedRelief = {:.6f};\n"
+        "const float kShavedFibreShadow = {:.6f};\n",
+        kPileTiles, kPileTurnCos, kPileTurnSin, -kPileTurnSin, kPileTurnCos, kPileSecondScale, kPileSecondShift,
+        kPileRelief, kShavedRelief, kShavedFibreShadow);
+}
+
+DetailMaps::PileSample DetailMaps::PileAt(glm::vec2 uv, float shaved) {
+    const Texture& map = *Pile();
+    const std::vector<std::uint8_t>& px = map.Pixels();
+    const int n = kSize;
+    // As GL samples a repeating, linearly filtered picture.
+    auto sample = [&](glm::vec2 at) {
+        const float x = (at.x - std::floor(at.x)) * n - 0.5f, y = (at.y - std::floor(at.y)) * n - 0.5f;
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = x - x0, fy = y - y0;
+        auto texel = [&](int tx, int ty) {
+            const std::uint8_t* p = &px[(static_cast<size_t>((ty + n) % n) * n + (tx + n) % n) * 4];
+            return glm::vec4(p[0], p[1], p[2], p[3]) / 255.f;
+        };
+        const glm::vec4 bottom = texel(x0, y0) + (texel(x0 + 1, y0) - texel(x0, y0)) * fx;
+        const glm::vec4 top = texel(x0, y0 + 1) + (texel(x0 + 1, y0 + 1) - texel(x0, y0 + 1)) * fx;
+        return bottom + (top - bottom) * fy;
+    };
+    const glm::vec2 tiles = uv * kPileTiles;
+    const glm::vec2 turned{kPileTurnCos * tiles.x - kPileTurnSin * tiles.y, kPileTurnSin * tiles.x + kPileTurnCos * tiles.y};
+    const glm::vec4 d = 0.5f * (sample(tiles) + sample(turned * kPileSecondScale + kPileSecondShift));
+    const glm::vec2 slope = (glm::vec2(d.r, d.g) * 2.f - 1.f) * kPileRelief * (1.f + (kShavedRelief - 1.f) * shaved);
+    const glm::vec3 normal = glm::normalize(glm::vec3(slope, std::sqrt(std::max(0.f, 1.f - glm::dot(slope, slope)))));
+    return {normal, d.a};
 }
 
 }  // namespace Engine

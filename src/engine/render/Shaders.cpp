@@ -1,6 +1,9 @@
 #include "engine/render/Shaders.h"
 
 #include <cstring>
+#include <string>
+
+#include "engine/render/DetailMaps.h"
 
 namespace Engine::Shaders {
 namespace {
@@ -146,7 +149,7 @@ void main() {
 // surface, lit through their normals. Where "_ShaveMap" has alpha (or everywhere, by
 // "_Shaved"), the pile is shaved: lower, so the uncut pile beside it shades its edge, and
 // smoother, with less relief and fibre shadow and a denser colour.
-const char* kRugFragment = KESTO_FRAGMENT_HEADER R"(
+const char* kRugFragmentBody = R"(
 uniform sampler2D u_cutout;
 uniform float u_grassCut;
 uniform vec4 u_grassColor;
@@ -154,9 +157,6 @@ uniform sampler2D u_detail;
 uniform float u_detailScale;
 uniform sampler2D u_shave;
 uniform float u_shaved;
-const float kPileTiles = 14.0;
-// A second, turned and finer lookup of the same tufts, so the tile's repeat does not show.
-const mat2 kTurn = mat2(0.799, 0.602, -0.602, 0.799);
 float ShavedAt(vec2 uv) { return max(u_shaved, texture(u_shave, uv).a); }
 void main() {
     vec4 c = u_color * v_tint * MainSample();
@@ -181,12 +181,12 @@ void main() {
     vec3 b = cross(n, t);
     if (dot(b, dpy * dux.x - dpx * duy.x) < 0.0) b = -b;
     vec2 duv = v_uv * kPileTiles * u_detailScale;
-    vec4 d = 0.5 * (texture(u_detail, duv) + texture(u_detail, kTurn * duv * 1.37 + 0.29));
-    vec2 slope = (d.rg * 2.0 - 1.0) * 1.6 * mix(1.0, 0.3, shaved);
+    vec4 d = 0.5 * (texture(u_detail, duv) + texture(u_detail, kPileTurn * duv * kPileSecondScale + kPileSecondShift));
+    vec2 slope = (d.rg * 2.0 - 1.0) * kPileRelief * mix(1.0, kShavedRelief, shaved);
     vec3 pn = normalize(n * sqrt(max(0.0, 1.0 - dot(slope, slope))) + t * slope.x + b * slope.y);
     // Uncut fibre tips are a little paler; the shaved pile is dense and even.
     float grey = dot(c.rgb, vec3(0.3, 0.55, 0.15));
-    vec3 albedo = mix(mix(c.rgb, vec3(grey), 0.1) * d.a * 1.06, c.rgb * mix(d.a, 1.0, 0.6), shaved);
+    vec3 albedo = mix(mix(c.rgb, vec3(grey), 0.1) * d.a * 1.06, c.rgb * mix(1.0, d.a, kShavedFibreShadow), shaved);
     // The uncut pile standing beside a shaved patch shades its edge and shows its cut side.
     float wall = shaved * (1.0 - around);
     float lip = (1.0 - shaved) * around;
@@ -194,6 +194,12 @@ void main() {
     o_color = vec4(Lit(albedo, pn), inside ? c.a : 1.0);
 }
 )";
+
+// The rug shader with the pile's numbers, which pictures drawn without GL share.
+const char* RugFragment() {
+    static const std::string source = std::string(KESTO_FRAGMENT_HEADER) + DetailMaps::PileConstants() + kRugFragmentBody;
+    return source.c_str();
+}
 
 // A lit picture shown only where the mask ("_MaskMap") has alpha: a layer revealed by painting.
 // Without a mask it shows whole.
@@ -310,7 +316,7 @@ const Named kShaders[] = {
     {"unlit", {kMeshVertex, kUnlitFragment}},
     {"line", {kMeshVertex, kUnlitFragment}},
     {"yarn", {kYarnVertex, kYarnFragment}},
-    {"rug", {kMeshVertex, kRugFragment}},
+    {"rug", {kMeshVertex, RugFragment()}},
     {"masked", {kMeshVertex, kMaskedFragment}},
     {"burlap", {kMeshVertex, kBurlapFragment}},
     {"particle", {kParticleVertex, kParticleFragment}},

@@ -1,3 +1,4 @@
+#include "game/core/SceneLight.h"
 #include "game/authoring/MainGameScene.h"
 
 #include "engine/core/Runtime.h"
@@ -32,11 +33,7 @@ constexpr void (*kStepBuilders[])(const A::LevelParts&) = {
 void BuildRoom(Engine::SceneManager& s) {
     auto& registry = s.GetRuntime().Service<Engine::RenderRegistry>();
     registry.clearColor = Rgb(236, 222, 200);
-    registry.ambient = {0.42f, 0.4f, 0.42f};
-
-    SceneObject* light = s.CreateObject("Light");
-    light->transform.SetRotation(Engine::LookRotation(glm::normalize(glm::vec3(0.35f, -0.55f, 1.f))));
-    light->AddComponent<Engine::DirectionalLight>();
+    SceneLight::Build(s);
 
     SceneObject* wall = s.CreateObject("Wall");
     wall->transform.SetPosition({0.f, 0.f, 8.f});

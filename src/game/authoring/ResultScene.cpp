@@ -1,3 +1,4 @@
+#include "game/core/SceneLight.h"
 #include "game/authoring/ResultScene.h"
 
 #include <algorithm>
@@ -57,9 +58,7 @@ void BuildCameras(Engine::SceneManager& s) {
 }
 
 void BuildRoom(Engine::SceneManager& s) {
-    SceneObject* light = s.CreateObject("Light");
-    light->transform.SetRotation(Engine::LookRotation(glm::normalize(glm::vec3(-0.3f, -0.6f, 1.f))));
-    light->AddComponent<Engine::DirectionalLight>();
+    SceneLight::Build(s);
     SceneObject* wall = s.CreateObject("Wall");
     wall->transform.SetPosition({0.f, 0.f, 6.f});
     wall->AddComponent<Engine::MeshRenderer>(P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(206, 232, 220)));
@@ -176,7 +175,6 @@ void BuildResultScene(Engine::SceneManager& s) {
     auto build = s.Build();
     auto& registry = s.GetRuntime().Service<Engine::RenderRegistry>();
     registry.clearColor = Rgb(206, 232, 220);
-    registry.ambient = {0.46f, 0.44f, 0.46f};
 
     BuildCameras(s);
     BuildRoom(s);
