@@ -201,6 +201,31 @@ const char* RugFragment() {
     return source.c_str();
 }
 
+// Wet glue: a milky film where the paint layer (main texture) has alpha, thin enough that
+// what lies under it shows through, glossy, pooling unevenly ("_DetailMap", tiled
+// "_DetailScale" times across, in its thickness and its highlight).
+const char* kGlueFragment = KESTO_FRAGMENT_HEADER R"(
+uniform sampler2D u_detail;
+uniform float u_detailScale;
+void main() {
+    vec4 paint = MainSample();
+    float a = paint.a * u_color.a * v_tint.a;
+    if (a <= 0.002) discard;
+    vec4 d = texture(u_detail, v_uv * 6.0 * u_detailScale);
+    vec3 n = normalize(v_normal);
+    vec3 toEye = normalize(u_cameraPos - v_world);
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 t = normalize(cross(n, abs(n.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+    vec3 b = cross(n, t);
+    vec2 slope = (d.rg * 2.0 - 1.0) * 0.14;
+    vec3 sn = normalize(n + t * slope.x + b * slope.y);
+    vec3 h = normalize(toEye - u_lightDir);
+    float gloss = pow(max(dot(sn, h), 0.0), 64.0) * 0.6;
+    vec3 c = Lit(u_color.rgb * paint.rgb * v_tint.rgb, sn) + u_lightColor * gloss;
+    o_color = vec4(c, min(1.0, a * (0.66 + 0.14 * d.b) + gloss));
+}
+)";
+
 // A lit picture shown only where the mask ("_MaskMap") has alpha: a layer revealed by painting.
 // Without a mask it shows whole.
 const char* kMaskedFragment = KESTO_FRAGMENT_HEADER R"(
@@ -318,6 +343,7 @@ const Named kShaders[] = {
     {"yarn", {kYarnVertex, kYarnFragment}},
     {"rug", {kMeshVertex, RugFragment()}},
     {"masked", {kMeshVertex, kMaskedFragment}},
+    {"glue", {kMeshVertex, kGlueFragment}},
     {"burlap", {kMeshVertex, kBurlapFragment}},
     {"particle", {kParticleVertex, kParticleFragment}},
     {"ui", {kUiVertex, kUiFragment}},

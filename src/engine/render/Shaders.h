@@ -11,7 +11,7 @@ struct Source {
     const char* fragment;
 };
 
-// The material shader names the renderer knows: "lit", "unlit", "yarn", "rug",
+// The material shader names the renderer knows: "lit", "unlit", "yarn", "rug", "glue",
 // "burlap", "particle", "line", "ui". Unknown names draw as "lit".
 Source Get(const std::string& shaderName);
 bool Known(const std::string& shaderName);

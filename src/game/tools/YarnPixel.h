@@ -27,7 +27,8 @@ public:
     // (local +y), Kesto::Tools::kYarnPieceSize across and along, uv u across and v along;
     // one mesh for all pixels so they draw instanced.
     static Engine::MeshPtr SharedMesh();
-    static constexpr float kYarnHeight = 0.12f;
+    // Below the glue layer (0.12 above the cloth) even at its tallest variation (+10 %).
+    static constexpr float kYarnHeight = 0.1f;
 
 protected:
     void OnCreate() override;
