@@ -1,4 +1,5 @@
 #include "game/core/SceneLight.h"
+#include "game/authoring/Shadows.h"
 #include "game/authoring/MainGameScene.h"
 
 #include "engine/core/Runtime.h"
@@ -30,6 +31,20 @@ constexpr void (*kStepBuilders[])(const A::LevelParts&) = {
     A::BuildShaveStep,
 };
 
+// The frame's soft shadows on the table: its feet, and the bottom bar above it.
+void BuildFrameShadows(Engine::SceneManager& s, SceneObject* frameModel, Engine::Transform& tableTop) {
+    const float edge = L::kBurlapSize * 0.5f + L::kFrameBar * 0.5f;
+    const float feet = L::kTableTop;   // the frame stands at the origin, its feet on the table
+    for (float x : {-edge, edge}) {
+        SceneObject* foot = s.CreateObject("FootShadowAnchor", frameModel);
+        foot->transform.SetLocalPosition({x, feet, 0.f});
+        Shadows::Under(s, frameModel, foot->transform, tableTop, {1.1f, 0.9f}, 0.45f);
+    }
+    SceneObject* bar = s.CreateObject("BarShadowAnchor", frameModel);
+    bar->transform.SetLocalPosition({0.f, -edge - L::kFrameBar * 0.5f, 0.f});
+    Shadows::Under(s, frameModel, bar->transform, tableTop, {2.f * edge + 2.f, 1.6f}, 0.5f);
+}
+
 void BuildRoom(Engine::SceneManager& s) {
     auto& registry = s.GetRuntime().Service<Engine::RenderRegistry>();
     registry.clearColor = Rgb(236, 222, 200);
@@ -44,6 +59,7 @@ void BuildRoom(Engine::SceneManager& s) {
     table->transform.SetPosition({0.f, L::kTableTop - 3.f, 1.f});
     table->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Box({40.f, 6.f, 14.f}),
                                               Pictures::Solid("Table", "lit", Rgb(150, 104, 70)));
+    s.CreateObject("TableTop", table)->transform.SetLocalPosition({0.f, 3.f, -1.f});
 }
 
 Engine::Projector* BuildProjector(Engine::SceneManager& s, SceneObject* frame, Engine::PaintSurface* target) {
@@ -66,6 +82,7 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     BuildRoom(s);
     A::BuildCameras(s);
     const A::Frame frame = A::BuildWoodFrame(s);
+    BuildFrameShadows(s, frame.wood->frame, s.Find("Table")->Find("TableTop")->transform);
     Engine::Projector* projector = BuildProjector(s, &frame.wood->Object(), frame.projection);
     UI::WorldSpaceUi* overlay = A::BuildWorldSpaceUi(s);
     GeneralPool* pool = A::BuildGeneralPool(s);

@@ -1,4 +1,5 @@
 #include "game/core/SceneLight.h"
+#include "game/authoring/Shadows.h"
 #include "game/authoring/ResultScene.h"
 
 #include <algorithm>
@@ -121,6 +122,11 @@ PerfectRugHolder* BuildRugDisplay(Engine::SceneManager& s) {
     for (float x : {-1.5f, 1.5f}) legs->Append(*P::Cylinder(0.11f, 6.f, 10), glm::translate(glm::mat4(1.f), {x, -1.9f, 0.35f}));
     legs->Append(*P::RoundedBox({kSize + 0.6f, 0.22f, 0.4f}, 0.06f, 2), glm::translate(glm::mat4(1.f), {0.f, -kSize * 0.5f - 0.2f, -0.05f}));
     easel->AddComponent<Engine::MeshRenderer>(legs, wood);
+    if (SceneObject* floor = s.Find("Floor")) {
+        SceneObject* feet = s.CreateObject("ShadowAnchor", easel);
+        feet->transform.SetLocalPosition({0.f, -4.9f, 0.35f});
+        Shadows::Under(s, easel, feet->transform, floor->transform, {4.2f, 1.4f}, 0.4f);
+    }
 
     SceneObject* rug = s.CreateObject("PerfectRug", easel);
     auto* holder = rug->AddComponent<PerfectRugHolder>();
