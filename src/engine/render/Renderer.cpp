@@ -349,10 +349,8 @@ void Renderer::BindMaterial(Program& p, const Material& m) {
         BindTexture(5, m.GetTexture("_ShaveMap"), clear_);
         glUniform1f(p.shaved, m.GetFloat("_Shaved", 0.f));
     }
-    if (p.projection >= 0) {
-        BindTexture(2, m.GetTexture("_ProjectionMap"), clear_);
-        glUniform1f(p.weave, m.GetFloat("_Weave", 48.f));
-    }
+    if (p.projection >= 0) BindTexture(2, m.GetTexture("_ProjectionMap"), clear_);
+    if (p.weave >= 0) glUniform1f(p.weave, m.GetFloat("_Weave", 48.f));
     glActiveTexture(GL_TEXTURE0);
 }
 

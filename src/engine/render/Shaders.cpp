@@ -226,6 +226,18 @@ void main() {
 }
 )";
 
+// The backing cloth showing at a cut edge: the main texture's alpha is only the shape (its
+// colour is not used), the cloth is the main colour woven "_Weave" threads across, lit.
+const char* kBackingFragment = KESTO_FRAGMENT_HEADER R"(
+uniform float u_weave;
+void main() {
+    if (MainSample().a < 0.5) discard;
+    vec2 w = v_uv * u_weave * 6.2831853;
+    float weave = 0.9 + 0.1 * (0.5 + 0.5 * sin(w.x)) * (0.5 + 0.5 * sin(w.y));
+    o_color = vec4(Lit((u_color * v_tint).rgb * weave, v_normal), 1.0);
+}
+)";
+
 // A lit picture shown only where the mask ("_MaskMap") has alpha: a layer revealed by painting.
 // Without a mask it shows whole.
 const char* kMaskedFragment = KESTO_FRAGMENT_HEADER R"(
@@ -344,6 +356,7 @@ const Named kShaders[] = {
     {"rug", {kMeshVertex, RugFragment()}},
     {"masked", {kMeshVertex, kMaskedFragment}},
     {"glue", {kMeshVertex, kGlueFragment}},
+    {"backing", {kMeshVertex, kBackingFragment}},
     {"burlap", {kMeshVertex, kBurlapFragment}},
     {"particle", {kParticleVertex, kParticleFragment}},
     {"ui", {kUiVertex, kUiFragment}},

@@ -12,7 +12,7 @@ struct Source {
 };
 
 // The material shader names the renderer knows: "lit", "unlit", "yarn", "rug", "glue",
-// "burlap", "particle", "line", "ui". Unknown names draw as "lit".
+// "backing", "burlap", "particle", "line", "ui". Unknown names draw as "lit".
 Source Get(const std::string& shaderName);
 bool Known(const std::string& shaderName);
 
