@@ -31,18 +31,13 @@ constexpr void (*kStepBuilders[])(const A::LevelParts&) = {
     A::BuildShaveStep,
 };
 
-// The frame's soft shadows on the table: its feet, and the bottom bar above it.
-void BuildFrameShadows(Engine::SceneManager& s, SceneObject* frameModel, Engine::Transform& tableTop) {
+// The frame's soft shadow on the table, one long one under its bottom bar and both feet (one
+// draw: the frame's draws count).
+void BuildFrameShadow(Engine::SceneManager& s, SceneObject* frameModel, Engine::Transform& tableTop) {
     const float edge = L::kBurlapSize * 0.5f + L::kFrameBar * 0.5f;
-    const float feet = L::kTableTop;   // the frame stands at the origin, its feet on the table
-    for (float x : {-edge, edge}) {
-        SceneObject* foot = s.CreateObject("FootShadowAnchor", frameModel);
-        foot->transform.SetLocalPosition({x, feet, 0.f});
-        Shadows::Under(s, frameModel, foot->transform, tableTop, {1.1f, 0.9f}, 0.45f);
-    }
-    SceneObject* bar = s.CreateObject("BarShadowAnchor", frameModel);
-    bar->transform.SetLocalPosition({0.f, -edge - L::kFrameBar * 0.5f, 0.f});
-    Shadows::Under(s, frameModel, bar->transform, tableTop, {2.f * edge + 2.f, 1.6f}, 0.5f);
+    SceneObject* bar = s.CreateObject("ShadowAnchor", frameModel);
+    bar->transform.SetLocalPosition({0.f, L::kTableTop + 0.4f, 0.f});
+    Shadows::Under(s, frameModel, bar->transform, tableTop, {2.f * edge + 1.6f, 1.5f}, 0.5f);
 }
 
 void BuildRoom(Engine::SceneManager& s) {
@@ -82,7 +77,7 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     BuildRoom(s);
     A::BuildCameras(s);
     const A::Frame frame = A::BuildWoodFrame(s);
-    BuildFrameShadows(s, frame.wood->frame, s.Find("Table")->Find("TableTop")->transform);
+    BuildFrameShadow(s, frame.wood->frame, s.Find("Table")->Find("TableTop")->transform);
     Engine::Projector* projector = BuildProjector(s, &frame.wood->Object(), frame.projection);
     UI::WorldSpaceUi* overlay = A::BuildWorldSpaceUi(s);
     GeneralPool* pool = A::BuildGeneralPool(s);
