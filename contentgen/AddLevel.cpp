@@ -87,9 +87,14 @@ AddLevelResult AddLevel(const AddLevelRequest& rq) {
     const fs::path levelDir = content / "Levels" / result.folder;
     if (fs::exists(levelDir)) throw std::runtime_error(levelDir.string() + " already exists: run `make content` first");
 
+    const Design design = ReadDesign(rq.design, result.folder);
+    const ColourReport colours = CheckColours(design);
+    for (const std::string& line : colours.refused) result.failures.push_back("colours: " + line);
+    for (const std::string& line : colours.notes) result.notes.push_back("colours: " + line);
+    if (!result.failures.empty()) return result;
     Level level;
     try {
-        level = BuildLevel(ReadDesign(rq.design, result.folder), int(levels.size()));
+        level = BuildLevel(design, int(levels.size()));
     } catch (const std::runtime_error& e) {
         result.failures.push_back(std::string("generate: ") + e.what());
         return result;

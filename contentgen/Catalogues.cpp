@@ -6,6 +6,7 @@
 
 #include "Design.h"
 #include "Raster.h"
+#include "game/authoring/TableSkins.h"
 #include "game/authoring/ToolSkins.h"
 
 namespace ContentGen {
@@ -62,39 +63,40 @@ json Shaver(const std::string& body, const std::string& head) {
 }
 
 // A table with something standing on it.
-json Table(const std::string& wood, const std::string& cloth, int decoration, const std::string& deco) {
+json Table(const Kesto::TableSkins::Table& table) {
+    using Kesto::TableSkins::Decoration;
     json shapes = json::array({
         {{"type", "stroke"}, {"points", {{-2.8, -0.6}, {-3.1, -4.0}}}, {"width", 0.45}, {"color", 0}},
         {{"type", "stroke"}, {"points", {{2.8, -0.6}, {3.1, -4.0}}}, {"width", 0.45}, {"color", 0}},
         {{"type", "roundrect"}, {"center", {0, -0.5}}, {"size", {7.6, 0.7}}, {"radius", 0.25}, {"color", 0}},
         {{"type", "polygon"}, {"points", {{-3.0, -0.2}, {3.0, -0.2}, {3.4, -1.6}, {-3.4, -1.6}}}, {"color", 1}}});
-    switch (decoration % 4) {
-        case 0:  // potted plant
+    switch (table.decoration) {
+        case Decoration::PottedPlant:
             shapes.push_back({{"type", "polygon"}, {"points", {{-0.9, -0.15}, {0.9, -0.15}, {1.1, 1.3}, {-1.1, 1.3}}}, {"color", 2}});
             shapes.push_back({{"type", "ellipse"}, {"center", {-0.8, 2.6}}, {"radii", {0.55, 1.2}}, {"rotation", 25}, {"color", 3}});
             shapes.push_back({{"type", "ellipse"}, {"center", {0.8, 2.6}}, {"radii", {0.55, 1.2}}, {"rotation", -25}, {"color", 3}});
             shapes.push_back({{"type", "ellipse"}, {"center", {0, 2.9}}, {"radii", {0.5, 1.4}}, {"color", 3}});
             break;
-        case 1:  // vase of flowers
+        case Decoration::VaseOfFlowers:
             shapes.push_back({{"type", "ellipse"}, {"center", {0, 0.9}}, {"radii", {0.9, 1.1}}, {"color", 2}});
             for (int k = -1; k <= 1; ++k) {
                 shapes.push_back({{"type", "stroke"}, {"points", {{0, 1.5}, {0.9 * k, 3.0}}}, {"width", 0.14}, {"color", 3}});
                 shapes.push_back({{"type", "star"}, {"center", {0.9 * k, 3.2}}, {"points", 6}, {"outer", 0.55}, {"inner", 0.3}, {"color", 2}});
             }
             break;
-        case 2:  // lamp
+        case Decoration::Lamp:
             shapes.push_back({{"type", "stroke"}, {"points", {{0, -0.2}, {0, 1.8}}}, {"width", 0.25}, {"color", 3}});
             shapes.push_back({{"type", "ellipse"}, {"center", {0, -0.05}}, {"radii", {0.9, 0.25}}, {"color", 3}});
             shapes.push_back({{"type", "polygon"}, {"points", {{-0.8, 3.4}, {0.8, 3.4}, {1.5, 1.6}, {-1.5, 1.6}}}, {"color", 2}});
             break;
-        default:  // cake
+        case Decoration::Cake:
             shapes.push_back({{"type", "roundrect"}, {"center", {0, 0.6}}, {"size", {2.6, 1.5}}, {"radius", 0.2}, {"color", 2}});
             shapes.push_back({{"type", "roundrect"}, {"center", {0, 1.15}}, {"size", {2.7, 0.4}}, {"radius", 0.2}, {"color", 3}});
             shapes.push_back({{"type", "stroke"}, {"points", {{0, 1.4}, {0, 2.2}}}, {"width", 0.16}, {"color", 3}});
             shapes.push_back({{"type", "ellipse"}, {"center", {0, 2.45}}, {"radii", {0.16, 0.28}}, {"color", 2}});
             break;
     }
-    return {{"colors", {wood, cloth, deco, "#4f9d69"}}, {"shapes", shapes}};
+    return {{"colors", {table.wood, table.cloth, table.deco, Kesto::TableSkins::kGreen}}, {"shapes", shapes}};
 }
 
 json Coin() {
@@ -146,13 +148,9 @@ void WriteRewards(const std::string& root) {
 
     // Tables: eight for gold (every price within the login gold), the plain one owned from
     // the start, one login-day gift.
-    const char* tables[10][3] = {{"#c68b59", "#f4e9cd", "#e76f51"}, {"#8d6e63", "#ffd6e0", "#ff70a6"},
-                                 {"#a1887f", "#caf0f8", "#ffd166"}, {"#6d4c41", "#e9f5db", "#ef476f"},
-                                 {"#d7a86e", "#fde2e4", "#118ab2"}, {"#795548", "#fff1e6", "#06d6a0"},
-                                 {"#bc8a5f", "#e2ece9", "#9b5de5"}, {"#5d4037", "#fcefb4", "#f15bb5"},
-                                 {"#b08968", "#ffffff", "#90be6d"}, {"#9c6644", "#ffe5ec", "#ffb703"}};
     const int prices[8] = {50, 100, 150, 200, 250, 300, 400, 500};
-    for (int i = 0; i < 10; ++i) Picture(Table(tables[i][0], tables[i][1], i, tables[i][2]), at(fmt::format("table_{}.png", i)));
+    index = 0;
+    for (const auto& table : Kesto::TableSkins::kTables) Picture(Table(table), at(fmt::format("table_{}.png", index++)));
     for (int i = 0; i < 8; ++i)
         rewards.push_back(Reward("TABLE", "GOLD", prices[i], fmt::format("Rewards/table_{}.png", i), "{0}"));
     rewards.push_back(Reward("TABLE", "LEVEL", 0, "Rewards/table_8.png", "Lv - {0}"));

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
                              ContentGen::Synth::CanRender() ? "" : " (this build cannot render them: run `make content`)");
                 sound.previous = argv[2];
             }
-            ContentGen::GenerateAll(Option(argc, argv, "--designs", 1, "contentgen/designs"), argv[2], sound);
+            for (const auto& n : ContentGen::GenerateAll(Option(argc, argv, "--designs", 1, "contentgen/designs"), argv[2], sound))
+                std::printf("note: %s\n", n.c_str());
             std::printf("content written to %s\n", argv[2]);
             return 0;
         }
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
             rq.designsDir = Option(argc, argv, "--designs", 1, rq.designsDir);
             rq.previewDir = Option(argc, argv, "--preview");
             auto result = ContentGen::AddLevel(rq);
+            for (const auto& n : result.notes) std::printf("note: %s: %s\n", rq.design.c_str(), n.c_str());
             for (const auto& m : result.measures) std::printf("  %s\n", m.c_str());
             if (!result.preview.empty()) std::printf("preview: %s\n", result.preview.c_str());
             if (!result.added) {

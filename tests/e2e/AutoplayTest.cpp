@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/LocalNotifications.h"
@@ -319,4 +320,42 @@ TEST(AutoplayTest, MemoryAfterTwentyFiveMoreCyclesIsWithinTenPercent) {
     // What the process holds live; the resident size also counts what the allocator keeps
     // around after frees, which comes and goes by a few megabytes from run to run.
     EXPECT_LE(heapAtLast, heapAtFirst + heapAtFirst / 10);
+}
+
+namespace {
+
+// The one piece of music playing, audibly, or nothing: its gain, 0 when held, muted or gone.
+float MusicGain(Engine::SoundManager& sound) {
+    for (const auto& s : sound.Sounds())
+        if (s.options.id == "bgm") return sound.IsPlaying("bgm") ? sound.GainOf(s.voice) : 0.f;
+    return 0.f;
+}
+
+}  // namespace
+
+// A whole round played by the autoplayer: once the hub's music has come up, some piece of
+// music is heard in every frame: through the steps of the level and every change of scene.
+TEST(AutoplayTest, TheMusicNeverDropsOutThroughARound) {
+    Testing::SceneHarness h;
+    Kesto::Game::BootOrThrow(h.Runtime());
+    auto& sound = Engine::SoundManager::Of(h.Runtime());
+    Kesto::Autoplayer::Start(h.Scenes(), 1);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene" && MusicGain(sound) > 0.05f; }, 600));
+    int silent = 0, frames = 0;
+    std::set<std::string> scenes;
+    std::string firstSilence;
+    ASSERT_TRUE(h.StepUntil([&] {
+        ++frames;
+        scenes.insert(h.Scenes().CurrentName());
+        // A hand-over fades one piece out as the next fades in: the two together never fall
+        // below what the fade's middle leaves.
+        float heard = 0.f;
+        for (const auto& s : sound.Sounds())
+            if (s.options.track == Engine::SoundTrack::Music && !s.paused && !s.stopped) heard += sound.GainOf(s.voice);
+        if (sound.IsTrackPaused(Engine::SoundTrack::Music) || sound.IsTrackPaused(Engine::SoundTrack::Master)) heard = 0.f;
+        if (heard < 0.05f && silent++ == 0) firstSilence = h.Scenes().CurrentName() + " at frame " + std::to_string(frames);
+        return h.Runtime().QuitRequested();
+    }, 60 * 60 * 3));
+    EXPECT_EQ(silent, 0) << "first silent in " << firstSilence;
+    EXPECT_TRUE(scenes.count("MainGame") && scenes.count("ResultScene")) << scenes.size();
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/TextLabel.h"
 #include "game/Game.h"
 #include "game/core/Autoplayer.h"
 #include "game/core/GameContent.h"
@@ -22,7 +26,15 @@ TEST(PopupsAutoplayTest, ThreeCyclesClaimTodayOnceAndSpendItsGoldInTheShop) {
     Kesto::Game::BootOrThrow(h.Runtime());
     Engine::LogCapture log;
     Kesto::Autoplayer::Start(h.Scenes(), 3);
-    ASSERT_TRUE(h.StepUntil([&] { return h.Runtime().QuitRequested(); }, 60 * 60 * 4));
+    // Every text on show, looked at every few frames (a text stays up far longer).
+    std::set<std::string> seen;
+    long frame = 0;
+    ASSERT_TRUE(h.StepUntil([&] {
+        if (++frame % 6 == 0)
+            for (auto* label : h.Scenes().FindComponents<Engine::TextLabel>())
+                if (label->IsActiveAndEnabled() && !label->Text().empty()) seen.insert(label->Text());
+        return h.Runtime().QuitRequested();
+    }, 60 * 60 * 4));
 
     std::ifstream in(h.DataDir().Path() / "save.json");
     ASSERT_TRUE(in.good());
@@ -60,6 +72,17 @@ TEST(PopupsAutoplayTest, ThreeCyclesClaimTodayOnceAndSpendItsGoldInTheShop) {
     for (const auto& e : record.at("Inventories")) secondGun |= e.at("Type") == "GUN" && e.at("Index") == 1;
     EXPECT_TRUE(secondGun);
     for (const auto& badge : save.at("new_badges").at("Types")) EXPECT_NE(badge, "GUN");
+
+    // The game's fixed texts spell "color": every text of ours on the way spells as they do.
+    EXPECT_TRUE(seen.count("pick the color")) << "the first level's hint was not seen";
+    EXPECT_TRUE(seen.count("Color symbols")) << "the settings were not seen";
+    const char* british[] = {"colour", "favour", "grey", "centre", "honour", "licence", "cancelled", "organis",
+                             "realis", "customis", "personalis", "recognis", "behaviour", "travelled"};
+    for (const std::string& text : seen) {
+        std::string lower = text;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : british) EXPECT_EQ(lower.find(word), std::string::npos) << '"' << text << '"';
+    }
 }
 
 }  // namespace

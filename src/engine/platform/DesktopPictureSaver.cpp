@@ -74,6 +74,13 @@ bool ClaimAndRename(const std::string& tmp, const std::string& target, int& erro
     return true;
 }
 
+// The path without "." and ".." steps or a closing '/'.
+fs::path Plain(const fs::path& p) {
+    fs::path n = p.lexically_normal();
+    if (!n.has_filename() && n != n.root_path()) n = n.parent_path();
+    return n;
+}
+
 }  // namespace
 
 fs::path DesktopPictureSaver::DefaultFolder() {
@@ -95,8 +102,22 @@ std::string DesktopPictureSaver::SafeName(const std::string& name) {
     return out;
 }
 
+std::string DesktopPictureSaver::PlaceName(const fs::path& folder) {
+    const fs::path plain = Plain(folder);
+    if (auto pictures = UserFolders::Find("PICTURES"); pictures && Plain(*pictures) == plain && plain.has_filename())
+        return plain.filename().string();
+    const fs::path home = Plain(UserFolders::Home());
+    const fs::path inside = plain.lexically_relative(home);
+    if (!home.empty() && home != home.root_path() && !inside.empty() && *inside.begin() != "..") {
+        if (inside == ".") return "~";
+        return (fs::path("~") / inside).string();
+    }
+    return plain.string();
+}
+
 PictureSaver::Result DesktopPictureSaver::Save(const std::vector<std::uint8_t>& png, const std::string& name) {
     Result result;
+    result.place = PlaceName(folder_);
     auto fail = [&](const std::string& what, int error) {
         Log::Error("Could not save a picture in " + folder_.string() + ": " + what + ": " + std::strerror(error));
         result.where = folder_.string();
@@ -165,6 +186,7 @@ PictureSaver::Result DesktopPictureSaver::Save(const std::vector<std::uint8_t>& 
     }
     result.ok = true;
     result.where = target;
+    result.file = fs::path(target).filename().string();
     return result;
 }
 

@@ -18,12 +18,15 @@ public:
     static std::filesystem::path DefaultFolder();
     const std::filesystem::path& Folder() const { return folder_; }
 
-    // where: the file's path. On failure nothing is left behind.
+    // where: the file's path; place: PlaceName of the folder. On failure nothing is left behind.
     Result Save(const std::vector<std::uint8_t>& png, const std::string& name) override;
 
     // The name as it is written: only letters, digits, '.', '-' and '_' (others become
     // '_'), no leading '.', ending in ".png".
     static std::string SafeName(const std::string& name);
+    // A folder as the player knows it: the desktop's pictures folder by its own name
+    // ("Pictures", "Bilder"), another under the home folder as "~/...", else its path.
+    static std::string PlaceName(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path folder_;

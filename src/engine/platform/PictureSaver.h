@@ -17,8 +17,11 @@ class PictureSaver {
 public:
     struct Result {
         bool ok = false;
-        std::string where;     // for the player: the file written (or meant), or where the browser puts it
-        std::string problem;   // for the player, when not ok: why ("the disk is full")
+        std::string where;       // the file written (or the folder meant), as the system names it
+        std::string file;        // the file's own name as kept ("kesto-rug-L01.png")
+        std::string place;       // for the player: the folder in words they know ("Pictures"); empty for a download
+        bool download = false;   // handed to the browser, which puts it with its downloads
+        std::string problem;     // for the player, when not ok: why ("the disk is full")
     };
 
     virtual ~PictureSaver() = default;

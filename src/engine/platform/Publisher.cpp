@@ -51,7 +51,7 @@ void Publisher::HideBanner() {
 void Publisher::ShowInterstitial(const std::string& placement, std::function<void()> onFinished) {
     RecentRecord::Append(requests_, std::string("interstitial:" + placement));
     ++interstitialRequests_;
-    const bool shows = settings_.placeholderInterstitialSeconds > 0.0;
+    const bool shows = ShowsInterstitials();
     if (shows) {
         ++interstitialsShown_;
         Log::Debug("publisher: placeholder interstitial");

@@ -44,6 +44,8 @@ public:
     // still pending when the runtime shuts down is dropped.
     void ShowInterstitial(const std::string& placement, std::function<void()> onFinished);
     bool InterstitialShowing() const;
+    // Whether an interstitial asked for now would show (here: the placeholder is on).
+    bool ShowsInterstitials() const { return settings_.placeholderInterstitialSeconds > 0.0; }
     int InterstitialRequests() const { return interstitialRequests_; }
     int InterstitialsShown() const { return interstitialsShown_; }
     size_t PendingContinuations() const { return pending_.size(); }

@@ -28,7 +28,7 @@ PopupForClaimItem* BuildClaimPopup(Engine::SceneManager& s, SceneObject* canvas)
     panelImage->SetColor(Rgb(255, 248, 236));
 
     Engine::TextLabel* title = Widgets::Label(s, panel, "Title", "NEXT REWARD", {0.5f, 1.f}, {0.f, -120.f},
-                                              {840.f, 140.f}, 104.f, Rgb(255, 196, 60));
+                                              {840.f, 140.f}, 84.f, Rgb(255, 196, 60));
     auto* pop = title->Object().AddComponent<Engine::TweenAnimation>();
     pop->kind = Engine::TweenAnimationKind::Scale;
     pop->from = glm::vec3(1.f);

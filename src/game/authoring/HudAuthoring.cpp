@@ -121,7 +121,7 @@ UI::Hud* BuildHud(Engine::SceneManager& s, int dotCount) {
 
     // The description line at the bottom.
     SceneObject* description = UiObject(s, safe, "Description");
-    Rect(description)->Place({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 150.f}, {960.f, 110.f});
+    Rect(description)->Place({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 80.f}, {960.f, 110.f});
     hud->descriptionLabel = description->AddComponent<Engine::TextLabel>();
     hud->descriptionLabel->SetFontSize(54.f);
     hud->descriptionLabel->SetColor(Rgb(255, 255, 255));

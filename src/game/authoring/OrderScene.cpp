@@ -1,6 +1,9 @@
 #include "game/core/SceneLight.h"
 #include "game/authoring/OrderScene.h"
 
+#include <cmath>
+#include <iterator>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camera/Camera.h"
@@ -20,6 +23,8 @@
 #include "game/authoring/Pictures.h"
 #include "game/authoring/PopupAuthoring.h"
 #include "game/authoring/SceneWidgets.h"
+#include "game/authoring/TableSkins.h"
+#include "game/authoring/ToolSkins.h"
 #include "game/core/GameDirector.h"
 #include "game/scenes/CharacterController.h"
 #include "game/scenes/CurrentLevelLabel.h"
@@ -71,43 +76,65 @@ void BuildRoom(Engine::SceneManager& s) {
         }
 }
 
-// One decoration per table item, each its own small still life, and the default one.
-SceneObject* Decoration(Engine::SceneManager& s, SceneObject* parent, int index) {
+// One decoration per table item, as its shop picture shows it: the counter's top in the
+// table's wood, a runner of its cloth, and its still life in its colours.
+SceneObject* Decoration(Engine::SceneManager& s, SceneObject* parent, int index, glm::vec3 onCounter) {
+    using TableSkins::Decoration;
+    const TableSkins::Table& table = TableSkins::kTables[size_t(index) % std::size(TableSkins::kTables)];
+    const glm::vec4 deco = ToolSkins::Color(table.deco), green = ToolSkins::Color(TableSkins::kGreen);
     SceneObject* o = s.CreateObject("TableDecoration_" + std::to_string(index), parent);
-    const glm::vec4 palette[] = {Rgb(96, 170, 230), Rgb(236, 110, 130), Rgb(250, 200, 80), Rgb(130, 200, 140),
-                                 Rgb(180, 130, 220), Rgb(240, 150, 80),  Rgb(90, 200, 200), Rgb(220, 90, 90),
-                                 Rgb(160, 160, 90),  Rgb(120, 140, 230)};
-    const glm::vec4 color = palette[index % 10];
-    auto body = std::make_shared<Engine::Mesh>("Decoration");
-    auto accent = std::make_shared<Engine::Mesh>("DecorationAccent");
-    switch (index % 5) {
-        case 0:   // a vase with flowers
-            body->Append(*P::Cylinder(0.32f, 0.9f, 16), At({0.f, 0.45f, 0.f}));
-            for (int k = 0; k < 3; ++k) accent->Append(*P::Sphere(0.2f, 10, 8), At({-0.22f + 0.22f * k, 1.15f + 0.1f * (k % 2), 0.f}));
+
+    // The top over the counter's own and the runner hanging over its front edge, both laid
+    // from the counter's middle.
+    auto top = std::make_shared<Engine::Mesh>("DecorationTop");
+    top->Append(*P::RoundedBox({10.04f, 0.37f, 3.04f}, 0.08f, 2), At(-onCounter + glm::vec3(0.f, -0.17f, 0.f)));
+    SceneObject* wood = s.CreateObject("Top", o);
+    wood->AddComponent<Engine::MeshRenderer>(top, Pictures::Solid("DecorationTop", "lit", ToolSkins::Color(table.wood)));
+    auto runner = std::make_shared<Engine::Mesh>("DecorationCloth");
+    runner->Append(*P::Box({2.f, 0.03f, 3.1f}), At({0.f, 0.02f, 0.3f}));
+    runner->Append(*P::Box({2.f, 0.42f, 0.03f}), At({0.f, -0.19f, -1.22f}));
+    SceneObject* cloth = s.CreateObject("Cloth", o);
+    cloth->AddComponent<Engine::MeshRenderer>(runner, Pictures::Solid("DecorationCloth", "lit", ToolSkins::Color(table.cloth)));
+
+    // The still life, in the picture's proportions (its units to world units).
+    constexpr float u = 0.34f;
+    auto body = std::make_shared<Engine::Mesh>("Decoration");   // in the decoration's colour
+    auto leaves = std::make_shared<Engine::Mesh>("DecorationGreen");
+    switch (table.decoration) {
+        case Decoration::PottedPlant:
+            body->Append(*P::Cylinder(1.f * u, 1.45f * u, 16), At({0.f, 0.72f * u, 0.f}));
+            leaves->Append(*P::Sphere(1.f, 12, 10), glm::rotate(At({-0.75f * u, 2.6f * u, 0.f}), glm::radians(25.f), {0.f, 0.f, 1.f}) *
+                                                        glm::scale(glm::mat4(1.f), glm::vec3(0.55f, 1.2f, 0.5f) * u));
+            leaves->Append(*P::Sphere(1.f, 12, 10), glm::rotate(At({0.75f * u, 2.6f * u, 0.f}), glm::radians(-25.f), {0.f, 0.f, 1.f}) *
+                                                        glm::scale(glm::mat4(1.f), glm::vec3(0.55f, 1.2f, 0.5f) * u));
+            leaves->Append(*P::Sphere(1.f, 12, 10), At({0.f, 2.9f * u, 0.f}, glm::vec3(0.5f, 1.4f, 0.5f) * u));
             break;
-        case 1:   // a stack of books
-            for (int k = 0; k < 3; ++k) body->Append(*P::RoundedBox({1.f - 0.1f * k, 0.22f, 0.7f}, 0.03f, 2), At({0.04f * k, 0.11f + 0.23f * k, 0.f}));
-            accent->Append(*P::Sphere(0.14f, 10, 8), At({0.f, 0.85f, 0.f}));
+        case Decoration::VaseOfFlowers:
+            body->Append(*P::Sphere(1.f, 16, 12), At({0.f, 1.f * u, 0.f}, glm::vec3(0.9f, 1.1f, 0.9f) * u));
+            for (int k = -1; k <= 1; ++k) {
+                const glm::vec3 flower{0.9f * k * u, 3.2f * u, 0.f};
+                const glm::vec3 from{0.f, 1.6f * u, 0.f};
+                const float length = glm::length(flower - from);
+                leaves->Append(*P::Cylinder(0.07f * u, length, 6),
+                               glm::rotate(At((from + flower) * 0.5f), -std::atan2(flower.x - from.x, flower.y - from.y), {0.f, 0.f, 1.f}));
+                body->Append(*P::Sphere(0.5f * u, 10, 8), At(flower, glm::vec3(1.f, 1.f, 0.6f)));
+            }
             break;
-        case 2:   // a lamp
-            body->Append(*P::Cylinder(0.06f, 1.f, 10), At({0.f, 0.5f, 0.f}));
-            body->Append(*P::Cylinder(0.3f, 0.06f, 16), At({0.f, 0.03f, 0.f}));
-            accent->Append(*P::Cylinder(0.42f, 0.5f, 18), At({0.f, 1.1f, 0.f}));
+        case Decoration::Lamp:
+            leaves->Append(*P::Cylinder(0.9f * u, 0.25f * u, 16), At({0.f, 0.12f * u, 0.f}));
+            leaves->Append(*P::Cylinder(0.13f * u, 1.8f * u, 8), At({0.f, 1.f * u, 0.f}));
+            body->Append(*P::Cylinder(1.15f * u, 1.8f * u, 18), At({0.f, 2.5f * u, 0.f}));
             break;
-        case 3:   // a basket of yarn
-            body->Append(*P::Cylinder(0.5f, 0.45f, 18), At({0.f, 0.22f, 0.f}));
-            for (int k = 0; k < 3; ++k) accent->Append(*P::Sphere(0.24f, 12, 8), At({-0.25f + 0.25f * k, 0.55f, 0.f}));
-            break;
-        default:  // a potted cactus
-            body->Append(*P::Cylinder(0.34f, 0.45f, 16), At({0.f, 0.22f, 0.f}));
-            accent->Append(*P::Capsule(0.2f, 0.9f, 12, 4), At({0.f, 0.85f, 0.f}));
-            accent->Append(*P::Capsule(0.1f, 0.4f, 8, 3), At({0.26f, 0.85f, 0.f}));
+        case Decoration::Cake:
+            body->Append(*P::Cylinder(1.3f * u, 1.5f * u, 18), At({0.f, 0.75f * u, 0.f}));
+            leaves->Append(*P::Cylinder(1.35f * u, 0.4f * u, 18), At({0.f, 1.5f * u, 0.f}));
+            leaves->Append(*P::Cylinder(0.08f * u, 0.8f * u, 6), At({0.f, 2.1f * u, 0.f}));
+            body->Append(*P::Sphere(1.f, 8, 6), At({0.f, 2.7f * u, 0.f}, glm::vec3(0.16f, 0.28f, 0.16f) * u));
             break;
     }
-    o->AddComponent<Engine::MeshRenderer>(body, Pictures::Solid("Decoration", "lit", color));
-    SceneObject* top = s.CreateObject("Accent", o);
-    top->AddComponent<Engine::MeshRenderer>(accent, Pictures::Solid("DecorationAccent", "lit",
-                                                                    glm::mix(color, glm::vec4(1.f), 0.45f)));
+    o->AddComponent<Engine::MeshRenderer>(body, Pictures::Solid("Decoration", "lit", deco));
+    SceneObject* accent = s.CreateObject("Accent", o);
+    accent->AddComponent<Engine::MeshRenderer>(leaves, Pictures::Solid("DecorationAccent", "lit", green));
     return o;
 }
 
@@ -120,12 +147,13 @@ void BuildTable(Engine::SceneManager& s, OrderSceneManager& manager) {
     table->AddComponent<Engine::MeshRenderer>(top, Pictures::Solid("Counter", "lit", Rgb(176, 120, 82)));
 
     SceneObject* decorations = s.CreateObject("TableDecorations", table);
-    decorations->transform.SetLocalPosition({2.9f, 0.f, -0.3f});
+    const glm::vec3 onCounter{2.9f, 0.f, -0.3f};
+    decorations->transform.SetLocalPosition(onCounter);
     int tables = 0;
     if (GameDirector* director = GameDirector::Instance(); director && director->rewardItemMasterData)
         tables = static_cast<int>(director->rewardItemMasterData->OfType(Item::Types::TABLE).size());
     for (int i = 0; i < tables; ++i) {
-        SceneObject* d = Decoration(s, decorations, i);
+        SceneObject* d = Decoration(s, decorations, i, onCounter);
         d->SetActive(false);
         manager.tableDecorations.push_back(d);
     }
@@ -164,7 +192,7 @@ void BuildHud(Engine::SceneManager& s, SceneObject* canvas, OrderSceneManager& m
                                   Rgb(255, 255, 255));
     manager.levelLabel = level;
 
-    SceneObject* gold = Widgets::UiObject(s, safe, "GoldBalance", {1.f, 1.f}, {-330.f, -90.f}, {300.f, 110.f});
+    SceneObject* gold = Widgets::UiObject(s, safe, "GoldBalance", {1.f, 1.f}, {-460.f, -90.f}, {300.f, 110.f});
     auto* goldBack = gold->AddComponent<Engine::UiImage>();
     goldBack->SetTexture(Pictures::RoundedRect(75, 28, 13.f, {255, 255, 255, 255}));
     goldBack->SetColor(Rgb(60, 44, 40, 200));
@@ -173,11 +201,12 @@ void BuildHud(Engine::SceneManager& s, SceneObject* canvas, OrderSceneManager& m
     coin->SetTexture(Pictures::Disc(80, {255, 255, 255, 255}));
     manager.goldBalanceLabel = Widgets::Label(s, gold, "Amount", "0", {0.5f, 0.5f}, {35.f, 2.f}, {200.f, 110.f}, 62.f,
                                               Rgb(255, 230, 120));
-    manager.settingsButton = Widgets::Button(s, safe, PopupAuthoring::kSettings, "Settings", {1.f, 1.f}, {-105.f, -90.f},
-                                             {150.f, 110.f}, Rgb(120, 130, 150), 34.f);
+    // Wide enough for its word with room round it, as the other pills have.
+    manager.settingsButton = Widgets::Button(s, safe, PopupAuthoring::kSettings, "Settings", {1.f, 1.f}, {-160.f, -90.f},
+                                             {260.f, 110.f}, Rgb(120, 130, 150), 42.f);
 
-    // The order: the picture of the next rug on a card.
-    SceneObject* card = Widgets::UiObject(s, safe, "OrderCard", {0.5f, 1.f}, {-230.f, -420.f}, {460.f, 520.f});
+    // The order: the picture of the next rug on a card, on the side away from the customer.
+    SceneObject* card = Widgets::UiObject(s, safe, "OrderCard", {0.5f, 1.f}, {250.f, -420.f}, {460.f, 520.f});
     auto* cardBack = card->AddComponent<Engine::UiImage>();
     cardBack->SetTexture(Pictures::RoundedRect(115, 130, 16.f, {255, 255, 255, 255}));
     cardBack->SetColor(Rgb(255, 252, 244));

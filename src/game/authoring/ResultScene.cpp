@@ -120,7 +120,8 @@ PerfectRugHolder* BuildRugDisplay(Engine::SceneManager& s) {
     auto wood = Pictures::Solid("Easel", "lit", Rgb(150, 100, 64));
     auto legs = std::make_shared<Engine::Mesh>("EaselLegs");
     for (float x : {-1.5f, 1.5f}) legs->Append(*P::Cylinder(0.11f, 6.f, 10), glm::translate(glm::mat4(1.f), {x, -1.9f, 0.35f}));
-    legs->Append(*P::RoundedBox({kSize + 0.6f, 0.22f, 0.4f}, 0.06f, 2), glm::translate(glm::mat4(1.f), {0.f, -kSize * 0.5f - 0.2f, -0.05f}));
+    // The ledge the rug stands on: no wider than the legs' stance, so it ends inside the screen.
+    legs->Append(*P::RoundedBox({3.4f, 0.22f, 0.4f}, 0.06f, 2), glm::translate(glm::mat4(1.f), {0.f, -kSize * 0.5f - 0.2f, -0.05f}));
     easel->AddComponent<Engine::MeshRenderer>(legs, wood);
     if (SceneObject* floor = s.Find("Floor")) {
         SceneObject* feet = s.CreateObject("ShadowAnchor", easel);

@@ -50,7 +50,7 @@ UI::PopupForSettings* BuildSettingsPopup(Engine::SceneManager& s, SceneObject* h
     popup->toggleForVibration =
         BuildToggleRow<UI::ToggleForVibration>(s, panel.body, "VibrationToggle", "Vibration", 170.f);
     popup->toggleForColourSymbols =
-        BuildToggleRow<UI::ToggleForColourSymbols>(s, panel.body, "ColourSymbolsToggle", "Colour symbols", 10.f);
+        BuildToggleRow<UI::ToggleForColourSymbols>(s, panel.body, "ColourSymbolsToggle", "Color symbols", 10.f);
 
     const glm::vec2 button{760.f, 130.f};
     const glm::vec4 link = Rgb(120, 150, 200);

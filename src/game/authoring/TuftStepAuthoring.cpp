@@ -287,7 +287,9 @@ UI::YarnSelector* BuildYarnSelector(Engine::SceneManager& s, SceneObject* step) 
     selector->container = Rect(row);
     selector->yarnButtonSize = {220.f, 220.f};
     selector->interval = 26.f;
-    selector->targetY = 250.f;   // clear of the description line under it
+    // Up, the tray stays under the frame's lower bar and the gun waiting over the rug's lowest
+    // point, with the description line under it.
+    selector->targetY = 190.f;
     selector->canvasGroup = group;
     return selector;
 }

@@ -47,15 +47,22 @@ void GameDirector::Initialize() {
 
 void GameDirector::ShowVideoAd(std::function<void()> onFinishCallback) {
     auto& sound = Engine::SoundManager::Of(GetRuntime());
-    sound.PauseTrack(Engine::SoundTrack::Music);
-    sound.Mute(Engine::SoundTrack::Master);
+    auto& publisher = Engine::Publisher::Of(GetRuntime());
+    // Only an advert on show takes the game's sound. With none, a pause would still cut the
+    // music for the frame the continuation waits: at a step's change that is a slow frame,
+    // seconds of silence on a phone.
+    if (publisher.ShowsInterstitials()) {
+        sound.PauseTrack(Engine::SoundTrack::Music);
+        sound.Mute(Engine::SoundTrack::Master);
+    }
     // The continuation touches nothing of the director: it may run after a scene change.
-    Engine::Publisher::Of(GetRuntime()).ShowInterstitial("unspecified", [cb = std::move(onFinishCallback)] {
+    publisher.ShowInterstitial("unspecified", [cb = std::move(onFinishCallback)] {
         auto& s = Engine::SoundManager::Of(CurrentRuntime());
         // The music track always goes on again: with the sound off it is silent under the
         // muted master, and it must be running when the player turns the sound back on.
         s.PlayTrack(Engine::SoundTrack::Music);
         if (SaveAndLoad::HasSound()) s.Unmute(Engine::SoundTrack::Master, 1.f);
+        else s.Mute(Engine::SoundTrack::Master);
         if (cb) cb();
     });
 }

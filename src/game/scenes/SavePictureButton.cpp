@@ -6,7 +6,6 @@
 #include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/UserFolders.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "game/core/GameDirector.h"
@@ -19,15 +18,15 @@ namespace Kesto {
 
 namespace {
 
-// The notice wraps at spaces only, and a path has none: it is cut after a '/' or a '-' into
-// lines of at most this many characters (a part longer than that has a line of its own).
-constexpr std::size_t kLineLength = 24;
+// The notice wraps at spaces only, and a path has none: a place named by its path is cut
+// after a '/' into lines of at most this many characters (a longer part has a line of its own).
+constexpr std::size_t kLineLength = 30;
 
 std::string Lines(const std::string& path) {
     std::string out, line;
     std::size_t i = 0;
     while (i < path.size()) {
-        const std::size_t cut = path.find_first_of("/-", i);
+        const std::size_t cut = path.find('/', i);
         const std::size_t next = cut == std::string::npos ? path.size() : cut + 1;
         const std::string part = path.substr(i, next - i);
         if (!line.empty() && line.size() + part.size() > kLineLength) {
@@ -38,14 +37,6 @@ std::string Lines(const std::string& path) {
         i = next;
     }
     return out + line;
-}
-
-// "~/Pictures/..." for a place under the home folder.
-std::string Shown(const std::string& where) {
-    const std::string home = Engine::UserFolders::Home().string();
-    if (!home.empty() && home != "/" && where.compare(0, home.size() + 1, home + "/") == 0)
-        return std::string("~").append(where, home.size());
-    return where;
 }
 
 }  // namespace
@@ -147,8 +138,10 @@ Engine::Task<> SavePictureButton::Keep(Engine::Runtime& runtime, RugPicture pict
 }
 
 std::string SavePictureButton::NoticeText(const Engine::PictureSaver::Result& result) {
-    if (result.ok) return "Picture saved to\n" + Lines(Shown(result.where));
-    const std::string place = result.where.empty() ? std::string() : " in\n" + Lines(Shown(result.where));
+    if (result.ok && result.download) return "Downloaded\n" + result.file;
+    if (result.ok) return "Saved to " + Lines(result.place) + " as\n" + result.file;
+    if (result.download) return "Could not download the picture:\n" + result.problem;
+    const std::string place = result.place.empty() ? std::string() : " in " + Lines(result.place);
     return "Could not save the picture" + place + ":\n" + result.problem;
 }
 

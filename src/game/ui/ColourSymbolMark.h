@@ -8,7 +8,7 @@
 
 namespace Kesto::UI {
 
-// Marks one yarn colour with its symbol while the "Colour symbols" setting is on: `symbol` is
+// Marks one yarn colour with its symbol while the "Color symbols" setting is on: `symbol` is
 // active only then, and only while a colour is set. The picture goes to `image` (UI) or to
 // `material`'s "_BaseMap" (a decal in the scene). It follows the setting from its creation on,
 // whether or not its object is active.

@@ -11,8 +11,10 @@ class TextLabel;
 namespace Kesto::UI {
 
 // A short message over whatever scene shows, for what the player must be told (a level that
-// could not be read). It sits on a persistent canvas made on first use, above every other
-// canvas, catches no touches, and hides itself after `seconds`.
+// could not be read, where a picture went). It sits in a band at the top of the safe area,
+// clear of the middle of the screen where the scenes show their rug and customer, on a
+// persistent canvas made on first use, above every other canvas; it catches no touches and
+// hides itself after `seconds`.
 class Notice : public Engine::Component {
 public:
     float seconds = 4.f;

@@ -162,7 +162,11 @@ TEST(DesktopPictureSaverTest, TheRuntimesSaverIsThePicturesFolderElseTheDataFold
         std::vector<std::string> offered;
         Result Save(const std::vector<std::uint8_t>&, const std::string& name) override {
             offered.push_back(name);
-            return {true, "your downloads", ""};
+            Result r;
+            r.ok = r.download = true;
+            r.where = "your downloads";
+            r.file = name;
+            return r;
         }
     };
     auto download = std::make_unique<Download>();
@@ -172,4 +176,37 @@ TEST(DesktopPictureSaverTest, TheRuntimesSaverIsThePicturesFolderElseTheDataFold
     EXPECT_TRUE(PictureSaver::Of(runtime).Save(Bytes(10, 8), "rug.png").ok);
     EXPECT_EQ(raw->offered, std::vector<std::string>{"rug.png"});
     EXPECT_FALSE(fs::exists(home.Path() / "Pictures"));
+}
+
+// The folder as the player is told it: the desktop's pictures folder by its own name, the
+// file and its name kept apart from it.
+TEST(DesktopPictureSaverTest, TheFolderIsNamedInWordsThePlayerKnows) {
+    Testing::EnvGuard env;
+    Testing::TempDir home;
+    env.Set("HOME", home.Str());
+    env.Set("XDG_CONFIG_HOME", nullptr);
+    env.Set("XDG_PICTURES_DIR", (home.Path() / "Bilder").c_str());
+    struct Case {
+        fs::path folder;
+        std::string place;
+    };
+    const Case cases[] = {
+        {home.Path() / "Bilder", "Bilder"},
+        {home.Path() / "Bilder/", "Bilder"},
+        {home.Path() / "Bilder" / "Kesto", "~/Bilder/Kesto"},
+        {home.Path() / ".local/share/kesto", "~/.local/share/kesto"},
+        {home.Path(), "~"},
+        {"/srv/rugs", "/srv/rugs"},
+        {home.Path() / ".." / "other", (home.Path().parent_path() / "other").string()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DesktopPictureSaver::PlaceName(c.folder), c.place) << c.folder;
+
+    DesktopPictureSaver saver(home.Path() / "Bilder");
+    const PictureSaver::Result r = saver.Save(Bytes(100, 5), "kesto-rug-L01.png");
+    ASSERT_TRUE(r.ok) << r.problem;
+    EXPECT_EQ(r.place, "Bilder");
+    EXPECT_EQ(r.file, "kesto-rug-L01.png");
+    EXPECT_FALSE(r.download);
+    const PictureSaver::Result again = saver.Save(Bytes(100, 6), "kesto-rug-L01.png");
+    EXPECT_EQ(again.file, "kesto-rug-L01-2.png");
 }

@@ -130,6 +130,11 @@ TEST(AddLevel, RefusesADesignThatFailsACheckAndChangesNothing) {
             {"type": "circle", "center": [0, 0], "radius": 3.5, "color": 0},
             {"type": "circle", "center": [-1, 1], "radius": 0.15, "color": 1},
             {"type": "circle", "center": [1, 1], "radius": 0.15, "color": 1}]})"},
+        // Two reds all but the same (ΔE00 0.49): no player could tell their yarns apart.
+        {"colours", R"({"colors": ["#d62839", "#d8293a", "#5d7a2a"], "shapes": [
+            {"type": "circle", "center": [0, 0], "radius": 3.5, "color": 0},
+            {"type": "circle", "center": [0, 0], "radius": 2.0, "color": 1},
+            {"type": "circle", "center": [0, 0], "radius": 1.0, "color": 2}]})"},
         // Two rugs in one design: the scissors cut one line round one piece.
         {"generate", R"({"colors": ["#2a9d8f"], "shapes": [
             {"type": "circle", "center": [-2.5, 0], "radius": 1.5, "color": 0},
@@ -145,6 +150,15 @@ TEST(AddLevel, RefusesADesignThatFailsACheckAndChangesNothing) {
         bool named = false;
         for (const auto& f : result.failures) named |= f.rfind(std::string(c.check) + ":", 0) == 0;
         EXPECT_TRUE(named) << Failures(result);
+        if (std::string(c.check) == "colours") {
+            EXPECT_NE(Failures(result).find("colours 0 #d62839 and 1 #d8293a look alike with normal vision (\u0394E00 0.49"),
+                      std::string::npos)
+                << Failures(result);
+            // What only the symbols keep apart is told too, without being a failure.
+            ASSERT_FALSE(result.notes.empty());
+            EXPECT_EQ(result.notes.front(), "colours: under deuteranopia only the colour symbols keep colours 0 #d62839 "
+                                            "(circle) and 2 #5d7a2a (square) apart (\u0394E00 5.3)");
+        }
         EXPECT_TRUE(Snapshot(w.Content()) == content) << "content changed";
         EXPECT_TRUE(Snapshot(w.Designs()) == designs) << "designs changed";
     }

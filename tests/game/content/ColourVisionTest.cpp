@@ -9,6 +9,8 @@
 #include "Design.h"
 #include "Generate.h"
 #include "game/ui/ColourSymbols.h"
+#include "support/SceneHarness.h"
+#include "support/ShippedContent.h"
 
 namespace {
 
@@ -106,8 +108,8 @@ TEST(ColourVision, ReportsEveryClosePairOfADesignInOrder) {
     EXPECT_TRUE(ContentGen::CheckColourVision({Hex("#ff0000"), Hex("#00a000")}, 1.f).empty());
 }
 
-// Every shipped design either keeps its colours apart under each vision or gives the colours
-// that look alike different symbols; the generator refuses anything else.
+// Every shipped design keeps its colours apart with normal vision, and under each dichromacy
+// either by colour or by symbol; the generator refuses anything else.
 TEST(ColourVision, ShippedDesignsAreToldApartByColourOrSymbol) {
     namespace fs = std::filesystem;
     int designs = 0;
@@ -115,28 +117,68 @@ TEST(ColourVision, ShippedDesignsAreToldApartByColourOrSymbol) {
         if (e.path().extension() != ".json") continue;
         const ContentGen::Design d = ContentGen::ReadDesign(e.path().string(), "L00");
         ++designs;
-        EXPECT_NO_THROW(ContentGen::CheckColourSymbols(d)) << e.path();
-        for (const ClosePair& p : ContentGen::CheckColourVision(d))
+        EXPECT_TRUE(ContentGen::CheckColours(d).refused.empty()) << e.path();
+        for (const ClosePair& p : ContentGen::CheckColourVision(d)) {
+            EXPECT_NE(p.vision, Vision::Normal) << e.path();
             EXPECT_NE(Kesto::UI::ColourSymbols::For(p.first), Kesto::UI::ColourSymbols::For(p.second)) << e.path();
+        }
     }
     EXPECT_GE(designs, 12);
 }
 
-TEST(ColourVision, ADesignWithTwoColoursAlikeUnderOneSymbolIsRefused) {
-    // Nine colours: the ninth takes the first one's symbol again, and it is the same red.
-    nlohmann::json j = {{"colors", {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff", "#ff00ff", "#ffffff",
-                                    "#000000", "#fe0101"}},
-                        {"shapes", nlohmann::json::array()}};
-    ContentGen::Design d;
-    d.file = "nine.json";
-    for (const auto& c : j["colors"]) d.colors.push_back({Hex(c.get<std::string>().c_str()), false});
+std::vector<glm::vec4> Colours(std::initializer_list<const char*> hexes) {
+    std::vector<glm::vec4> out;
+    for (const char* h : hexes) out.push_back(Hex(h));
+    return out;
+}
+
+// What the designer is told: colours no one could tell apart are refused with their ΔE00;
+// colours only the symbols keep apart under a dichromacy are noted, once per vision.
+TEST(ColourVision, CheckColoursRefusesWhatNoOneCanTellApartAndNotesWhatOnlySymbolsKeepApart) {
+    struct Case {
+        const char* what;
+        std::vector<glm::vec4> colors;
+        std::vector<std::string> refused, notes;
+    };
+    const Case cases[] = {
+        {"two reds all but the same",
+         Colours({"#d62839", "#d8293a"}),
+         {"colours 0 #d62839 and 1 #d8293a look alike with normal vision (\u0394E00 0.49, under 10): no player "
+          "could tell their yarns apart"},
+         {}},
+        {"cherry and leaf",
+         Colours({"#d62839", "#5d7a2a"}),
+         {},
+         {"under deuteranopia only the colour symbols keep colours 0 #d62839 (circle) and 1 #5d7a2a (triangle) "
+          "apart (\u0394E00 5.3)"}},
+        {"blue and yellow", Colours({"#0000ff", "#ffff00"}), {}, {}},
+        {"a ninth colour takes the first one's symbol again",
+         Colours({"#ff0000", "#0000ff", "#000000", "#ffffff", "#00ffff", "#ff00ff", "#ffff00", "#808080", "#00a000"}),
+         {"colours 0 #ff0000 and 8 #00a000 look alike under deuteranopia (\u0394E00 5.0), and their colour symbols "
+          "are the same (circle)"},
+         {"under protanopia only the colour symbols keep colours 3 #ffffff (star) and 4 #00ffff (diamond) apart "
+          "(\u0394E00 6.6)"}},
+    };
+    for (const Case& c : cases) {
+        const ContentGen::ColourReport report = ContentGen::CheckColours(c.colors);
+        EXPECT_EQ(report.refused, c.refused) << c.what;
+        EXPECT_EQ(report.notes, c.notes) << c.what;
+    }
+}
+
+// A design that is refused says so with its file and every line, when the levels are built.
+TEST(ColourVision, BuildingTheLevelsRefusesADesignWithColoursAlike) {
+    Testing::TempDir designs;
+    Testing::WriteText(designs.Path() / "01_reds.json", R"({"colors": ["#d62839", "#d8293a"], "shapes": [
+        {"type": "circle", "center": [0, 0], "radius": 3, "color": 0},
+        {"type": "circle", "center": [0, 0], "radius": 1.5, "color": 1}]})");
     try {
-        ContentGen::CheckColourSymbols(d);
+        ContentGen::BuildLevels(designs.Str());
         FAIL() << "accepted";
     } catch (const std::runtime_error& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("nine.json: colours 0 #ff0000 and 8 #fe0101 look alike"), std::string::npos) << what;
-        EXPECT_NE(what.find("(circle)"), std::string::npos) << what;
+        EXPECT_NE(std::string(e.what()).find("01_reds.json: colours 0 #d62839 and 1 #d8293a look alike with normal vision"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -170,9 +170,10 @@ TEST_F(GameDirectorTest, DirectorWithoutIntroBootsAndStays) {
     EXPECT_TRUE(Sound().Sounds().empty());
 }
 
-TEST_F(GameDirectorTest, VideoAdPausesAndRestoresTheTracksAroundTheCallback) {
+TEST_F(GameDirectorTest, AVideoAdOnShowPausesAndRestoresTheTracksAroundTheCallback) {
     struct Case { bool sound; bool callback; bool placeholder; };
-    const Case cases[] = {{true, true, false}, {false, true, false}, {true, false, false}, {false, false, true}};
+    const Case cases[] = {{true, true, false}, {false, true, false}, {true, false, false}, {false, false, true},
+                          {true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sound << c.callback << c.placeholder);
         Testing::SceneHarness run;
@@ -189,10 +190,12 @@ TEST_F(GameDirectorTest, VideoAdPausesAndRestoresTheTracksAroundTheCallback) {
             ++calls;
             tracksHeldInCallback = sound.IsTrackPaused(SoundTrack::Music);
         };
+        const bool mutedBefore = sound.IsMuted(SoundTrack::Master);
         GameDirector::Instance()->ShowVideoAd(cb);
-        EXPECT_TRUE(sound.IsTrackPaused(SoundTrack::Music));
-        EXPECT_TRUE(sound.IsMuted(SoundTrack::Master));
-        EXPECT_FALSE(sound.IsPlaying("main_bgm"));
+        // An advert on show holds the music and mutes everything; with none the music plays on.
+        EXPECT_EQ(sound.IsTrackPaused(SoundTrack::Music), c.placeholder);
+        EXPECT_EQ(sound.IsMuted(SoundTrack::Master), c.placeholder || mutedBefore);
+        EXPECT_EQ(sound.IsPlaying("main_bgm"), !c.placeholder);
         EXPECT_EQ(calls, 0);
         run.StepUntil([&] { return publisher.PendingContinuations() == 0; }, 120);
         EXPECT_EQ(calls, c.callback ? 1 : 0);

@@ -5,6 +5,11 @@
 #include "engine/bus/MessageBus.h"
 #include "game/core/Events.h"
 #include "game/level/TuftFixture.h"
+#include "game/level/MainGameAtStep.h"
+#include "game/ui/hud/YarnButton.h"
+#include "game/ui/hud/YarnSelector.h"
+#include "game/authoring/MainGameScene.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/tools/YarnPixel.h"
 
 using namespace Kesto;
@@ -103,4 +108,43 @@ TEST(TuftStepTest, EachPunchedPointPlaysOneVariedAccent) {
     for (const auto& c : Engine::SoundManager::Of(t.h.Runtime()).NullBackend()->Calls())
         if (c.op == "start" && c.clip == "punch") played.push_back({c.pitch, c.gain});
     for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]);
+}
+
+namespace {
+
+// The screen height of a world point as the main camera shows it.
+float ScreenY(Testing::SceneHarness& h, glm::vec3 world) {
+    return Engine::Camera::Main(h.Runtime())->WorldToScreenPoint(world).y;
+}
+
+}  // namespace
+
+// Up, the yarn tray leaves the frame's lower bar and the gun waiting at the first level's
+// first path (the heart's tip, low on the cloth) in sight, on a 9:16 screen and on a tall phone.
+TEST(TuftStepLayoutTest, TheYarnTrayCoversNeitherTheFramesLowerBarNorTheGun) {
+    for (const glm::ivec2 size : {glm::ivec2(1080, 1920), glm::ivec2(1170, 2532)}) {
+        SCOPED_TRACE(size.y);
+        Testing::MainGameAtStep g("TuftStep");
+        g.h.Runtime().GetScreen().Resize(size.x, size.y);
+        auto* step = g.stepObject->GetComponent<Steps::TuftStep>();
+        auto highlighted = [&] {
+            for (auto* b : step->yarnSelector->YarnButtons())
+                if (b->finger->ActiveSelf()) return true;
+            return false;
+        };
+        ASSERT_TRUE(g.h.StepUntil(highlighted, 240));
+        g.h.Step(30);   // the slide is over
+        const Testing::ScreenBox tray = Testing::OfRect(g.h.Scenes().Find("YarnSelector")->Find("SafeArea/Panel"));
+        const float bar = ScreenY(g.h, {0.f, -MainGameLayout::kBurlapSize * 0.5f - MainGameLayout::kFrameBar,
+                                        -MainGameLayout::kFrameDepth * 0.5f});
+        EXPECT_LE(tray.max.y, bar) << "tray " << tray.Str();
+        Engine::SceneObject* gun = nullptr;
+        for (auto* o : g.h.Scenes().Find("Shaker")->Children())
+            if (o->ActiveSelf()) gun = o;
+        ASSERT_NE(gun, nullptr);
+        const Testing::ScreenBox shown = Testing::OfMeshes(g.h.Runtime(), gun);
+        ASSERT_FALSE(shown.Empty());
+        EXPECT_LE(tray.max.y, shown.min.y) << "tray " << tray.Str() << " gun " << shown.Str();
+        EXPECT_GE(tray.min.y, 0.f);
+    }
 }

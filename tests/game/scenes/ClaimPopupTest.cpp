@@ -9,6 +9,7 @@
 #include "game/authoring/SceneWidgets.h"
 #include "game/scenes/PopupForClaimItem.h"
 #include "game/scenes/SceneFixture.h"
+#include "game/scenes/ScreenLayout.h"
 
 using namespace Kesto;
 using Fill = PopupForClaimItem::FillType;
@@ -84,4 +85,17 @@ TEST(ClaimPopupTest, AnUnknownFillTypeStopsTheAnimationButThePopupCanStillBeClos
     EXPECT_TRUE(log.ContainsPart("Unknown FillType: 7"));
     EXPECT_TRUE(scene.popup->closeButton->Object().ActiveSelf());
     EXPECT_EQ(scene.f.Started("progressUpSfx"), 0);
+}
+
+// Each title and button caption sits inside the panel with room at its sides, however long.
+TEST(ClaimPopupTest, TheTitleAndTheButtonFitThePanelWithRoomToSpare) {
+    for (Fill fill : {Fill::THIRTY, Fill::FULL}) {
+        ClaimPopupScene scene;
+        scene.popup->Object().SetActive(true);
+        scene.popup->Show(scene.picture, fill);
+        scene.f.h.Step(2);
+        const std::vector<std::string> outside = Testing::TextsOutsideTheirBoxes(scene.f.h.Runtime(), &scene.popup->Object());
+        EXPECT_TRUE(outside.empty()) << outside.front();
+        EXPECT_TRUE(scene.popup->titleLabel->Object().ActiveInHierarchy());
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/bus/MessageBus.h"
 #include "engine/fx/AnimationController.h"
 #include "engine/platform/LocalNotifications.h"
@@ -15,6 +17,11 @@
 #include "game/ui/popups/PopupBase.h"
 #include "game/ui/popups/PopupsHolder.h"
 #include "game/scenes/SceneFixture.h"
+#include "game/scenes/ScreenLayout.h"
+#include "game/authoring/TableSkins.h"
+#include "game/authoring/ToolSkins.h"
+#include "engine/render/MeshRenderer.h"
+#include "support/ShippedContent.h"
 
 using namespace Kesto;
 
@@ -204,3 +211,57 @@ TEST_F(OrderSceneTest, OpeningSettingsDuringTheGreetingPutsTheBonusOnTopOfIt) {
 }
 
 }  // namespace
+
+// The hub as a player sees it once the customer has greeted, on a 9:16 screen and on a tall
+// phone: every caption inside its pill or card, and the order's card clear of the customer.
+TEST(OrderSceneLayoutTest, CaptionsSitInTheirPillsAndTheOrderCardLeavesTheCustomerInSight) {
+    for (const glm::ivec2 size : {glm::ivec2(1080, 1920), glm::ivec2(1170, 2532)}) {
+        SCOPED_TRACE(size.y);
+        Testing::SceneFixture g;
+        g.h.Runtime().GetScreen().Resize(size.x, size.y);
+        g.Record(3, 4, 1);
+        g.Boot("OrderScene");
+        g.h.Step(120);
+        const std::vector<std::string> outside = Testing::TextsOutsideTheirBoxes(g.h.Runtime(), g.Find("Canvas"));
+        EXPECT_TRUE(outside.empty()) << outside.size() << ": " << outside.front();
+        Engine::SceneObject* customer = nullptr;
+        for (auto* c : g.Find("Customer")->Children())
+            if (c->ActiveSelf()) customer = c;
+        ASSERT_NE(customer, nullptr);
+        const Testing::ScreenBox cat = Testing::OfMeshes(g.h.Runtime(), customer), card = Testing::OfRect(g.Find("OrderCard"));
+        ASSERT_FALSE(cat.Empty());
+        EXPECT_FALSE(card.Overlaps(cat)) << "card " << card.Str() << " customer " << cat.Str();
+    }
+}
+
+// What stands on the hub's table is what the table's shop picture shows: its still life in the
+// picture's colour and its green, on the table's wood and cloth.
+TEST(OrderSceneLayoutTest, EachTableInUseLooksLikeItsShopPicture) {
+    Testing::SceneFixture g;
+    std::filesystem::remove_all(g.content.Path());
+    std::filesystem::create_directories(g.content.Path());
+    Testing::CopyShippedContent(g.content.Path());
+    g.Boot("OrderScene");
+    const std::vector<RewardItem> tables = GameDirector::Instance()->rewardItemMasterData->OfType(Item::Types::TABLE);
+    ASSERT_EQ(tables.size(), std::size(TableSkins::kTables));
+    for (size_t i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The colours the picture is painted in.
+        std::set<std::uint32_t> painted;
+        const Engine::TexturePtr picture = tables[i].Thumbnail();
+        ASSERT_NE(picture, nullptr);
+        const std::vector<std::uint8_t>& px = picture->Pixels();
+        for (size_t k = 0; k + 3 < px.size(); k += 4)
+            if (px[k + 3] == 255) painted.insert(std::uint32_t(px[k]) << 16 | std::uint32_t(px[k + 1]) << 8 | px[k + 2]);
+        auto inPicture = [&](const Engine::SceneObject* o) {
+            const glm::u8vec4 c(glm::round(o->GetComponent<Engine::MeshRenderer>()->materials.at(0)->MainColor() * 255.f));
+            return painted.count(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b) == 1;
+        };
+        Engine::SceneObject* d = g.Find("TableDecoration_" + std::to_string(i));
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(inPicture(d)) << "the still life";
+        EXPECT_TRUE(inPicture(d->Find("Accent"))) << "its green";
+        EXPECT_TRUE(inPicture(d->Find("Top"))) << "the wood";
+        EXPECT_TRUE(inPicture(d->Find("Cloth"))) << "the cloth";
+    }
+}

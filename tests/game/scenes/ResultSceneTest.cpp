@@ -19,6 +19,7 @@
 #include "game/ui/hud/CameraMan.h"
 #include "game/tools/YarnPixel.h"
 #include "game/scenes/SceneFixture.h"
+#include "game/scenes/ScreenLayout.h"
 
 using namespace Kesto;
 using nlohmann::json;
@@ -235,5 +236,21 @@ TEST_F(ResultSceneTest, TheTuftedBackIsCentredBehindTheRugAsSeen) {
         const float across = 2.f * radius / texels * kRugSide - cell;
         EXPECT_NEAR(hi.x - lo.x, across, cell);
         EXPECT_NEAR(hi.y - lo.y, across, cell);
+    }
+}
+
+// The easel's legs and ledge stand wholly inside the screen, on a 9:16 screen and on a tall phone.
+TEST(ResultSceneLayoutTest, TheEaselEndsInsideTheScreen) {
+    for (const glm::ivec2 size : {glm::ivec2(1080, 1920), glm::ivec2(1170, 2532)}) {
+        SCOPED_TRACE(size.y);
+        Testing::SceneFixture g;
+        g.h.Runtime().GetScreen().Resize(size.x, size.y);
+        g.Record(1, 2, 0);
+        g.Boot("ResultScene");
+        g.h.Step(60);   // the camera has settled
+        const Testing::ScreenBox easel = Testing::OfMeshes(g.h.Runtime(), g.Find("Easel"), false);
+        ASSERT_FALSE(easel.Empty());
+        EXPECT_GE(easel.min.x, 0.f) << easel.Str();
+        EXPECT_LE(easel.max.x, float(size.x)) << easel.Str();
     }
 }

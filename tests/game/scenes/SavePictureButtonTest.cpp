@@ -7,9 +7,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include "engine/camera/Camera.h"
 #include "engine/platform/DesktopPictureSaver.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "game/core/GameDirector.h"
@@ -17,6 +15,7 @@
 #include "game/scenes/SavePictureButton.h"
 #include "game/ui/Notice.h"
 #include "game/scenes/SceneFixture.h"
+#include "game/scenes/ScreenLayout.h"
 #include "support/EnvGuard.h"
 #include "support/ShippedContent.h"
 
@@ -52,26 +51,6 @@ std::vector<fs::path> Files(const fs::path& dir) {
         if (e.path().extension() == ".png") out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
-}
-
-// The screen box of everything drawn under an object (pixels, origin bottom-left).
-struct Box {
-    glm::vec2 min{1e9f}, max{-1e9f};
-    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
-};
-Box OnScreen(Engine::Runtime& runtime, Engine::SceneObject* root) {
-    Box box;
-    const Engine::Camera* camera = Engine::Camera::Main(runtime);
-    for (auto* r : root->GetComponentsInChildren<Engine::MeshRenderer>(true)) {
-        if (!r->mesh) continue;
-        const glm::mat4& m = r->Object().transform.LocalToWorld();
-        for (const auto& v : r->mesh->vertices) {
-            const glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(m * glm::vec4(v.position, 1.f)));
-            box.min = glm::min(box.min, glm::vec2(s));
-            box.max = glm::max(box.max, glm::vec2(s));
-        }
-    }
-    return box;
 }
 
 // The result scene of the third level, at 03:15:02, until its buttons show.
@@ -132,7 +111,7 @@ TEST_F(SavePictureButtonTest, ATapSavesTheRugOnShowToThePicturesFolderAndSaysWhe
     SaveAndWait();
     const fs::path pictures = home.Path() / "Pictures";
     ASSERT_EQ(Files(pictures), std::vector<fs::path>{pictures / "kesto-rug-L03-20261225-031502.png"});
-    EXPECT_EQ(Notice(), "Picture saved to\n~/Pictures/kesto-rug-\nL03-20261225-031502.png");
+    EXPECT_EQ(Notice(), "Saved to Pictures as\nkesto-rug-L03-20261225-031502.png");
 
     const Picture p = Load(pictures / "kesto-rug-L03-20261225-031502.png");
     ASSERT_GE(p.w, 1024);
@@ -166,10 +145,10 @@ TEST_F(SavePictureButtonTest, WithoutAPicturesFolderThePictureGoesToTheDataFolde
     SaveAndWait();
     const fs::path data = std::getenv("KESTO_DATA_DIR");
     ASSERT_EQ(Files(data), std::vector<fs::path>{data / "kesto-rug-L03-20261225-031502.png"});
-    // The path is cut into lines after a '/' or a '-': joined, it is the file's path.
+    // A folder the desktop has no name for is named by its path, cut into lines after a '/'.
     std::string text = Notice();
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
-    EXPECT_EQ(text, "Picture saved to" + (data / "kesto-rug-L03-20261225-031502.png").string()) << Notice();
+    EXPECT_EQ(text, "Saved to " + data.string() + " askesto-rug-L03-20261225-031502.png") << Notice();
 }
 
 TEST_F(SavePictureButtonTest, AFolderThatCannotTakeThePictureIsToldAndThePlayerGoesOn) {
@@ -179,7 +158,7 @@ TEST_F(SavePictureButtonTest, AFolderThatCannotTakeThePictureIsToldAndThePlayerG
     f.Rewards({{{"type", "GUN"}, {"conditionType", "LEVEL"}, {"condition", 0}}});
     Start();
     SaveAndWait();
-    EXPECT_EQ(Notice(), "Could not save the picture in\n~/Pictures/Kesto:\na file stands where the folder should be");
+    EXPECT_EQ(Notice(), "Could not save the picture in Kesto:\na file stands where the folder should be");
     EXPECT_EQ(Testing::FileText(home.Path() / "Pictures"), "a file, not a folder");
     EXPECT_TRUE(Files(std::getenv("KESTO_DATA_DIR")).empty());
     f.Tap("LeaveButton");
@@ -190,13 +169,13 @@ TEST_F(SavePictureButtonTest, AFolderThatCannotTakeThePictureIsToldAndThePlayerG
 TEST_F(SavePictureButtonTest, TheButtonCoversNeitherTheCustomerNorTheRug) {
     Start();
     f.h.Step(60);   // the camera has settled
-    const auto corners = f.Find("SavePictureButton")->GetComponent<Engine::LayoutRect>()->WorldCorners();
-    const Box button{{corners[0].x, corners[0].y}, {corners[2].x, corners[2].y}};
+    const Testing::ScreenBox button = Testing::OfRect(f.Find("SavePictureButton"));
     Engine::SceneObject* customer = nullptr;
     for (auto* c : f.Find("Customers")->Children())
         if (c->ActiveSelf()) customer = c;
     ASSERT_NE(customer, nullptr);
-    const Box cat = OnScreen(f.h.Runtime(), customer), rug = OnScreen(f.h.Runtime(), f.Find("PerfectRug"));
+    const Testing::ScreenBox cat = Testing::OfMeshes(f.h.Runtime(), customer),
+                             rug = Testing::OfMeshes(f.h.Runtime(), f.Find("PerfectRug"));
     ASSERT_LT(cat.min.x, cat.max.x);
     ASSERT_LT(rug.min.x, rug.max.x);
     EXPECT_FALSE(button.Overlaps(cat)) << cat.min.y << " " << button.max.y;
@@ -206,6 +185,71 @@ TEST_F(SavePictureButtonTest, TheButtonCoversNeitherTheCustomerNorTheRug) {
     EXPECT_GT(button.min.y, leave[2].y);
     EXPECT_GE(button.min.x, 0.f);
     EXPECT_LE(button.max.x, float(f.h.Runtime().GetScreen().width));
+}
+
+// The notice sits where the player sees it over neither the customer nor the rug, inside the
+// screen, and goes after a few seconds.
+TEST_F(SavePictureButtonTest, TheNoticeCoversNeitherTheCustomerNorTheRugAndGoes) {
+    PicturesIn("XDG_PICTURES_DIR=\"$HOME/Pictures\"");
+    Start();
+    f.h.Step(60);   // the camera has settled
+    SaveAndWait();
+    ASSERT_NE(Notice(), "");
+    f.h.Step();   // laid out
+    UI::Notice* notice = UI::Notice::Find(f.h.Runtime());
+    const Testing::ScreenBox panel = Testing::OfRect(notice->Object().Find("SafeArea/Panel"));
+    Engine::SceneObject* customer = nullptr;
+    for (auto* c : f.Find("Customers")->Children())
+        if (c->ActiveSelf()) customer = c;
+    ASSERT_NE(customer, nullptr);
+    const Testing::ScreenBox cat = Testing::OfMeshes(f.h.Runtime(), customer),
+                             rug = Testing::OfMeshes(f.h.Runtime(), f.Find("PerfectRug"));
+    EXPECT_FALSE(panel.Overlaps(cat)) << cat.max.y << " " << panel.min.y;
+    EXPECT_FALSE(panel.Overlaps(rug)) << rug.max.y << " " << panel.min.y;
+    const auto& screen = f.h.Runtime().GetScreen();
+    EXPECT_GE(panel.min.x, 0.f);
+    EXPECT_LE(panel.max.x, float(screen.width));
+    EXPECT_LE(panel.max.y, float(screen.height));
+    // Still there a moment before its time is up, gone after it.
+    const int frames = int(notice->seconds * 60.f);
+    f.h.Step(frames - 12);
+    EXPECT_NE(Notice(), "");
+    f.h.Step(14);
+    EXPECT_EQ(Notice(), "");
+}
+
+// What the notice says for each outcome, in words a player knows.
+TEST(SavePictureNoticeTest, TheNoticeNamesThePlaceAndTheFile) {
+    struct Case {
+        Engine::PictureSaver::Result result;
+        const char* text;
+    };
+    auto saved = [](const char* place) {
+        Engine::PictureSaver::Result r;
+        r.ok = true;
+        r.where = std::string("/home/ana/") + place + "/kesto-rug-L01-20270104-201823.png";
+        r.file = "kesto-rug-L01-20270104-201823.png";
+        r.place = place;
+        return r;
+    };
+    Engine::PictureSaver::Result download;
+    download.ok = download.download = true;
+    download.file = "kesto-rug-L01-20270104-201823.png";
+    download.where = "your downloads/kesto-rug-L01-20270104-201823.png";
+    Engine::PictureSaver::Result refused = download;
+    refused.ok = false;
+    refused.problem = "the browser refused the download";
+    Engine::PictureSaver::Result full = saved("Bilder");
+    full.ok = false;
+    full.problem = "the disk is full";
+    const Case cases[] = {
+        {saved("Pictures"), "Saved to Pictures as\nkesto-rug-L01-20270104-201823.png"},
+        {saved("Bilder"), "Saved to Bilder as\nkesto-rug-L01-20270104-201823.png"},
+        {download, "Downloaded\nkesto-rug-L01-20270104-201823.png"},
+        {refused, "Could not download the picture:\nthe browser refused the download"},
+        {full, "Could not save the picture in Bilder:\nthe disk is full"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SavePictureButton::NoticeText(c.result), c.text);
 }
 
 // The picture is made a slice a frame: the button is busy meanwhile and a second tap does
@@ -244,7 +288,7 @@ TEST_F(SavePictureButtonTest, LeavingMidSaveStillEndsInTheWholeFile) {
     f.Tap("LeaveButton");
     ASSERT_TRUE(f.h.StepUntil([&] { return f.h.Scenes().CurrentName() == "OrderScene"; }, 60));
     ASSERT_TRUE(f.h.StepUntil([&] { return !Notice().empty(); }, 60 * 60));
-    EXPECT_EQ(Notice(), "Picture saved to\n~/Pictures/kesto-rug-\nL03-20261225-031502.png");
+    EXPECT_EQ(Notice(), "Saved to Pictures as\nkesto-rug-L03-20261225-031502.png");
     std::vector<fs::path> all;
     for (const auto& e : fs::directory_iterator(pictures)) all.push_back(e.path());
     ASSERT_EQ(all, std::vector<fs::path>{pictures / "kesto-rug-L03-20261225-031502.png"});   // no temporary file
