@@ -43,6 +43,10 @@ const at = {
     resultClose: [0.5, 0.098],     // the reward popup's close button
     leave: [0.5, 0.342],           // the result's way back to the hub
 };
+// The level's pause button, top left, and the pause screen's "Go on": the layout's 1080 units
+// span the phone's width, so these follow from the page's shape (top-anchored, and centred).
+const pauseButton = (box) => [95 / 1080, 1 - (95 * box.width) / (1080 * box.height)];
+const pauseGoOn = (box) => [0.5, 0.5 - (50 * box.width) / (1080 * box.height)];
 // What each rub step covers on screen (fractions, y from the bottom): the glue the whole
 // square of cloth inside the frame, the shaver the cut-out rug.
 const glueArea = { left: 0.08, right: 0.92, bottom: 0.34, top: 0.72, rows: 10 };
@@ -169,12 +173,13 @@ async function framesDrawn(page) {
     return page.evaluate(() => Number(document.getElementById('canvas')?.dataset.frames ?? 0));
 }
 
-// What the page shows of the game: "Hub", "Level 1 · Tuft", "Result"... as scene, level, step.
+// What the page shows of the game: "Hub", "Level 1 · Tuft", "Level 1 · Tuft · Paused",
+// "Result"... as scene, level, step and whether the level's pause is open.
 async function seen(page) {
     const shown = await page.evaluate(() => document.getElementById('canvas')?.dataset.scene ?? '');
-    const level = shown.match(/^Level (\d+)(?: · (\S+))?$/);
-    if (level) return { shown, scene: 'Level', level: level[1], step: level[2] || '' };
-    return { shown, scene: shown, level: '', step: '' };
+    const level = shown.match(/^Level (\d+)(?: · (\S+))?( · Paused)?$/);
+    if (level) return { shown, scene: 'Level', level: level[1], step: level[2] || '', paused: !!level[3] };
+    return { shown, scene: shown, level: '', step: '', paused: false };
 }
 
 async function waitFor(page, what, predicate, timeoutMs) {
@@ -308,6 +313,25 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     const level = await startLevel(page, finger);
     assert.equal(level.level, '1', 'a new player starts at level 1');
     await snap('level');
+
+    // Inside a level back belongs to the game: the browser's back button opens the pause and
+    // the page stays; back again goes on. The pause button on the screen opens it too.
+    const address = page.url();
+    assert.ok(await holdsBack(), 'in a level the page holds a history entry for back');
+    await page.goBack({ waitUntil: 'commit' });
+    await waitFor(page, 'the pause', (s) => s.paused, 30000);
+    assert.equal(page.url(), address, 'back did not leave the game');
+    await settle(page, 0.5);
+    await snap('pause-after-back');
+    assert.ok(await holdsBack(), 'the pause holds back for itself');
+    await page.goBack({ waitUntil: 'commit' });
+    await waitFor(page, 'the level going on', (s) => s.scene === 'Level' && !s.paused, 30000);
+    assert.equal(page.url(), address);
+    await finger.tap(...pauseButton(box));
+    await waitFor(page, 'the pause from its button', (s) => s.paused, 30000);
+    await finger.tap(...pauseGoOn(box));
+    await waitFor(page, 'the level going on', (s) => s.scene === 'Level' && !s.paused, 30000);
+    assert.ok(await holdsBack(), 'back still pauses');
 
     // Draw: hold the marker down until the outline is traced.
     await finger.press(...at.frame);

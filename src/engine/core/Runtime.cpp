@@ -56,8 +56,8 @@ void Runtime::RunHooks(FramePhase phase) {
 void Runtime::Tick(float dt) {
     g_current = this;
     inFrame_ = true;
-    deltaTime_ = dt;
-    time_ += dt;
+    deltaTime_ = dt * timeScale_;
+    time_ += deltaTime_;
     ++frame_;
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Bus);

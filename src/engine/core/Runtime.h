@@ -32,8 +32,13 @@ public:
     // One frame of dt seconds through every phase.
     void Tick(float dt);
 
+    // This frame's step in seconds: the platform's step times the time scale.
     float DeltaTime() const { return deltaTime_; }
-    double Time() const { return time_; }          // seconds stepped since start
+    double Time() const { return time_; }          // seconds stepped since start (scaled)
+    // 0 holds everything that runs on time (waits, tweens, updates that step by DeltaTime)
+    // while frames, input and the UI go on; 1 is real time.
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+    float TimeScale() const { return timeScale_; }
     long FrameCount() const { return frame_; }     // frames ticked (1 during the first)
     FramePhase Phase() const { return phase_; }
     bool InFrame() const { return inFrame_; }
@@ -77,6 +82,7 @@ private:
     std::vector<std::function<void()>> shutdownHooks_;
     HookId nextHook_ = 1;
     float deltaTime_ = 1.f / 60.f;
+    float timeScale_ = 1.f;
     double time_ = 0.0;
     long frame_ = 0;
     FramePhase phase_ = FramePhase::Input;

@@ -66,10 +66,55 @@ void Touch::ProcessFrame() {
         if (f->active) f->overUi = IsOverUi(f->screenPosition);
 }
 
+bool Touch::HeldByUi(int index) const { return std::find(uiFingers_.begin(), uiFingers_.end(), index) != uiFingers_.end(); }
+
+bool Touch::Held(int index) const {
+    const Finger* f = FindFinger(index);
+    return (f && f->active) || HeldByUi(index);
+}
+
+void Touch::SetUiOnly(bool on) {
+    if (on == uiOnly_) return;
+    uiOnly_ = on;
+    if (!on) return;
+    for (Finger* f : std::vector<Finger*>(current_)) {
+        if (!f->active) continue;
+        if (!HeldByUi(f->index)) uiFingers_.push_back(f->index);
+        f->active = false;
+        if (f == pendingDown_) {
+            // Its down never reached the game: it leaves without an up.
+            pendingTaken_ = true;
+            current_.erase(std::find(current_.begin(), current_.end(), f));
+            continue;
+        }
+        f->up = true;
+        fingerUp.Fire(*f);
+    }
+}
+
+void Touch::HandleForUi(const PointerEvent& e, int index) {
+    if (e.kind == PointerEvent::Kind::Down) {
+        if (!HeldByUi(index)) uiFingers_.push_back(index);
+        uiFinger_ = Finger{};
+        uiFinger_.index = index;
+        uiFinger_.startScreenPosition = e.position;
+        uiFinger_.downTime = runtime_.Time();
+        uiFinger_.down = true;
+    }
+    uiFinger_.index = index;
+    uiFinger_.lastScreenPosition = uiFinger_.screenPosition;
+    uiFinger_.screenPosition = e.position;
+    uiFinger_.active = e.kind != PointerEvent::Kind::Up;
+    uiFinger_.up = !uiFinger_.active;
+    uiFinger_.overUi = IsOverUi(e.position);
+    if (e.kind == PointerEvent::Kind::Up)
+        if (auto it = std::find(uiFingers_.begin(), uiFingers_.end(), index); it != uiFingers_.end()) uiFingers_.erase(it);
+    if (uiHandler_) uiHandler_(e, uiFinger_);
+}
+
 int Touch::MapIndex(const PointerEvent& e) {
     const bool multi = runtime_.GetInputSettings().multiTouchEnabled;
-    Finger* f0 = FindFinger(0);
-    const bool zeroHeld = f0 && f0->active;
+    const bool zeroHeld = Held(0);
     if (!zeroHeld) singleRawFinger_ = -1;
     if (singleRawFinger_ >= 0) {
         // Finger 0 belongs to the raw finger chosen while single, even if the switch changed since.
@@ -87,6 +132,10 @@ int Touch::MapIndex(const PointerEvent& e) {
 void Touch::Handle(const PointerEvent& e) {
     const int index = MapIndex(e);
     if (index < 0) return;
+    if (uiOnly_ || HeldByUi(index)) {
+        HandleForUi(e, index);
+        return;
+    }
 
     Finger* f = nullptr;
     if (e.kind == PointerEvent::Kind::Down) {
@@ -114,7 +163,16 @@ void Touch::Handle(const PointerEvent& e) {
         }
     }
 
+    if (e.kind == PointerEvent::Kind::Down) {
+        pendingDown_ = f;
+        pendingTaken_ = false;
+    }
     if (uiHandler_) uiHandler_(e, *f);
+    pendingDown_ = nullptr;
+    if (pendingTaken_) {
+        pendingTaken_ = false;
+        return;
+    }
     if (e.kind == PointerEvent::Kind::Down) fingerDown.Fire(*f);
     else if (e.kind == PointerEvent::Kind::Up) fingerUp.Fire(*f);
 }

@@ -61,6 +61,14 @@ public:
     using UiHandler = std::function<void(const PointerEvent& event, const Finger& finger)>;
     void SetUiHandler(UiHandler handler) { uiHandler_ = std::move(handler); }
 
+    // While on, the fingers drive the UI only (a pause over the game): no finger events fire
+    // and no finger is current. Turning it on lifts the fingers touching then (finger-up fires
+    // for each, unless its finger-down has not fired yet: a press that turned it on from the
+    // UI handler is the UI's alone). A finger that went down while it was on stays the UI's
+    // until it lifts, also once it is off again.
+    void SetUiOnly(bool on);
+    bool UiOnly() const { return uiOnly_; }
+
     // The input phase; called by the runtime's hook.
     void ProcessFrame();
 
@@ -68,6 +76,9 @@ private:
     Finger* Acquire(int index);
     int MapIndex(const PointerEvent& e);   // -1: ignored
     void Handle(const PointerEvent& e);
+    void HandleForUi(const PointerEvent& e, int index);
+    bool HeldByUi(int index) const;
+    bool Held(int index) const;
 
     Runtime& runtime_;
     Runtime::HookId hook_;
@@ -76,6 +87,11 @@ private:
     std::function<bool(glm::vec2)> overUiTest_;
     UiHandler uiHandler_;
     int singleRawFinger_ = -1;   // multi-touch off: the raw finger that is finger 0
+    bool uiOnly_ = false;
+    std::vector<int> uiFingers_;      // finger indices that drive the UI only until they lift
+    Finger* pendingDown_ = nullptr;   // the finger whose down is being handled, not fired yet
+    bool pendingTaken_ = false;       // ... and the UI took it while handling that down
+    Finger uiFinger_;                 // what the UI handler sees of a finger of its own
 };
 
 }  // namespace Engine

@@ -27,6 +27,9 @@ public:
 
     // Handlers run in the input phase, in the order they were added.
     UiSignal<>& OnClick() { return onClick_; }
+    // When a finger goes down on it while it is usable (before the finger events of that
+    // press fire): for a control that must act before the press reaches anything else.
+    UiSignal<>& OnPress() { return onPress_; }
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
@@ -53,6 +56,7 @@ private:
     void RefreshTint();
 
     UiSignal<> onClick_;
+    UiSignal<> onPress_;
     bool interactable_ = true;
     bool pressed_ = false;
     Transition transition_ = Transition::ColorTint;

@@ -309,7 +309,10 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
                 press_.button = b;
                 press_.buttonLife = b->LifeToken();
                 press_.buttonInteractable = h->interactable;
-                if (b->IsUsable() && h->interactable) b->SetPressed(true);
+                if (b->IsUsable() && h->interactable) {
+                    b->SetPressed(true);
+                    b->OnPress().Invoke();
+                }
             }
             for (SceneObject* o = &h->graphic->Object(); o; o = o->Parent())
                 if (auto* sv = o->GetComponent<ScrollView>(); sv && sv->IsActiveAndEnabled()) {

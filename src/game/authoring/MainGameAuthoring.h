@@ -19,6 +19,7 @@ class WoodFrame;
 namespace UI {
 class ColourSymbolMark;
 class Hud;
+class LevelPause;
 class WorldSpaceUi;
 }  // namespace UI
 
@@ -52,6 +53,8 @@ GeneralPool* BuildGeneralPool(Engine::SceneManager& scenes);
 
 // The HUD canvas, with one step dot per step that runs.
 UI::Hud* BuildHud(Engine::SceneManager& scenes, int dotCount);
+// The level's pause: its button and its screen, on a canvas over the HUD.
+UI::LevelPause* BuildPause(Engine::SceneManager& scenes);
 
 // The steps, one builder each; each adds its step object under `parts.steps`.
 void BuildDrawStep(const LevelParts& parts);

@@ -92,6 +92,7 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     // The step dots are counted from the step list, so the HUD comes after it.
     manager->firstStepIndex = 0;
     A::BuildHud(s, static_cast<int>(steps->ChildCount()) - manager->firstStepIndex);
+    A::BuildPause(s);
     manager->stepsHolder = &steps->transform;
     manager->woodFrame = frame.wood;
     manager->worldSpaceUi = overlay;

@@ -86,6 +86,7 @@ std::vector<GridParts> BuildTabbedGrids(Engine::SceneManager& s, SceneObject* bo
         tabButton->eventName = eventName;
         tabButton->badge = badge;
         tabButton->type = types[i];
+        Widgets::TouchArea(s, tab, {tabWidth, 100.f});
     }
 
     std::vector<GridParts> grids;

@@ -55,7 +55,15 @@ Engine::UiButton* Button(Engine::SceneManager& s, SceneObject* parent, const std
     auto* button = o->AddComponent<Engine::UiButton>();
     if (!caption.empty())
         Label(s, o, "Text", caption, {0.5f, 0.5f}, {0.f, 4.f}, {size.x, size.y}, fontSize, Pictures::Rgb(255, 255, 255));
+    TouchArea(s, o, size);
     return button;
+}
+
+void TouchArea(Engine::SceneManager& s, SceneObject* control, glm::vec2 size) {
+    const glm::vec2 reach = glm::max(size, glm::vec2(kMinTouch));
+    if (reach == size) return;
+    auto* catcher = UiObject(s, control, "TouchArea", {0.5f, 0.5f}, {0.f, 0.f}, reach)->AddComponent<Engine::UiImage>();
+    catcher->SetColor(Pictures::Rgb(255, 255, 255, 0));
 }
 
 }  // namespace Kesto::Widgets

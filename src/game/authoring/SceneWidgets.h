@@ -32,6 +32,13 @@ Engine::UiButton* Button(Engine::SceneManager& scenes, Engine::SceneObject* pare
                          const std::string& caption, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                          glm::vec4 color, float fontSize = 70.f);
 
+// The least a tap target measures each way, in canvas units: 130 units are 47 CSS pixels on
+// the narrowest phone page (390 points for the layout's 1080), above the 44 a fingertip needs.
+inline constexpr float kMinTouch = 130.f;
+// Widens where a tap on a small control lands to at least kMinTouch each way, round its middle,
+// with a clear child that catches the finger for it; the control looks as it did.
+void TouchArea(Engine::SceneManager& scenes, Engine::SceneObject* control, glm::vec2 size);
+
 // The outline every caption over a picture carries.
 inline constexpr glm::vec4 kTextOutline{0.18f, 0.1f, 0.08f, 0.85f};
 

@@ -18,13 +18,22 @@ using Pictures::Rgb;
 
 namespace {
 
-// A caption on the left and the switch on the right; the knob is the switch's button.
+constexpr float kToggleRowHeight = 140.f;
+
+// A caption on the left and the switch on the right, on one row that is the switch's button:
+// a tap on the caption, the track or the knob flips it. The row is 140 units tall, more than
+// 44 CSS pixels on the narrowest phone page (390 points for the 1080 of the layout).
 template <class Toggle>
 Toggle* BuildToggleRow(Engine::SceneManager& s, SceneObject* body, const std::string& name, const std::string& caption,
                        float y) {
-    auto* label = PanelText(s, body, name + "Label", caption, {-170.f, y}, {500.f, 100.f}, 56.f, Rgb(110, 64, 48));
+    SceneObject* row = Widgets::UiObject(s, body, name + "Row", {0.5f, 0.5f}, {50.f, y}, {840.f, kToggleRowHeight});
+    auto* rowImage = row->AddComponent<Engine::UiImage>();
+    rowImage->SetColor(Rgb(255, 255, 255, 0));   // clear, but it catches the tap
+    auto* rowButton = row->AddComponent<Engine::UiButton>();
+    rowButton->SetTransition(Engine::UiButton::Transition::None);
+    auto* label = PanelText(s, row, name + "Label", caption, {-220.f, 0.f}, {500.f, 100.f}, 56.f, Rgb(110, 64, 48));
     label->SetAlignment(Engine::TextLabel::HAlign::Left, Engine::TextLabel::VAlign::Middle);
-    SceneObject* track = Widgets::UiObject(s, body, name, {0.5f, 0.5f}, {270.f, y}, {220.f, 100.f});
+    SceneObject* track = Widgets::UiObject(s, row, name, {0.5f, 0.5f}, {220.f, 0.f}, {220.f, 100.f});
     auto* toggle = track->AddComponent<Toggle>();
     toggle->backgrounds = {Engine::Sprite{Pictures::RoundedRect(110, 50, 24.f, {196, 186, 180, 255})},
                            Engine::Sprite{Pictures::RoundedRect(110, 50, 24.f, {90, 190, 120, 255})}};
@@ -33,8 +42,9 @@ Toggle* BuildToggleRow(Engine::SceneManager& s, SceneObject* body, const std::st
     toggle->backgroundImage = track->AddComponent<Engine::UiImage>();
     toggle->backgroundImage->SetRaycastTarget(false);
     SceneObject* knob = Widgets::UiObject(s, track, "Knob", {0.5f, 0.5f}, {0.f, 0.f}, {84.f, 84.f});
-    knob->AddComponent<Engine::UiImage>();
-    toggle->handleButton = knob->AddComponent<Engine::UiButton>();
+    toggle->knob = knob->AddComponent<Engine::UiImage>();
+    toggle->knob->SetRaycastTarget(false);
+    toggle->handleButton = rowButton;
     toggle->offPos = {-60.f, 0.f, 0.f};
     toggle->onPos = {60.f, 0.f, 0.f};
     return toggle;

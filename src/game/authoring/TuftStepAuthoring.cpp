@@ -257,6 +257,7 @@ UI::YarnSelector* BuildYarnSelector(Engine::SceneManager& s, SceneObject* step) 
     auto* guardImage = guard->AddComponent<Engine::UiImage>();
     guardImage->SetColor(Rgb(0, 0, 0, 0));
     guardImage->SetRaycastTarget(false);
+    guard->AddComponent<Engine::UiButton>()->SetTransition(Engine::UiButton::Transition::None);
 
     SceneObject* safe = UiObject(s, canvas, "SafeArea");
     Rect(safe)->Stretch();

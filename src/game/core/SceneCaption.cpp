@@ -12,6 +12,7 @@
 #include "game/level/steps/DrawStep.h"
 #include "game/level/steps/ShaveStep.h"
 #include "game/level/steps/TuftStep.h"
+#include "game/ui/hud/LevelPause.h"
 
 namespace Kesto {
 
@@ -39,7 +40,9 @@ std::string SceneCaption::Of(Engine::Runtime& runtime) {
     const Steps::StepBase* step = steps[static_cast<size_t>(i)];
     const std::string word = StepWord(step);
     if (word.empty() || !step->Object().ActiveInHierarchy()) return caption;
-    return caption + " \u00b7 " + word;
+    caption += " \u00b7 " + word;
+    if (const UI::LevelPause* pause = UI::LevelPause::Instance(); pause && pause->IsOpen()) caption += " \u00b7 Paused";
+    return caption;
 }
 
 }  // namespace Kesto

@@ -124,6 +124,12 @@ void LevelManager::LeaveUnreadableLevel(const std::string& error) {
     Scenes().Load(hubScene);
 }
 
+void LevelManager::LeaveToHub() {
+    Engine::Log::Debug(fmt::format("LevelManager: level {0} left for the hub at step {1}", levelIndex, stepIndex));
+    CleanUp();
+    Scenes().Load(hubScene);
+}
+
 void LevelManager::OnNextStep(Engine::Message& message) {
     message.handled = true;
     ++stepIndex;
@@ -133,6 +139,7 @@ void LevelManager::OnNextStep(Engine::Message& message) {
         RunStep(false);
         return;
     }
+    over_ = true;
     Engine::Log::Debug(fmt::format("LevelManager: the level ends at frame {0}", GetRuntime().FrameCount()));
     if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("result_vcam");
     gotoResult_ = GotoResult();

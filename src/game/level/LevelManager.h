@@ -51,6 +51,11 @@ public:
     void CleanUp();
     void ShowProjection();
     void ShowPerfectOutline();
+    // The last step is over: the level celebrates on its way to the result.
+    bool IsOver() const { return over_; }
+    // The player leaves mid-level: cleans up and loads the hub. The record keeps the mark of
+    // the running step, so the level comes back there the next time it is played.
+    void LeaveToHub();
     // A level whose content cannot be read: logs the error (file and field), tells the
     // player, and goes back to the hub with the record unchanged.
     void LeaveUnreadableLevel(const std::string& error);
@@ -73,6 +78,7 @@ private:
     std::vector<Engine::SceneObject*> instantiatedObjects;
     std::vector<Steps::StepBase*> steps;
     int stepIndex = 0;
+    bool over_ = false;
     Engine::Task<> initialize_;
     Engine::Task<> gotoResult_;
     Engine::Subscription nextStep_;   // gone with the manager, also when the scene is left early

@@ -21,7 +21,7 @@ void DraggablePathTracer::OnDestroy() {
     auto& touch = Engine::Touch::Of(GetRuntime());
     Unsubscribe(touch.fingerUp, upId_);
     Unsubscribe(touch.fingerDown, downId_);
-    Unsubscribe(touch.fingerDown, pendingId_);
+    pending_.Cancel();
 }
 
 Engine::Task<> DraggablePathTracer::Initialize() {
@@ -65,18 +65,39 @@ void DraggablePathTracer::ShowStartPoint() {
 
 Engine::Task<> DraggablePathTracer::StartTraceLater() {
     co_await Engine::EndOfFrame();
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    const auto& fingers = touch.Fingers();
-    if (!fingers.empty() && fingers.front()->active && !fingers.front()->overUi) {
-        StartTrace();
-    } else if (pendingId_ == 0) {
-        pendingId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { PauseMove(f); }, LifeToken());
+    pending_.Await(*this, [this](Engine::Finger& f) { PauseMove(f); }, Steps::StepPress::Where::OffTheUi);
+    if (pending_.Waiting()) AskForHold();
+}
+
+void DraggablePathTracer::AskForHold() {
+    const Engine::Screen& screen = GetRuntime().GetScreen();
+    const glm::vec2 middle{screen.width * 0.5f, screen.height * 0.5f};
+    if (Engine::Touch::Of(GetRuntime()).IsOverUi(middle)) return;
+    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(true);
+}
+
+void DraggablePathTracer::ReleasedEarly() { released_ = ShowReleasedLater(++release_); }
+
+Engine::Task<> DraggablePathTracer::ShowReleasedLater(int release) {
+    co_await Engine::Seconds(kReleaseGrace);
+    if (release != release_) co_return;
+    AskForHold();
+    if (CameraMan* cameras = CameraMan::Instance()) {
+        cameras->Activate(defaultCam);
+        cameras->TargetToFollow(nullptr);
     }
 }
 
-void DraggablePathTracer::PauseMove(Engine::Finger& finger) {
-    if (finger.overUi) return;
-    Unsubscribe(Engine::Touch::Of(GetRuntime()).fingerDown, pendingId_);
+void DraggablePathTracer::PressedAgain() {
+    ++release_;
+    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(false);
+    if (CameraMan* cameras = CameraMan::Instance()) {
+        cameras->Activate("focus_vcam");
+        cameras->TargetToFollow(model);
+    }
+}
+
+void DraggablePathTracer::PauseMove(Engine::Finger&) {
     if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(false);
     StartTrace();
 }
@@ -112,6 +133,7 @@ void DraggablePathTracer::OnFingerUp(Engine::Finger&) {
     ReleaseModel();
     pathTweener.Pause();
     Engine::SoundManager::Of(GetRuntime()).Pause(sfxId);
+    ReleasedEarly();
 }
 
 void DraggablePathTracer::OnFingerDown(Engine::Finger&) {
@@ -119,6 +141,7 @@ void DraggablePathTracer::OnFingerDown(Engine::Finger&) {
     pathTweener.TogglePause();
     DropModel();
     Engine::SoundManager::Of(GetRuntime()).Resume(sfxId);
+    PressedAgain();
 }
 
 void DraggablePathTracer::SubscribeUp() {

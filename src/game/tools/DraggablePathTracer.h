@@ -12,6 +12,7 @@
 #include "engine/input/Touch.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenComponents.h"
+#include "game/level/StepPress.h"
 
 namespace Kesto::Tools {
 
@@ -29,6 +30,9 @@ public:
     Engine::Transform* pathsHolder = nullptr;
     std::string assetName;
     glm::vec3 modelDroppedLocalPosition{0.f};
+
+    // How long a finger lifted early stays off before the hint and the whole frame come back.
+    static constexpr float kReleaseGrace = 0.5f;   // seconds
 
     virtual Engine::Task<> Initialize();
     // Begins (or goes on with) the current path.
@@ -56,6 +60,13 @@ protected:
     Engine::Task<> StartTraceLater();
     void DropModel();
     void ReleaseModel();
+    // A tool waiting for a press says so: the tap-and-hold hint, unless the UI covers the
+    // frame (the yarn selector is up and asks for its own tap first).
+    void AskForHold();
+    // A finger lifted early: if it stays off for kReleaseGrace, the hint comes back and the
+    // camera shows the whole frame again; the next press takes both back to the tool.
+    void ReleasedEarly();
+    void PressedAgain();
     Engine::TweenPath* CurrentPath() const;
 
     // The sound of the tool, paused, resumed and freed by this identifier.
@@ -81,8 +92,12 @@ private:
 
     Engine::SubscriptionId upId_ = 0;
     Engine::SubscriptionId downId_ = 0;
-    Engine::SubscriptionId pendingId_ = 0;
+    Steps::StepPress pending_;   // the hold that starts the current path
+    Engine::Task<> ShowReleasedLater(int release);
+
     Engine::Task<> later_;
+    Engine::Task<> released_;
+    int release_ = 0;   // counts lifts and presses, so a hint waiting for an old lift stays away
 };
 
 }  // namespace Kesto::Tools

@@ -344,19 +344,12 @@ void TuftGunTracer::ShowStartPointForPixelsHolders() {
 
 Engine::Task<> TuftGunTracer::StartRevealLater() {
     co_await Engine::EndOfFrame();
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    const auto& fingers = touch.Fingers();
-    if (!fingers.empty() && fingers.front()->active && !fingers.front()->overUi) {
-        RevealPixels();
-    } else if (pendingRevealId_ == 0) {
-        pendingRevealId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { PauseReveal(f); }, LifeToken());
-    }
+    pendingReveal_.Await(*this, [this](Engine::Finger& f) { PauseReveal(f); }, Steps::StepPress::Where::OffTheUi);
+    if (pendingReveal_.Waiting()) AskForHold();
 }
 
-void TuftGunTracer::PauseReveal(Engine::Finger& finger) {
-    if (finger.overUi) return;
-    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(pendingRevealId_);
-    pendingRevealId_ = 0;
+void TuftGunTracer::PauseReveal(Engine::Finger&) {
+    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(false);
     RevealPixels();
 }
 
@@ -433,6 +426,7 @@ void TuftGunTracer::OnFingerUpForPixels(Engine::Finger&) {
     Engine::SoundManager::Of(GetRuntime()).Pause(sfxId);
     isInBreak = true;
     SetPunching(false);
+    ReleasedEarly();
 }
 
 void TuftGunTracer::OnFingerDownForPixels(Engine::Finger&) {
@@ -440,6 +434,7 @@ void TuftGunTracer::OnFingerDownForPixels(Engine::Finger&) {
     DropModel();
     Engine::SoundManager::Of(GetRuntime()).Resume(sfxId);
     SetPunching(true);
+    PressedAgain();
     // A run still inside one of its waits goes on by itself; only a stopped one starts again.
     if (reveal_.Valid() && !reveal_.IsDone()) isInBreak = false;
     else reveal_ = GoReveal();
@@ -470,8 +465,7 @@ void TuftGunTracer::UnsubscribeReveal() {
     UnsubscribeRevealUp();
     if (revealDownId_ != 0) touch.fingerDown.Unsubscribe(revealDownId_);
     revealDownId_ = 0;
-    if (pendingRevealId_ != 0) touch.fingerDown.Unsubscribe(pendingRevealId_);
-    pendingRevealId_ = 0;
+    pendingReveal_.Cancel();
 }
 
 bool TuftGunTracer::ShouldStartRevealPixels() const {

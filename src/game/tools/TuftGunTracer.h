@@ -117,7 +117,7 @@ private:
     bool isInBreak = false;
     glm::vec3 prev{0.f};
 
-    Engine::SubscriptionId pendingRevealId_ = 0;
+    Steps::StepPress pendingReveal_;   // the hold that starts the current holder's run
     Engine::SubscriptionId revealUpId_ = 0;
     Engine::SubscriptionId revealDownId_ = 0;
     Engine::Task<> revealLater_;

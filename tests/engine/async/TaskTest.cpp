@@ -138,6 +138,25 @@ TEST_F(TaskTest, SecondsResumeOnTheFrameTheTimeIsReached) {
     }
 }
 
+TEST_F(TaskTest, AtTimeScaleZeroSecondsWaitWhileFramesGoOn) {
+    Waiter* w = Make("w");
+    const long start = h.Runtime().FrameCount();
+    auto t = w->WaitSeconds(0.5);
+    h.Step(10);
+    h.Runtime().SetTimeScale(0.f);   // a pause: frames run, time stands
+    const double held = h.Runtime().Time();
+    h.Step(120);
+    EXPECT_TRUE(stamps.empty());
+    EXPECT_EQ(h.Runtime().Time(), held);
+    EXPECT_EQ(h.Runtime().DeltaTime(), 0.f);
+    h.Runtime().SetTimeScale(1.f);
+    h.Step(19);
+    EXPECT_TRUE(stamps.empty()) << "29 of its 30 frames of time have gone by";
+    h.Step(1);
+    ASSERT_EQ(stamps.size(), 1u);
+    EXPECT_EQ(stamps[0].frame, start + 30 + 120);
+}
+
 TEST_F(TaskTest, WaitsResumeInTheirPhase) {
     h.Step(1);  // outside a frame, after frame 1
     std::vector<Stamp> next, endOutside, endInUpdate, endInEnd, until;

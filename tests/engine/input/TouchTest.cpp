@@ -247,3 +247,72 @@ TEST_F(TouchTest, SwappingHandlersKeepsExactlyOneSubscribedAndDiesWithItsCompone
 }
 
 }  // namespace
+
+namespace {
+
+// Records the finger events the game hears and the raw events the UI handler sees.
+struct Heard {
+    std::vector<std::string> game, ui;
+    explicit Heard(Touch& touch) {
+        touch.fingerDown.Subscribe([this](Finger& f) { game.push_back("down" + std::to_string(f.index)); });
+        touch.fingerUp.Subscribe([this](Finger& f) { game.push_back("up" + std::to_string(f.index)); });
+    }
+};
+
+TEST_F(TouchTest, UiOnlyLiftsTheTouchingFingersAndKeepsLaterOnesFromTheGame) {
+    Heard heard(touch);
+    touch.SetUiHandler([&](const PointerEvent& e, const Finger&) {
+        heard.ui.push_back(e.kind == PointerEvent::Kind::Down ? "down" : e.kind == PointerEvent::Kind::Up ? "up" : "move");
+    });
+    h.Press({10, 10});
+    h.Step();
+    touch.SetUiOnly(true);   // a pause over a held finger: the game hears it lift
+    EXPECT_EQ(heard.game, (std::vector<std::string>{"down0", "up0"}));
+    EXPECT_TRUE(touch.ActiveFingers().empty());
+    h.Move({20, 20});
+    h.Release();
+    h.Step();
+    h.Press({30, 30});
+    h.Step();
+    EXPECT_EQ(heard.game.size(), 2u) << "nothing more reaches the game while on";
+    EXPECT_TRUE(touch.Fingers().empty());
+    touch.SetUiOnly(false);
+    h.Move({40, 40});
+    h.Step();
+    EXPECT_TRUE(touch.ActiveFingers().empty()) << "a finger that went down while on stays the UI's";
+    h.Release();
+    h.Step();
+    EXPECT_EQ(heard.game.size(), 2u);
+    h.Press({50, 50});
+    h.Step();
+    EXPECT_EQ(heard.game.back(), "down0") << "the next press is the game's again";
+    // The UI saw every raw event throughout.
+    EXPECT_EQ(heard.ui, (std::vector<std::string>{"down", "move", "up", "down", "move", "up", "down"}));
+}
+
+TEST_F(TouchTest, APressThatTurnsUiOnlyOnFromTheUiNeverReachesTheGame) {
+    Heard heard(touch);
+    touch.SetUiHandler([&](const PointerEvent& e, const Finger&) {
+        if (e.kind == PointerEvent::Kind::Down && e.position.x > 100.f) touch.SetUiOnly(true);   // the pause button
+    });
+    h.Press({200, 10});
+    h.Step();
+    EXPECT_TRUE(heard.game.empty()) << "neither its down nor an up";
+    EXPECT_TRUE(touch.Fingers().empty());
+    touch.SetUiOnly(false);   // "go on" pressed meanwhile
+    h.Release();
+    h.Step();
+    EXPECT_TRUE(heard.game.empty()) << "its release is the UI's too";
+    h.Press({10, 10});
+    h.Step();
+    EXPECT_EQ(heard.game, (std::vector<std::string>{"down0"}));
+    // A release the platform sends twice, the second while the UI holds the fingers: nothing to lift.
+    h.Release();
+    h.Step();
+    touch.SetUiOnly(true);
+    h.Release();
+    h.Step();
+    EXPECT_EQ(heard.game, (std::vector<std::string>{"down0", "up0"}));
+}
+
+}  // namespace

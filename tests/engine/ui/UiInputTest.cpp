@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "UiFixture.h"
@@ -329,6 +331,29 @@ TEST(UiButton, ForgetsATargetThatWasDestroyed) {
     b->SetInteractable(true);
     scene.Tap({150, 150}, {150, 150});
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiButton, PressFiresAtTheDownBeforeTheFingerEventAndOnlyWhenUsable) {
+    UiTesting::UiScene scene;
+    int clicks = 0;
+    UiButton* b = scene.Button("Button", {100, 100}, {200, 100}, &clicks);
+    std::vector<std::string> order;
+    UiConnection pressed = b->OnPress().Listen([&] { order.push_back("press"); });
+    Touch::Of(scene.harness.Runtime()).fingerDown.Subscribe([&](Finger&) { order.push_back("finger down"); });
+    scene.harness.Press({150, 150});
+    scene.harness.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"press", "finger down"}));
+    scene.harness.Release();
+    scene.harness.Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(order.size(), 2u) << "the release clicks, it does not press";
+    b->SetInteractable(false);
+    scene.Tap({150, 150}, {150, 150});
+    EXPECT_EQ(std::count(order.begin(), order.end(), "press"), 1);
 }
 
 }  // namespace

@@ -55,6 +55,40 @@ TEST_F(DrawStepTest, TheFirstTouchHidesTheHintAndResetsTheBarBeforeTheMarkerArri
     EXPECT_TRUE(Tracing());
 }
 
+TEST_F(DrawStepTest, LettingGoEarlyBringsTheHintAndTheWholeFrameBackAndAPressTakesThemAway) {
+    h.Step(2);
+    h.Press(finger);
+    ASSERT_TRUE(h.StepUntil([&] { return Tracing(); }, 60));
+    h.Step(20);
+    CameraMan* cameras = CameraMan::Instance();
+    ASSERT_EQ(cameras->CurrentCamName(), "focus_vcam");
+    h.Release();
+    h.Step();
+    // A quick re-grip changes nothing: the close-up stays a moment.
+    h.StepSeconds(Tools::DraggablePathTracer::kReleaseGrace - 0.1);
+    EXPECT_EQ(cameras->CurrentCamName(), "focus_vcam");
+    EXPECT_FALSE(Hud()->tapAndHold->Object().ActiveSelf());
+    h.StepSeconds(0.15);
+    EXPECT_EQ(cameras->CurrentCamName(), "front_vcam");
+    EXPECT_EQ(cameras->TargetToFollow(), nullptr);
+    EXPECT_TRUE(Hud()->tapAndHold->Object().ActiveSelf());
+    h.Press(finger);
+    h.Step();
+    EXPECT_FALSE(Hud()->tapAndHold->Object().ActiveSelf());
+    EXPECT_EQ(cameras->CurrentCamName(), "focus_vcam");
+    EXPECT_EQ(cameras->TargetToFollow(), step->pen->model);
+}
+
+TEST_F(DrawStepTest, LiftedBeforeTheMarkerArrivesTheHintComesBack) {
+    h.Step(2);
+    h.Press(finger);
+    h.Step();
+    h.Release();
+    h.StepSeconds(0.6);
+    EXPECT_FALSE(Tracing());
+    EXPECT_TRUE(Hud()->tapAndHold->Object().ActiveSelf()) << "the marker waits at the start for a new press";
+}
+
 TEST_F(DrawStepTest, TheScenePoolSpawnsYarnPixelsWithAndWithoutACollider) {
     GeneralPool* pool = GeneralPool::Instance();
     ASSERT_NE(pool, nullptr);

@@ -219,3 +219,29 @@ TEST(ShaveStepTest, TheHumFollowsTheFingersSpeedAndIsSilentWhenItStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShaveStepTest, TheColourReadAndTheCutOutWearCopiesOfTheCataloguesMaterials) {
+    ShaveLevel shave;
+    const auto& catalogue = *GameDirector::Instance()->LevelDetailMasterData();
+    struct Pair {
+        const char* name;
+        Engine::MaterialPtr worn;
+        const Engine::MaterialPtr& source;
+        const char* texture;
+    };
+    const Pair pairs[] = {{"colour read", shave.step->colorToRead->GetMaterial(), catalogue.ColorToRead(), "_MainTex"},
+                          {"perfect cut-out", shave.step->perfectCutout->GetMaterial(), catalogue.PerfectCutout(), "_BaseMap"}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.worn, nullptr);
+        ASSERT_NE(p.source, nullptr);
+        EXPECT_NE(p.worn, p.source) << "a level's picture never reaches the shared material";
+        EXPECT_EQ(p.worn->Name(), p.source->Name() + "_Instance");
+        EXPECT_NE(p.worn->GetTexture(p.texture), nullptr);
+        EXPECT_NE(p.source->GetTexture(p.texture), p.worn->GetTexture(p.texture));
+    }
+}
+
+}  // namespace

@@ -56,14 +56,10 @@ void BrushStep::AwaitUserActions() {
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
     if (UI::Hud* hud = UI::CurrentHud()) hud->Description(LevelManager::isNeedTutorial() ? "apply glue" : "");
-    if (touchId_ == 0)
-        touchId_ = Engine::Touch::Of(GetRuntime())
-                       .fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
+    press_.Await(*this, [this](Engine::Finger& f) { OnFingerDown(f); });
 }
 
 void BrushStep::OnFingerDown(Engine::Finger&) {
-    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
     if (UI::Hud* hud = UI::CurrentHud()) hud->Description("");
@@ -79,6 +75,7 @@ void BrushStep::EnableUserAction() {
 void BrushStep::OnUpdate() {
     if (!glueBrush || !glueBrush->IsInteractable()) return;
     if (glueBrush->isDragging) SoundAndHapticManager::Vibrate("Warning");
+    liftHint_.Update(GetRuntime());
     LevelManager* level = LevelManager::Instance();
     const float ratio = level && level->WoodFrame() ? level->WoodFrame()->CheckGlueRatio() : 0.f;
     if (UI::Hud* hud = UI::CurrentHud())
@@ -92,8 +89,7 @@ void BrushStep::OnUpdate() {
 }
 
 void BrushStep::OnDestroy() {
-    if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
+    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps

@@ -3,6 +3,8 @@
 #include "engine/input/Touch.h"
 #include "engine/tween/Tween.h"
 #include "game/level/StepBase.h"
+#include "game/level/LiftHint.h"
+#include "game/level/StepPress.h"
 #include "game/tools/GlueBrush.h"
 
 namespace Kesto::Steps {
@@ -32,7 +34,8 @@ private:
     void OnFingerDown(Engine::Finger& finger);
     void EnableUserAction();
 
-    Engine::SubscriptionId touchId_ = 0;
+    StepPress press_;
+    LiftHint liftHint_;
     Engine::Tween entry_;
     Engine::Task<> terminate_;
 };

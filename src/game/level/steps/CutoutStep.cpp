@@ -64,10 +64,8 @@ void CutoutStep::AutoRun() {
 void CutoutStep::OnWaypoint(int index) {
     if (index == 1) {
         path_->GetTween().TogglePause();
-        if (touchId_ == 0)
-            touchId_ = Engine::Touch::Of(GetRuntime())
-                           .fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
         if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(true);
+        press_.Await(*this, [this](Engine::Finger& f) { OnFingerDown(f); });
     }
     // Each cut segment snips; a pair of scissors closes at most about four times a second.
     if (index >= 2 && GetRuntime().Time() - lastSnip_ >= kSnipInterval) {
@@ -81,8 +79,6 @@ void CutoutStep::OnWaypoint(int index) {
 }
 
 void CutoutStep::OnFingerDown(Engine::Finger&) {
-    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
     if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(false);
     if (kasFx) kasFx->Play();
     path_->GetTween().TogglePause();
@@ -117,8 +113,7 @@ Engine::Task<> CutoutStep::WillTerminate() {
 }
 
 void CutoutStep::OnDestroy() {
-    if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
+    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenComponents.h"
 #include "game/core/Items.h"
 #include "game/level/StepBase.h"
+#include "game/level/StepPress.h"
 
 namespace Kesto::Steps {
 
@@ -44,7 +45,7 @@ private:
     Engine::TweenPath* path_ = nullptr;
     int totalPoints = 0;
     int pointsCounter = 0;
-    Engine::SubscriptionId touchId_ = 0;
+    StepPress press_;
     Engine::Task<> terminate_;
     static constexpr glm::vec3 kTurnedFrame{0.f, 180.f, 0.f};   // the frame's back to the camera
     static constexpr double kSnipInterval = 0.22;   // seconds between snips at the least

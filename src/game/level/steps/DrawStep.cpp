@@ -95,14 +95,10 @@ void DrawStep::AutoRun() {
     StepBase::AutoRun();
     if (LevelManager* level = LevelManager::Instance()) level->ShowProjection();
     if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(true);
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    if (touchId_ == 0)
-        touchId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { OnUserTouchedScreen(f); }, LifeToken());
+    press_.Await(*this, [this](Engine::Finger& f) { OnUserTouchedScreen(f); });
 }
 
 void DrawStep::OnUserTouchedScreen(Engine::Finger&) {
-    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
     pen->ShowStartPoint();
     if (UI::Hud* hud = UI::CurrentHud()) {
         hud->ShowTapAndHold(false);
@@ -127,8 +123,7 @@ Engine::Task<> DrawStep::WillTerminate() {
 }
 
 void DrawStep::OnDestroy() {
-    if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
+    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/input/Touch.h"
 #include "game/level/StepBase.h"
+#include "game/level/StepPress.h"
 #include "game/tools/MarkerTracer.h"
 #include "game/ui/ColourSymbolMark.h"
 
@@ -28,7 +29,7 @@ private:
     void ShowOutline();
     void PlaceStartSymbol();
     void OnUserTouchedScreen(Engine::Finger& finger);
-    Engine::SubscriptionId touchId_ = 0;
+    StepPress press_;
     Engine::Task<> terminate_;
 };
 

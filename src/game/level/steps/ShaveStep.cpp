@@ -94,14 +94,10 @@ void ShaveStep::AwaitUserActions() {
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
     if (UI::Hud* hud = UI::CurrentHud()) hud->Description(LevelManager::isNeedTutorial() ? "final touch!" : "");
-    if (touchId_ == 0)
-        touchId_ = Engine::Touch::Of(GetRuntime())
-                       .fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
+    press_.Await(*this, [this](Engine::Finger& f) { OnFingerDown(f); });
 }
 
 void ShaveStep::OnFingerDown(Engine::Finger&) {
-    Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
     LevelManager* level = LevelManager::Instance();
     if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
     if (UI::Hud* hud = UI::CurrentHud()) hud->Description("");
@@ -110,6 +106,7 @@ void ShaveStep::OnFingerDown(Engine::Finger&) {
 
 void ShaveStep::OnUpdate() {
     if (!shaver || !shaver->IsInteractable()) return;
+    liftHint_.Update(GetRuntime());
     const float ratio = colorCounter ? colorCounter->Ratio(cutOutColor) : 0.f;
     if (UI::Hud* hud = UI::CurrentHud())
         if (hud->StepProgressBar()) hud->StepProgressBar()->Percentage(ratio / minRatioToComplete);
@@ -130,8 +127,7 @@ void ShaveStep::ShowParticles(glm::vec4 color) {
 }
 
 void ShaveStep::OnDestroy() {
-    if (touchId_ != 0) Engine::Touch::Of(GetRuntime()).fingerDown.Unsubscribe(touchId_);
-    touchId_ = 0;
+    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps

@@ -13,6 +13,8 @@
 #include "engine/paint/PaintMask.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/StepBase.h"
+#include "game/level/LiftHint.h"
+#include "game/level/StepPress.h"
 #include "game/tools/SimpleDraggable.h"
 
 namespace Kesto::Steps {
@@ -54,7 +56,8 @@ private:
     void AwaitUserActions();
     void OnFingerDown(Engine::Finger& finger);
 
-    Engine::SubscriptionId touchId_ = 0;
+    StepPress press_;
+    LiftHint liftHint_;
     Engine::Task<> terminate_;
 };
 

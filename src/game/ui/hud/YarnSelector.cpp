@@ -15,6 +15,9 @@ namespace Kesto::UI {
 void YarnSelector::Initialize(const std::vector<glm::vec4>& colors) {
     yarnButtons.clear();
     GeneralPool* pool = GeneralPool::Instance();
+    if (guardImage)
+        if (auto* guardButton = guardImage->Object().GetComponent<Engine::UiButton>())
+            guardTap_ = guardButton->OnClick().Listen([this] { Hint(); });
     if (!pool || !container) return;
     const float pitch = yarnButtonSize.x + interval;
     for (size_t i = 0; i < colors.size(); ++i) {
@@ -26,7 +29,7 @@ void YarnSelector::Initialize(const std::vector<glm::vec4>& colors) {
             rect->SetSizeDelta(yarnButtonSize);
         }
         if (!button) continue;
-        button->Initialize(static_cast<int>(i), colors[i], [this] { OnTap(); });
+        button->Initialize(static_cast<int>(i), colors[i], [this] { OnTap(); }, [this] { Hint(); });
         yarnButtons.push_back(button);
     }
     const float n = static_cast<float>(colors.size());
@@ -38,7 +41,8 @@ void YarnSelector::Show(int index) {
     if (canvasGroup) canvasGroup->SetAlpha(1.f);
     if (guardImage) guardImage->SetRaycastTarget(true);
     prevIndex = index;
-    for (YarnButton* b : yarnButtons) b->IsInteractable(false);
+    // The right yarn picks from the first frame: a tap while the panel still rises is no less meant.
+    for (YarnButton* b : yarnButtons) b->IsInteractable(b->Index() == index);
     if (container) {
         if (index < 2) container->SetAnchoredPosition({0.f, 0.f});
         else if (index > 3) container->SetAnchoredPosition({-container->SizeDelta().x, 0.f});
@@ -46,7 +50,7 @@ void YarnSelector::Show(int index) {
         if (Engine::SceneObject* viewport = container->Object().Parent())
             if (auto* scroll = viewport->GetComponent<Engine::ScrollView>()) scroll->ScrollBy({0.f, 0.f});
     }
-    slideRoutine_ = ShowUi(index);
+    slideRoutine_ = ShowUi();
 }
 
 float YarnSelector::PanelHeight() const { return scrollView ? scrollView->SizeDelta().y : 0.f; }
@@ -55,7 +59,7 @@ void YarnSelector::PanelY(float y) {
     if (scrollView) scrollView->SetAnchoredPosition({0.f, y});
 }
 
-Engine::Routine YarnSelector::ShowUi(int index) {
+Engine::Routine YarnSelector::ShowUi() {
     const int slide = ++slide_;
     float elapsed = 0.f;
     while (elapsed < animLength) {
@@ -67,7 +71,11 @@ Engine::Routine YarnSelector::ShowUi(int index) {
         if (slide != slide_) co_return;
     }
     PanelY(targetY);
-    if (index >= 0 && index < static_cast<int>(yarnButtons.size())) yarnButtons[static_cast<size_t>(index)]->IsInteractable(true);
+}
+
+void YarnSelector::Hint() {
+    for (YarnButton* b : yarnButtons)
+        if (b->IsInteractable()) b->Beckon();
 }
 
 void YarnSelector::OnTap() {

@@ -8,14 +8,17 @@
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "game/ui/hud/YarnButton.h"
 
 namespace Kesto::UI {
 
 // The panel of yarn buttons that slides up whenever the gun takes up another colour. Only
-// that colour's button can be tapped; while the panel is up its guard image catches the
-// touches meant for the frame. A tap slides it away and announces the colour.
+// that colour's button picks, from the moment the panel starts to come up; a tap on another
+// button or beside the panel shows which one (the other shakes, the right one beckons). While
+// the panel is up its guard image catches the touches meant for the frame. The pick slides it
+// away and announces the colour.
 class YarnSelector : public Engine::Component {
 public:
     Engine::UiImage* guardImage = nullptr;
@@ -31,6 +34,8 @@ public:
     void Initialize(const std::vector<glm::vec4>& colors);
     // Up with that colour's button to tap; a repeat of the last index does nothing.
     void Show(int index);
+    // Points at the button to pick while the panel is up.
+    void Hint();
 
     const std::vector<YarnButton*>& YarnButtons() const { return yarnButtons; }
     int PrevIndex() const { return prevIndex; }
@@ -38,7 +43,7 @@ public:
 
 private:
     void OnTap();
-    Engine::Routine ShowUi(int index);
+    Engine::Routine ShowUi();
     Engine::Routine HideUi();
     float PanelHeight() const;
     void PanelY(float y);
@@ -49,6 +54,7 @@ private:
     // The latest slide wins: an older one still running stops at its next frame.
     int slide_ = 0;
     Engine::Routine slideRoutine_;
+    Engine::UiConnection guardTap_;   // a tap beside the panel: the hint
 };
 
 }  // namespace Kesto::UI

@@ -14,9 +14,10 @@ void ToggleBase::Initialize() {
 }
 
 void ToggleBase::On(bool value) {
-    if (handleButton) {
-        handleButton->Object().transform.SetLocalPosition(value ? onPos : offPos);
-        if (auto* knob = handleButton->Object().GetComponent<Engine::UiImage>()) knob->SetSprite(handles[value ? 1 : 0]);
+    Engine::UiImage* shown = knob ? knob : handleButton ? handleButton->Object().GetComponent<Engine::UiImage>() : nullptr;
+    if (shown) {
+        shown->Object().transform.SetLocalPosition(value ? onPos : offPos);
+        shown->SetSprite(handles[value ? 1 : 0]);
     }
     if (backgroundImage) backgroundImage->SetSprite(backgrounds[value ? 1 : 0]);
     isOn = value;

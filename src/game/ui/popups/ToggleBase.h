@@ -13,13 +13,16 @@ class UiButton;
 
 namespace Kesto::UI {
 
-// An on/off switch: a knob (the button) on a track. Initialize shows the stored setting and
-// wires the knob; a tap flips what the switch shows, and the subclass flips the setting.
+// An on/off switch: a knob on a track. Initialize shows the stored setting and wires the
+// button; a tap flips what the switch shows, and the subclass flips the setting. The button is
+// all of what looks like the switch (its row: caption, track and knob), so a tap anywhere on
+// it counts, not only one on the small knob.
 class ToggleBase : public Engine::Component {
 public:
     std::array<Engine::Sprite, 2> handles;       // the knob: 0 off, 1 on
     std::array<Engine::Sprite, 2> backgrounds;   // the track: 0 off, 1 on
-    Engine::UiButton* handleButton = nullptr;    // its image shows the knob sprite
+    Engine::UiButton* handleButton = nullptr;    // takes the tap; it is the knob unless knob is set
+    Engine::UiImage* knob = nullptr;             // moves and shows the knob sprite (none: the button's own image)
     Engine::UiImage* backgroundImage = nullptr;
     glm::vec3 offPos{0.f};                       // the knob's local position when off
     glm::vec3 onPos{0.f};

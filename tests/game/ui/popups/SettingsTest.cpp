@@ -21,7 +21,7 @@ Testing::PopupsFixture::Options Before(std::function<void(Testing::SceneHarness&
 struct Settings {
     Testing::PopupsFixture& f;
     PopupForSettings* popup() { return f.Popup<PopupForSettings>("Settings"); }
-    Engine::SceneObject& Knob(ToggleBase* t) { return t->handleButton->Object(); }
+    Engine::SceneObject& Knob(ToggleBase* t) { return t->knob->Object(); }
     int Clicks() {
         int n = 0;
         for (const auto& call : Engine::SoundManager::Of(f.h.Runtime()).NullBackend()->Calls())
@@ -34,7 +34,7 @@ struct Settings {
     void ExpectShows(ToggleBase* t, bool on) {
         EXPECT_EQ(t->isOn, on);
         EXPECT_EQ(Knob(t).transform.LocalPosition(), on ? t->onPos : t->offPos);
-        EXPECT_TRUE(Knob(t).GetComponent<Engine::UiImage>()->GetSprite() == t->handles[on ? 1 : 0]);
+        EXPECT_TRUE(t->knob->GetSprite() == t->handles[on ? 1 : 0]);
         EXPECT_TRUE(t->backgroundImage->GetSprite() == t->backgrounds[on ? 1 : 0]);
     }
 };
@@ -59,6 +59,66 @@ TEST(SettingsTest, TheSoundSwitchFlipsTheSettingAndTheMasterTrack) {
     s.ExpectShows(sound, true);
     EXPECT_TRUE(SaveAndLoad::HasSound());
     EXPECT_FALSE(s.Muted());
+}
+
+// Screen rectangle of a UI object (pixels, origin bottom-left).
+struct ScreenBox {
+    glm::vec2 min, max;
+    explicit ScreenBox(const Engine::SceneObject& o) {
+        auto c = o.GetComponent<Engine::LayoutRect>()->WorldCorners();
+        min = glm::min(glm::vec2(c[0]), glm::vec2(c[2]));
+        max = glm::max(glm::vec2(c[0]), glm::vec2(c[2]));
+    }
+};
+
+TEST(SettingsTest, EverySwitchFlipsOnATapAnywhereOnItsRow) {
+    Testing::PopupsFixture f;
+    Settings s{f};
+    f.Open("Settings");
+    PopupForSettings* popup = s.popup();
+    for (ToggleBase* t : std::vector<ToggleBase*>{popup->toggleForSound, popup->toggleForVibration, popup->toggleForColourSymbols}) {
+        SCOPED_TRACE(t->Object().Name());
+        Engine::SceneObject& track = t->Object();
+        Engine::SceneObject& row = *track.Parent();
+        const ScreenBox trackBox(track), rowBox(row);
+        Engine::SceneObject* caption = row.Find(track.Name() + "Label");
+        ASSERT_NE(caption, nullptr);
+        const glm::vec2 mid{0.f, (rowBox.min.y + rowBox.max.y) * 0.5f};
+        struct Where {
+            const char* name;
+            glm::vec2 at;
+        };
+        const Where places[] = {
+            {"the caption", Testing::ScreenCenter(*caption)},
+            {"the track's off end", {trackBox.min.x + 8.f, mid.y}},
+            {"the track's on end", {trackBox.max.x - 8.f, mid.y}},
+            {"the knob", Testing::ScreenCenter(s.Knob(t))},
+            {"below the track, on the row", {(trackBox.min.x + trackBox.max.x) * 0.5f, rowBox.min.y + 4.f}},
+            {"the row's left end", {rowBox.min.x + 4.f, mid.y}},
+        };
+        for (const Where& w : places) {
+            SCOPED_TRACE(w.name);
+            const bool was = t->isOn;
+            const int clicks = s.Clicks();
+            Testing::TapAt(f.h, w.at);
+            s.ExpectShows(t, !was);
+            EXPECT_EQ(s.Clicks(), clicks + 1);
+        }
+    }
+}
+
+TEST(SettingsTest, ASwitchRowIsAFingertipTallOnThePhonePage) {
+    // A 390 x 844 point phone at three pixels a point: 44 points are 132 pixels.
+    Testing::PopupsFixture f(Before([](Testing::SceneHarness& h) { h.Runtime().GetScreen().Resize(1170, 2532); }));
+    Settings s{f};
+    f.Open("Settings");
+    const float fingertip = 44.f * 3.f;
+    for (ToggleBase* t : std::vector<ToggleBase*>{s.popup()->toggleForSound, s.popup()->toggleForVibration,
+                                                  s.popup()->toggleForColourSymbols}) {
+        const ScreenBox row(*t->Object().Parent());
+        EXPECT_GE(row.max.y - row.min.y, fingertip) << t->Object().Name();
+        EXPECT_GE(row.max.x - row.min.x, fingertip) << t->Object().Name();
+    }
 }
 
 TEST(SettingsTest, SwitchingVibrationOnDoesNotVibrate) {
