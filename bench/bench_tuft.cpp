@@ -12,6 +12,9 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <time.h>
 
@@ -20,6 +23,9 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/render/GlHeaders.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/LayoutRect.h"
 #include "game/Game.h"
@@ -28,6 +34,8 @@
 #include "game/level/LevelManager.h"
 #include "game/level/steps/TuftStep.h"
 #include "game/tools/GeneralPool.h"
+#include "game/tools/TuftGunTracer.h"
+#include "game/tools/TuftRules.h"
 #include "game/tools/YarnPixel.h"
 #include "game/ui/hud/GuiManager.h"
 
@@ -192,6 +200,100 @@ BENCHMARK(BM_TuftWindowFrame)
     ->Iterations(120)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The yarn piece as it was drawn before the strand: two rounded boxes (248 triangles), the
+// fair baseline for the strand on the same pieces, in the same frames.
+Engine::MeshPtr BoxedTuft() {
+    static Engine::MeshPtr mesh = [] {
+        auto m = std::make_shared<Engine::Mesh>("BoxedTuft");
+        const glm::vec2 size = Kesto::Tools::kYarnPieceSize;
+        m->Append(*Engine::Primitives::RoundedBox({size.x, 0.1f, size.y}, 0.04f, 2),
+                  glm::translate(glm::mat4(1.f), {0.f, 0.05f, 0.f}));
+        m->Append(*Engine::Primitives::RoundedBox({size.x * 0.82f, 0.06f, size.y * 1.08f}, 0.03f, 2),
+                  glm::translate(glm::mat4(1.f), {0.f, 0.11f, 0.f}));
+        return m;
+    }();
+    return mesh;
+}
+
+double WallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// In a window (offscreen GL, 540 x 960): whole drawn frames of tufting the largest shipped
+// level (the eleventh, six yarns), timed on the wall clock up to glFinish, since Mesa draws
+// in threads of its own. Its own pile, laid whole along every path with every holder shown
+// (pieces -1, the level at its busiest), or that many pieces strewn over the cloth (0: the
+// frame's floor, what the scene costs without yarn). Every
+// other frame the pieces wear the old boxed tuft instead of the strand, so both meshes see
+// the same machine, pieces and play.
+void BM_TuftWindowDrawnFrame(benchmark::State& state) {
+    Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
+    constexpr int kLevel = 10;
+    DataDir data;
+    Engine::Runtime runtime;
+    auto window = BenchWindow(runtime, state);
+    if (!window) return;
+    Tufting play(runtime, [&] {
+        window->Frame();
+        glFinish();
+    });
+    play.Boot(kLevel);
+    play.UntilPunching();
+    const int pieces = static_cast<int>(state.range(0));
+    if (pieces < 0) {
+        auto* step = runtime.Scenes().Find("TuftStep")->GetComponent<Kesto::Steps::TuftStep>();
+        step->tuftGun->RestoreFinished();
+    } else {
+        play.Prefill(pieces);
+    }
+    std::vector<Engine::MeshRenderer*> yarn;
+    for (YarnPixel* p : runtime.Scenes().FindComponents<YarnPixel>())
+        if (p->Object().ActiveInHierarchy() && p->meshRenderer) yarn.push_back(p->meshRenderer);
+    auto wear = [&](const Engine::MeshPtr& mesh) {
+        for (Engine::MeshRenderer* r : yarn) r->mesh = mesh;
+    };
+    for (int i = 0; i < 10; ++i) play.Play();
+    double strand = 0.0, boxed = 0.0;
+    long strandTriangles = 0, boxedTriangles = 0, drawCalls = 0;
+    const Engine::RenderStats& stats = window->GetRenderer().Stats();
+    for (auto _ : state) {
+        wear(YarnPixel::SharedMesh());
+        double t0 = WallMs();
+        play.Play();
+        const double a = WallMs() - t0;
+        strand += a;
+        strandTriangles = stats.triangles;
+        drawCalls = stats.drawCalls;
+        wear(BoxedTuft());
+        t0 = WallMs();
+        play.Play();
+        const double b = WallMs() - t0;
+        boxed += b;
+        boxedTriangles = stats.triangles;
+        state.SetIterationTime(a * 1e-3);
+    }
+    wear(YarnPixel::SharedMesh());
+    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["strand_ms"] = strand / n;
+    state.counters["boxed_ms"] = boxed / n;
+    state.counters["strand_per_boxed"] = strand / std::max(1e-9, boxed);
+    state.counters["pieces_drawn"] = static_cast<double>(yarn.size());
+    state.counters["tris_strand"] = static_cast<double>(strandTriangles);
+    state.counters["tris_boxed"] = static_cast<double>(boxedTriangles);
+    state.counters["tris_per_piece"] = static_cast<double>(YarnPixel::SharedMesh()->TriangleCount());
+    state.counters["draw_calls"] = static_cast<double>(drawCalls);
+    state.counters["colours"] = play.Colors();
+}
+BENCHMARK(BM_TuftWindowDrawnFrame)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(-1)
+    ->Arg(10000)
+    ->ArgName("pieces")
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -250,12 +250,16 @@ void WriteSharedMaterials(const std::string& root) {
     WriteJson({{"shader", "rug"}, {"transparent", true}, {"floats", {{"_GrassCut", 1}}},
                {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
               (dir / "RugBackground.mat.json").string());
-    WriteJson({{"shader", "unlit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({0.05f, 0.05f, 0.06f, 1})}}}},
+    // The backing cloth that shows round the cut rug's edge: the cream of the tufted back.
+    WriteJson({{"shader", "backing"}, {"transparent", true}, {"floats", {{"_Weave", 160}}},
+               {"colors", {{"_BaseColor", ColorJson({0.925f, 0.886f, 0.8f, 1})}}}},
               (dir / "RugOutline.mat.json").string());
-    // The read surface doubles as the shaved pile: the picture, smooth, where the shaver passed.
+    // The surface the shaver reads the picture's colour from (the rug surface draws the shaved pile).
     WriteJson({{"shader", "masked"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
               (dir / "ColorToRead.mat.json").string());
-    WriteJson({{"shader", "lit"}, {"transparent", true}, {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
+    // The finished rug: its pile shaved all over, cut to the picture's shape.
+    WriteJson({{"shader", "rug"}, {"transparent", true}, {"floats", {{"_GrassCut", 1}, {"_Shaved", 1}}},
+               {"colors", {{"_BaseColor", ColorJson({1, 1, 1, 1})}}}},
               (dir / "PerfectCutout.mat.json").string());
 }
 

@@ -131,6 +131,8 @@ public:
 
     bool linearFilter = true;
     bool repeat = false;
+    // Drawn with smaller copies for when it is seen small (a repeating relief), so it does not shimmer.
+    bool mipmaps = false;
 
 private:
     void Use() const {

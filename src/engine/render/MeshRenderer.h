@@ -21,6 +21,9 @@ public:
     std::vector<MaterialPtr> materials;
     // Multiplies the material's colour for this object only (keeps instancing).
     glm::vec4 tint{1.f};
+    // A number in [0, 1) for shaders that vary each object's look from its neighbours'
+    // (the yarn shader's shade, height and lie); keeps instancing too.
+    float variation = 0.f;
 
     MaterialPtr GetMaterial() const { return materials.empty() ? nullptr : materials.front(); }
     void SetMaterial(MaterialPtr m) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/DetailMaps.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,7 +27,8 @@ namespace Engine {
 struct Renderer::Program {
     GLuint id = 0;
     GLint viewProj = -1, color = -1, map = -1, mapST = -1, lightDir = -1, lightColor = -1, ambient = -1,
-          cameraPos = -1, alphaCutoff = -1, cutout = -1, mask = -1, grassCut = -1, grassColor = -1, projection = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1;
+          cameraPos = -1, alphaCutoff = -1, cutout = -1, mask = -1, grassCut = -1, grassColor = -1, projection = -1, weave = -1, cameraRight = -1, cameraUp = -1, hasMap = -1, transform = -1,
+          detail = -1, detailScale = -1, shave = -1, shaved = -1;
     std::string shader;
 };
 
@@ -47,7 +49,8 @@ struct Renderer::GpuTexture {
 
 namespace {
 
-constexpr GLuint kInstanceLocation = 3;   // 3..6 model matrix, 7 tint
+constexpr GLuint kInstanceLocation = 3;   // 3..6 model matrix, 7 tint, 8 variation
+constexpr GLuint kInstanceAttributes = 6;
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(kind);
@@ -210,11 +213,17 @@ Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
     p->cameraUp = loc("u_cameraUp");
     p->hasMap = loc("u_hasMap");
     p->transform = loc("u_transform");
+    p->detail = loc("u_detail");
+    p->detailScale = loc("u_detailScale");
+    p->shave = loc("u_shave");
+    p->shaved = loc("u_shaved");
     glUseProgram(p->id);
     if (p->map >= 0) glUniform1i(p->map, 0);
     if (p->cutout >= 0) glUniform1i(p->cutout, 1);
     if (p->projection >= 0) glUniform1i(p->projection, 2);
     if (p->mask >= 0) glUniform1i(p->mask, 3);
+    if (p->detail >= 0) glUniform1i(p->detail, 4);
+    if (p->shave >= 0) glUniform1i(p->shave, 5);
     auto& ref = *p;
     programs_[shader] = std::move(p);
     return ref;
@@ -243,7 +252,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const MeshPtr& mesh) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        for (GLuint i = 0; i < 5; ++i) glVertexAttribDivisor(kInstanceLocation + i, 1);
+        for (GLuint i = 0; i < kInstanceAttributes; ++i) glVertexAttribDivisor(kInstanceLocation + i, 1);
     }
     GpuMesh& g = *slot;
     if (g.version != mesh->Version()) {
@@ -296,11 +305,13 @@ unsigned Renderer::TextureName(const TexturePtr& texture) {
             stats_.texelsUploaded += static_cast<long>(x1 - x0) * (y1 - y0);
             ++stats_.textureUploads;
         }
+        if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         g.version = t.Version();
     }
     const GLint filter = t.linearFilter ? GL_LINEAR : GL_NEAREST;
     const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    const GLint minFilter = !t.mipmaps ? filter : t.linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -326,16 +337,26 @@ void Renderer::BindMaterial(Program& p, const Material& m) {
         glUniform4fv(p.grassColor, 1, glm::value_ptr(m.GetColor("_GrassColor", {0.92f, 0.89f, 0.82f, 1.f})));
     }
     if (p.mask >= 0) BindTexture(3, m.GetTexture("_MaskMap"), white_);
-    if (p.projection >= 0) {
-        BindTexture(2, m.GetTexture("_ProjectionMap"), clear_);
-        glUniform1f(p.weave, m.GetFloat("_Weave", 48.f));
+    if (p.detail >= 0) {
+        // Yarn's plies by default; surfaces with a shave map are pile.
+        const TexturePtr detail = m.HasTexture("_DetailMap") ? m.GetTexture("_DetailMap")
+                                  : p.shave >= 0                ? DetailMaps::Pile()
+                                                                : DetailMaps::Yarn();
+        BindTexture(4, detail, white_);
+        glUniform1f(p.detailScale, m.GetFloat("_DetailScale", 1.f));
     }
+    if (p.shave >= 0) {
+        BindTexture(5, m.GetTexture("_ShaveMap"), clear_);
+        glUniform1f(p.shaved, m.GetFloat("_Shaved", 0.f));
+    }
+    if (p.projection >= 0) BindTexture(2, m.GetTexture("_ProjectionMap"), clear_);
+    if (p.weave >= 0) glUniform1f(p.weave, m.GetFloat("_Weave", 48.f));
     glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::SetInstanceArrays(GpuMesh& g, bool on) {
     if (g.instanceArrays == on) return;
-    for (GLuint i = 0; i < 5; ++i) {
+    for (GLuint i = 0; i < kInstanceAttributes; ++i) {
         if (on) glEnableVertexAttribArray(kInstanceLocation + i);
         else glDisableVertexAttribArray(kInstanceLocation + i);
     }
@@ -345,6 +366,7 @@ void Renderer::SetInstanceArrays(GpuMesh& g, bool on) {
 void Renderer::DrawSingle(GpuMesh& g, const Instance& in) {
     for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(kInstanceLocation + i, glm::value_ptr(in.model[i]));
     glVertexAttrib4fv(kInstanceLocation + 4, glm::value_ptr(in.tint));
+    glVertexAttrib1f(kInstanceLocation + 5, in.variation);
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
 }
@@ -364,6 +386,8 @@ void Renderer::DrawBatch(Program&, GpuMesh& g, const Batch& b) {
                               reinterpret_cast<void*>(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
     glVertexAttribPointer(kInstanceLocation + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+    glVertexAttribPointer(kInstanceLocation + 5, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, variation)));
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instances.size()));
     ++stats_.drawCalls;
@@ -402,7 +426,7 @@ void Renderer::BuildFrame(int width, int height) {
             if (!m) continue;
             if (m->transparent) {
                 const float d = glm::length(glm::vec3(world[3]) - view_.position);
-                transparent_.push_back({r->mesh.get(), m.get(), r->mesh, m, {world, r->tint}, d});
+                transparent_.push_back({r->mesh.get(), m.get(), r->mesh, m, {world, r->tint, r->variation}, d});
                 continue;
             }
             auto key = std::make_pair(static_cast<const void*>(r->mesh.get()), static_cast<const void*>(m.get()));
@@ -416,7 +440,7 @@ void Renderer::BuildFrame(int width, int height) {
             } else {
                 index = it->second;
             }
-            batches_[index].instances.push_back({world, r->tint});
+            batches_[index].instances.push_back({world, r->tint, r->variation});
         }
     }
     // Batches that drew nothing this frame are dropped now and then, so freed meshes and
@@ -609,6 +633,7 @@ void Renderer::DrawLines() {
     const glm::mat4 identity(1.f);
     for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(kInstanceLocation + i, glm::value_ptr(identity[i]));
     glVertexAttrib4f(kInstanceLocation + 4, 1.f, 1.f, 1.f, 1.f);
+    glVertexAttrib1f(kInstanceLocation + 5, 0.f);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const Range& r : ranges) {

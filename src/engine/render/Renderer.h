@@ -72,6 +72,7 @@ private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 tint;
+        float variation;
     };
     struct Batch {
         Mesh* mesh = nullptr;

@@ -1,6 +1,9 @@
 #include "engine/render/Shaders.h"
 
 #include <cstring>
+#include <string>
+
+#include "engine/render/DetailMaps.h"
 
 namespace Engine::Shaders {
 namespace {
@@ -67,22 +70,94 @@ void main() {
 }
 )";
 
-// Yarn: lit colour with a soft twist pattern so a field of pixels reads as pile.
+// Yarn: the mesh's uv runs u across the yarn and v along it, so the detail map's plies
+// follow the strand. Each piece varies by its variation: its lie (a small turn and shift in
+// its own plane), its height, where the twist starts and its shade, so rows of identical
+// pieces do not look stamped.
+const char* kYarnVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_tint;
+layout(location = 8) in float i_variation;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec3 v_across;
+out vec3 v_along;
+out vec2 v_uv;
+out vec4 v_tint;
+out vec3 v_vary;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec3 r = fract(i_variation * vec3(1.0, 7.919, 13.37) + vec3(0.0, 0.31, 0.67));
+    float turn = (r.y - 0.5) * 0.12;
+    mat2 lie = mat2(cos(turn), sin(turn), -sin(turn), cos(turn));
+    vec3 p = a_position;
+    p.xz = lie * p.xz + vec2((r.z - 0.5) * 0.02, 0.0);
+    p.y *= 0.9 + 0.2 * r.x;
+    vec3 n = a_normal;
+    n.xz = lie * n.xz;
+    vec4 world = model * vec4(p, 1.0);
+    v_world = world.xyz;
+    mat3 m = mat3(model);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float handed = sign(dot(m[0], cross(m[1], m[2])));
+    v_normal = cof * n * handed;
+    v_across = m * vec3(lie[0][0], 0.0, lie[0][1]);
+    v_along = m * vec3(lie[1][0], 0.0, lie[1][1]);
+    v_uv = a_uv;
+    v_tint = i_tint;
+    v_vary = r;
+    gl_Position = u_viewProj * world;
+}
+)";
+
 const char* kYarnFragment = KESTO_FRAGMENT_HEADER R"(
+in vec3 v_across;
+in vec3 v_along;
+in vec3 v_vary;
+uniform sampler2D u_detail;
+uniform float u_detailScale;
 void main() {
     vec4 c = u_color * v_tint * MainSample();
-    float twist = 0.9 + 0.1 * sin((v_uv.x + v_uv.y) * 37.0);
-    o_color = vec4(Lit(c.rgb * twist, v_normal), c.a);
+    vec4 d = texture(u_detail, v_uv * u_detailScale + vec2(0.0, v_vary.z));
+    vec3 n = normalize(v_normal);
+    vec3 toEye = normalize(u_cameraPos - v_world);
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 t = normalize(v_across - n * dot(v_across, n));
+    vec3 b = normalize(cross(n, t)) * sign(dot(cross(n, t), v_along));
+    vec2 slope = d.rg * 2.0 - 1.0;
+    n = normalize(n * sqrt(max(0.0, 1.0 - dot(slope, slope))) + t * slope.x + b * slope.y);
+    // A yarn's shade differs a little from piece to piece, and the fibres catch the light
+    // where they stand out; fuzz brightens the strand's edges seen at a slant.
+    vec3 albedo = c.rgb * (0.95 + 0.07 * v_vary.x) * d.a;
+    float fuzz = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+    float lit = max(dot(n, -u_lightDir), 0.0);
+    o_color = vec4(albedo * (u_ambient + u_lightColor * lit) + c.rgb * fuzz * u_lightColor, c.a);
 }
 )";
 
 // The rug surface: its picture, where the cut-out texture's alpha (the picture's own when
 // there is no "_CutoutMap") marks the rug. Around it the tufted excess shows in "_GrassColor"
 // until "_GrassCut" is 1, which cuts the surface to the rug's silhouette.
-const char* kRugFragment = KESTO_FRAGMENT_HEADER R"(
+// The pile is the detail map's tuft heads, "_DetailScale" times the shader's tiling across the
+// surface, lit through their normals. Where "_ShaveMap" has alpha (or everywhere, by
+// "_Shaved"), the pile is shaved: lower, so the uncut pile beside it shades its edge, and
+// smoother, with less relief and fibre shadow and a denser colour.
+const char* kRugFragmentBody = R"(
 uniform sampler2D u_cutout;
 uniform float u_grassCut;
 uniform vec4 u_grassColor;
+uniform sampler2D u_detail;
+uniform float u_detailScale;
+uniform sampler2D u_shave;
+uniform float u_shaved;
+float ShavedAt(vec2 uv) { return max(u_shaved, texture(u_shave, uv).a); }
 void main() {
     vec4 c = u_color * v_tint * MainSample();
     bool inside = texture(u_cutout, v_uv).a >= 0.5;
@@ -90,8 +165,76 @@ void main() {
         if (u_grassCut > 0.5) discard;
         c = u_grassColor * v_tint;
     }
-    float pile = 0.93 + 0.07 * sin(v_uv.x * 400.0) * sin(v_uv.y * 400.0);
-    o_color = vec4(Lit(c.rgb * pile, v_normal), inside ? c.a : 1.0);
+    float shaved = ShavedAt(v_uv);
+    vec2 texel = 1.5 / vec2(textureSize(u_shave, 0));
+    float around = 0.25 * (ShavedAt(v_uv + vec2(texel.x, 0.0)) + ShavedAt(v_uv - vec2(texel.x, 0.0)) +
+                           ShavedAt(v_uv + vec2(0.0, texel.y)) + ShavedAt(v_uv - vec2(0.0, texel.y)));
+    vec3 n = normalize(v_normal);
+    vec3 toEye = normalize(u_cameraPos - v_world);
+    if (dot(n, toEye) < 0.0) n = -n;
+    // The surface's own directions of u and v, from how they change across the screen.
+    vec3 dpx = dFdx(v_world), dpy = dFdy(v_world);
+    vec2 dux = dFdx(v_uv), duy = dFdy(v_uv);
+    vec3 t = dpx * duy.y - dpy * dux.y;
+    t = t - n * dot(n, t);
+    t = dot(t, t) > 1e-20 ? normalize(t) : normalize(cross(n, vec3(0.0, 0.0, 1.0)) + vec3(1e-4));
+    vec3 b = cross(n, t);
+    if (dot(b, dpy * dux.x - dpx * duy.x) < 0.0) b = -b;
+    vec2 duv = v_uv * kPileTiles * u_detailScale;
+    vec4 d = 0.5 * (texture(u_detail, duv) + texture(u_detail, kPileTurn * duv * kPileSecondScale + kPileSecondShift));
+    vec2 slope = (d.rg * 2.0 - 1.0) * kPileRelief * mix(1.0, kShavedRelief, shaved);
+    vec3 pn = normalize(n * sqrt(max(0.0, 1.0 - dot(slope, slope))) + t * slope.x + b * slope.y);
+    // Uncut fibre tips are a little paler; the shaved pile is dense and even.
+    float grey = dot(c.rgb, vec3(0.3, 0.55, 0.15));
+    vec3 albedo = mix(mix(c.rgb, vec3(grey), 0.1) * d.a * 1.06, c.rgb * mix(1.0, d.a, kShavedFibreShadow), shaved);
+    // The uncut pile standing beside a shaved patch shades its edge and shows its cut side.
+    float wall = shaved * (1.0 - around);
+    float lip = (1.0 - shaved) * around;
+    albedo *= (1.0 - 0.45 * wall) * (1.0 + 0.12 * lip);
+    o_color = vec4(Lit(albedo, pn), inside ? c.a : 1.0);
+}
+)";
+
+// The rug shader with the pile's numbers, which pictures drawn without GL share.
+const char* RugFragment() {
+    static const std::string source = std::string(KESTO_FRAGMENT_HEADER) + DetailMaps::PileConstants() + kRugFragmentBody;
+    return source.c_str();
+}
+
+// Wet glue: a milky film where the paint layer (main texture) has alpha, thin enough that
+// what lies under it shows through, glossy, pooling unevenly ("_DetailMap", tiled
+// "_DetailScale" times across, in its thickness and its highlight).
+const char* kGlueFragment = KESTO_FRAGMENT_HEADER R"(
+uniform sampler2D u_detail;
+uniform float u_detailScale;
+void main() {
+    vec4 paint = MainSample();
+    float a = paint.a * u_color.a * v_tint.a;
+    if (a <= 0.002) discard;
+    vec4 d = texture(u_detail, v_uv * 6.0 * u_detailScale);
+    vec3 n = normalize(v_normal);
+    vec3 toEye = normalize(u_cameraPos - v_world);
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 t = normalize(cross(n, abs(n.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+    vec3 b = cross(n, t);
+    vec2 slope = (d.rg * 2.0 - 1.0) * 0.14;
+    vec3 sn = normalize(n + t * slope.x + b * slope.y);
+    vec3 h = normalize(toEye - u_lightDir);
+    float gloss = pow(max(dot(sn, h), 0.0), 64.0) * 0.6;
+    vec3 c = Lit(u_color.rgb * paint.rgb * v_tint.rgb, sn) + u_lightColor * gloss;
+    o_color = vec4(c, min(1.0, a * (0.66 + 0.14 * d.b) + gloss));
+}
+)";
+
+// The backing cloth showing at a cut edge: the main texture's alpha is only the shape (its
+// colour is not used), the cloth is the main colour woven "_Weave" threads across, lit.
+const char* kBackingFragment = KESTO_FRAGMENT_HEADER R"(
+uniform float u_weave;
+void main() {
+    if (MainSample().a < 0.5) discard;
+    vec2 w = v_uv * u_weave * 6.2831853;
+    float weave = 0.9 + 0.1 * (0.5 + 0.5 * sin(w.x)) * (0.5 + 0.5 * sin(w.y));
+    o_color = vec4(Lit((u_color * v_tint).rgb * weave, v_normal), 1.0);
 }
 )";
 
@@ -209,9 +352,11 @@ const Named kShaders[] = {
     {"lit", {kMeshVertex, kLitFragment}},
     {"unlit", {kMeshVertex, kUnlitFragment}},
     {"line", {kMeshVertex, kUnlitFragment}},
-    {"yarn", {kMeshVertex, kYarnFragment}},
-    {"rug", {kMeshVertex, kRugFragment}},
+    {"yarn", {kYarnVertex, kYarnFragment}},
+    {"rug", {kMeshVertex, RugFragment()}},
     {"masked", {kMeshVertex, kMaskedFragment}},
+    {"glue", {kMeshVertex, kGlueFragment}},
+    {"backing", {kMeshVertex, kBackingFragment}},
     {"burlap", {kMeshVertex, kBurlapFragment}},
     {"particle", {kParticleVertex, kParticleFragment}},
     {"ui", {kUiVertex, kUiFragment}},

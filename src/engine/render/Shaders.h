@@ -11,8 +11,8 @@ struct Source {
     const char* fragment;
 };
 
-// The material shader names the renderer knows: "lit", "unlit", "yarn", "rug",
-// "burlap", "particle", "line", "ui". Unknown names draw as "lit".
+// The material shader names the renderer knows: "lit", "unlit", "yarn", "rug", "glue",
+// "backing", "burlap", "particle", "line", "ui". Unknown names draw as "lit".
 Source Get(const std::string& shaderName);
 bool Known(const std::string& shaderName);
 

@@ -1,3 +1,4 @@
+#include "game/authoring/Shadows.h"
 #include "game/authoring/Customers.h"
 
 #include <cmath>
@@ -174,6 +175,7 @@ void Build(Engine::SceneManager& s, SceneObject* parent) {
         right->transform.SetLocalPosition({kShoulderX, kShoulderY, -0.1f});
         Part(s, right, "Arm", arm, furMaterial);
         Animate(*controller, pose->transform, left->transform, right->transform);
+        Shadows::Under(s, customer, pose->transform, customer->transform, {2.2f, 1.5f});
     }
 }
 

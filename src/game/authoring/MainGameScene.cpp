@@ -1,3 +1,5 @@
+#include "game/core/SceneLight.h"
+#include "game/authoring/Shadows.h"
 #include "game/authoring/MainGameScene.h"
 
 #include "engine/core/Runtime.h"
@@ -29,14 +31,19 @@ constexpr void (*kStepBuilders[])(const A::LevelParts&) = {
     A::BuildShaveStep,
 };
 
+// The frame's soft shadow on the table, one long one under its bottom bar and both feet (one
+// draw: the frame's draws count).
+void BuildFrameShadow(Engine::SceneManager& s, SceneObject* frameModel, Engine::Transform& tableTop) {
+    const float edge = L::kBurlapSize * 0.5f + L::kFrameBar * 0.5f;
+    SceneObject* bar = s.CreateObject("ShadowAnchor", frameModel);
+    bar->transform.SetLocalPosition({0.f, L::kTableTop + 0.4f, 0.f});
+    Shadows::Under(s, frameModel, bar->transform, tableTop, {2.f * edge + 1.6f, 1.5f}, 0.5f);
+}
+
 void BuildRoom(Engine::SceneManager& s) {
     auto& registry = s.GetRuntime().Service<Engine::RenderRegistry>();
     registry.clearColor = Rgb(236, 222, 200);
-    registry.ambient = {0.42f, 0.4f, 0.42f};
-
-    SceneObject* light = s.CreateObject("Light");
-    light->transform.SetRotation(Engine::LookRotation(glm::normalize(glm::vec3(0.35f, -0.55f, 1.f))));
-    light->AddComponent<Engine::DirectionalLight>();
+    SceneLight::Build(s);
 
     SceneObject* wall = s.CreateObject("Wall");
     wall->transform.SetPosition({0.f, 0.f, 8.f});
@@ -47,6 +54,7 @@ void BuildRoom(Engine::SceneManager& s) {
     table->transform.SetPosition({0.f, L::kTableTop - 3.f, 1.f});
     table->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Box({40.f, 6.f, 14.f}),
                                               Pictures::Solid("Table", "lit", Rgb(150, 104, 70)));
+    s.CreateObject("TableTop", table)->transform.SetLocalPosition({0.f, 3.f, -1.f});
 }
 
 Engine::Projector* BuildProjector(Engine::SceneManager& s, SceneObject* frame, Engine::PaintSurface* target) {
@@ -69,6 +77,7 @@ void BuildMainGameScene(Engine::SceneManager& s) {
     BuildRoom(s);
     A::BuildCameras(s);
     const A::Frame frame = A::BuildWoodFrame(s);
+    BuildFrameShadow(s, frame.wood->frame, s.Find("Table")->Find("TableTop")->transform);
     Engine::Projector* projector = BuildProjector(s, &frame.wood->Object(), frame.projection);
     UI::WorldSpaceUi* overlay = A::BuildWorldSpaceUi(s);
     GeneralPool* pool = A::BuildGeneralPool(s);

@@ -1,3 +1,4 @@
+#include "game/core/SceneLight.h"
 #include "game/authoring/OrderScene.h"
 
 #include <cmath>
@@ -56,9 +57,7 @@ void BuildRoom(Engine::SceneManager& s) {
     vcam->transform.SetEulerAngles({6.f, 0.f, 0.f});
     vcam->AddComponent<Engine::VirtualCamera>()->fieldOfView = 58.f;
 
-    SceneObject* light = s.CreateObject("Light");
-    light->transform.SetRotation(Engine::LookRotation(glm::normalize(glm::vec3(0.3f, -0.6f, 1.f))));
-    light->AddComponent<Engine::DirectionalLight>();
+    SceneLight::Build(s);
     SceneObject* wall = s.CreateObject("Wall");
     wall->transform.SetPosition({0.f, 0.f, 5.f});
     wall->AddComponent<Engine::MeshRenderer>(P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(250, 224, 196)));
@@ -248,7 +247,6 @@ void BuildOrderScene(Engine::SceneManager& s) {
     auto build = s.Build();
     auto& registry = s.GetRuntime().Service<Engine::RenderRegistry>();
     registry.clearColor = Rgb(250, 224, 196);
-    registry.ambient = {0.46f, 0.43f, 0.42f};
 
     BuildRoom(s);
     GeneralPool* pool = MainGameAuthoring::BuildGeneralPool(s);

@@ -81,6 +81,24 @@ Engine::MaterialPtr Solid(const char* name, const char* shader, glm::vec4 color)
     return m;
 }
 
+Engine::MaterialPtr Shadow() {
+    static const Engine::MaterialPtr material = [] {
+        constexpr int kSize = 64;
+        std::vector<std::uint8_t> px(static_cast<size_t>(kSize) * kSize * 4, 0);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float r = std::hypot(x + 0.5f - kSize * 0.5f, y + 0.5f - kSize * 0.5f) / (kSize * 0.5f);
+                const float t = std::clamp((1.f - r) / 0.75f, 0.f, 1.f);
+                px[(static_cast<size_t>(y) * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(255.f * t * t * (3.f - 2.f * t)));
+            }
+        auto m = Solid("GroundShadow", "unlit", Rgb(40, 30, 24));
+        m->SetTexture("_BaseMap", std::make_shared<Engine::Texture>("GroundShadow", kSize, kSize, std::move(px)));
+        m->transparent = true;
+        return m;
+    }();
+    return material;
+}
+
 Engine::TexturePtr Disc(int size, glm::u8vec4 color) {
     return Kept("Disc", {float(size), float(color.r), float(color.g), float(color.b), float(color.a)}, [&] {
         const float r = size * 0.5f - 1.f, c = size * 0.5f;

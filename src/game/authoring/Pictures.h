@@ -24,5 +24,8 @@ Engine::TexturePtr Padlock(int size, glm::u8vec4 color);
 Engine::TexturePtr Coin(int size);
 glm::vec4 Rgb(int r, int g, int b, int a = 255);
 Engine::MaterialPtr Solid(const char* name, const char* shader, glm::vec4 color);
+// A soft round shadow, darkest in its middle and gone at its rim: one material shared by
+// every ground shadow (each sets its own darkness in its renderer's tint).
+Engine::MaterialPtr Shadow();
 
 }  // namespace Kesto::Pictures

@@ -1,3 +1,5 @@
+#include "game/core/SceneLight.h"
+#include "game/authoring/Shadows.h"
 #include "game/authoring/ResultScene.h"
 
 #include <algorithm>
@@ -57,9 +59,7 @@ void BuildCameras(Engine::SceneManager& s) {
 }
 
 void BuildRoom(Engine::SceneManager& s) {
-    SceneObject* light = s.CreateObject("Light");
-    light->transform.SetRotation(Engine::LookRotation(glm::normalize(glm::vec3(-0.3f, -0.6f, 1.f))));
-    light->AddComponent<Engine::DirectionalLight>();
+    SceneLight::Build(s);
     SceneObject* wall = s.CreateObject("Wall");
     wall->transform.SetPosition({0.f, 0.f, 6.f});
     wall->AddComponent<Engine::MeshRenderer>(P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(206, 232, 220)));
@@ -123,6 +123,11 @@ PerfectRugHolder* BuildRugDisplay(Engine::SceneManager& s) {
     // The ledge the rug stands on: no wider than the legs' stance, so it ends inside the screen.
     legs->Append(*P::RoundedBox({3.4f, 0.22f, 0.4f}, 0.06f, 2), glm::translate(glm::mat4(1.f), {0.f, -kSize * 0.5f - 0.2f, -0.05f}));
     easel->AddComponent<Engine::MeshRenderer>(legs, wood);
+    if (SceneObject* floor = s.Find("Floor")) {
+        SceneObject* feet = s.CreateObject("ShadowAnchor", easel);
+        feet->transform.SetLocalPosition({0.f, -4.9f, 0.35f});
+        Shadows::Under(s, easel, feet->transform, floor->transform, {4.2f, 1.4f}, 0.4f);
+    }
 
     SceneObject* rug = s.CreateObject("PerfectRug", easel);
     auto* holder = rug->AddComponent<PerfectRugHolder>();
@@ -177,7 +182,6 @@ void BuildResultScene(Engine::SceneManager& s) {
     auto build = s.Build();
     auto& registry = s.GetRuntime().Service<Engine::RenderRegistry>();
     registry.clearColor = Rgb(206, 232, 220);
-    registry.ambient = {0.46f, 0.44f, 0.46f};
 
     BuildCameras(s);
     BuildRoom(s);

@@ -127,6 +127,8 @@ void BuildShaveStep(const LevelParts& parts) {
 
     SceneObject* read = BackLayer(s, frame, "ColorToRead", L::kColorToReadLayer);
     step->colorToRead = read->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Plane(L::kRugSize, L::kRugSize), nullptr);
+    // Only read from: the rug surface itself draws the shaved pile, lower than the rest.
+    step->colorToRead->SetEnabled(false);
     auto* reader = read->AddComponent<Engine::ColorReader>();
     reader->maxDistance = 0.3f;
     reader->minMove = 0.04f;

@@ -19,6 +19,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
+#include "game/authoring/Shadows.h"
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/MainGameScene.h"
 #include "game/authoring/Models.h"
@@ -110,6 +111,10 @@ Tools::TuftGunTracer* BuildTuftGun(const LevelParts& parts, SceneObject* step) {
     std::vector<Tools::TuftingGun*> guns;
     const Engine::MaterialPtr steel = Pictures::Solid("GunNeedle", "lit", Rgb(206, 212, 220));
     for (int i = 0; i < static_cast<int>(std::size(ToolSkins::kGuns)); ++i) guns.push_back(BuildGun(s, shaker, i, meshes, steel));
+    // Each gun's shadow on the cloth, over the yarn and under the glue layer: it shows how
+    // high the gun is above the cloth.
+    for (Tools::TuftingGun* gun : guns)
+        Shadows::Under(s, &gun->Object(), gun->GetTransform(), parts.wood->Burlap()->GetTransform(), {1.3f, 0.9f}, 0.3f, 0.115f);
 
     auto* feedback = tool->AddComponent<Engine::FeedbackSet>();
     Engine::FeedbackEntry shake;

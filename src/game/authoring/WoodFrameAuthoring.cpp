@@ -1,3 +1,4 @@
+#include "engine/render/DetailMaps.h"
 #include "engine/paint/ColorCounter.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/paint/PaintSurface.h"
@@ -60,8 +61,9 @@ Frame BuildWoodFrame(Engine::SceneManager& s) {
     auto* glueSurface = glue->AddComponent<Engine::PaintSurface>();
     glueSurface->size = {L::kRugSize, L::kRugSize};
     glueSurface->SetTarget(glueTexture);
-    auto glueMaterial = Pictures::Solid("Glue", "unlit", Rgb(255, 255, 255));
+    auto glueMaterial = Pictures::Solid("Glue", "glue", Rgb(255, 255, 255));
     glueMaterial->SetTexture("_BaseMap", glueTexture->Texture());
+    glueMaterial->SetTexture("_DetailMap", Engine::DetailMaps::Pile());   // pools where it lies thicker
     glueMaterial->transparent = true;
     glue->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Plane(L::kRugSize, L::kRugSize), glueMaterial);
     wood->glueCounter = glue->AddComponent<Engine::ColorCounter>();

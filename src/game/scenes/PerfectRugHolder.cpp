@@ -18,6 +18,7 @@ void PerfectRugHolder::Initialize() {
     if (const auto& rug = detail.RugMaterial()) {
         surfaceInstance_ = rug->Instantiate();
         surfaceInstance_->SetFloat("_GrassCut", 1.f);
+        surfaceInstance_->SetFloat("_Shaved", 1.f);   // finished: the pile as the shaver left it
         if (surface) surface->SetMaterial(surfaceInstance_);
     }
     if (const auto& source = director->LevelDetailMasterData()->RugBackgroundMaterial()) {

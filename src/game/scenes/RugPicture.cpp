@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/assets/PngEncoder.h"
+#include "engine/render/DetailMaps.h"
+#include "game/core/SceneLight.h"
 
 namespace Kesto {
 
@@ -119,7 +121,7 @@ struct RugPicture::Plan {
     float gridW = 0.f, gridH = 0.f, cell = 0.f, solid = 0.f;
     int pad = 0, step = 1;
     Grid outside, inside;
-    std::vector<float> pile, bump, twist;
+    std::vector<float> bump, twist;
     int stage = 0;   // of the preparation, before the rows
 
     static constexpr int kStages = 7;
@@ -195,15 +197,11 @@ void RugPicture::Plan::Prepare() {
         case 4: ForwardPass(inside); break;
         case 5: BackwardPass(inside); break;
         default: {
-            // Repeating patterns, one table per axis: the pile of the rug shader, the yarn's
-            // twist. The picture is square, so one table serves both axes.
-            pile.resize(size);
+            // Repeating patterns of the rim's yarn, one table per axis. The picture is square,
+            // so one table serves both axes.
             bump.resize(size);
             twist.resize(size_t(size) * 2);
-            for (int i = 0; i < size; ++i) {
-                pile[i] = std::sin((i + 0.5f - margin) / side * 400.f);
-                bump[i] = std::sin(i * (6.2831853f / (rim * 0.7f)));
-            }
+            for (int i = 0; i < size; ++i) bump[i] = std::sin(i * (6.2831853f / (rim * 0.7f)));
             for (int i = 0; i < size * 2; ++i) twist[i] = 0.93f + 0.07f * std::sin(i * (6.2831853f / 7.f));
             result = std::make_shared<Engine::Texture>("RugPicture", size, size);
             break;
@@ -220,6 +218,9 @@ void RugPicture::Plan::Row(int y) {
     const glm::vec3 top = glm::vec3(kBackgroundTop), bottom = glm::vec3(kBackgroundBottom);
     const glm::vec3 yarn = glm::vec3(kBackYarn);
     const glm::vec3 shadowTint{0.58f, 0.66f, 0.64f};
+    // The scene's light as the rug, facing the viewer, meets it: x right, y up, z out of it.
+    const glm::vec3 travel = SceneLight::Direction();
+    const glm::vec3 toLight{-travel.x, -travel.y, travel.z};
     const float py = y + 0.5f;
     const float vy = py / s;
     const float v = ToV(py), gy = v * gridH + pad - 0.5f;
@@ -255,9 +256,11 @@ void RugPicture::Plan::Row(int y) {
             if (cover > 0.f) {
                 const glm::vec3 albedo = p.a > 0.004f ? glm::vec3(p) / p.a : glm::vec3(p);
                 const float curl = 1.f - 0.14f * (1.f - Smooth(0.f, s * kEdgeShade, (depth - 0.5f) * cell));
-                const float weave = 0.93f + 0.07f * pile[x] * pile[y];
-                const float light = 1.04f - 0.08f * (0.5f * u + 0.5f * (1.f - v));
-                c = glm::mix(c, albedo * glm::vec3(tint) * weave * light * curl, cover);
+                // The pile shaved all over, lit as the rug shader lights it.
+                const Engine::DetailMaps::PileSample pile = Engine::DetailMaps::PileAt({u, v}, 1.f);
+                const float shadow = 1.f + (pile.shadow - 1.f) * Engine::DetailMaps::kShavedFibreShadow;
+                const glm::vec3 light = SceneLight::kAmbient + SceneLight::kColor * std::max(0.f, glm::dot(pile.normal, toLight));
+                c = glm::mix(c, albedo * glm::vec3(tint) * shadow * light * curl, cover);
             }
         }
         for (int k = 0; k < 3; ++k) o[k] = std::uint8_t(std::min(255.f, std::max(0.f, c[k]) + 0.5f));

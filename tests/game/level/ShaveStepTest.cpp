@@ -83,6 +83,22 @@ TEST(ShaveStepTest, TheBarIsTheShavedShareOverTheThresholdAndCompletesAtIt) {
     EXPECT_EQ(CameraMan::Instance()->CurrentCamName(), "result_vcam");
 }
 
+// The shaver's layer is the rug's shave map, so the pile is shaved where it passed; the
+// surface the colour is read from is never drawn over it; the perfect cut-out is the pile
+// shaved all over.
+TEST(ShaveStepTest, TheRugSurfaceShavesWhereTheShaverPaintsAndTheFinishedRugIsShavedAllOver) {
+    ShaveLevel shave;
+    const Engine::MaterialPtr rug = shave.level.Level()->WoodFrame()->rugSurface->GetMaterial();
+    ASSERT_TRUE(rug);
+    EXPECT_EQ(rug->GetTexture("_ShaveMap"), shave.Shaved()->Texture());
+    EXPECT_FALSE(shave.step->colorToRead->Enabled());
+    const Engine::MaterialPtr perfect = shave.step->perfectCutout->GetMaterial();
+    ASSERT_TRUE(perfect);
+    EXPECT_EQ(perfect->Shader(), "rug");
+    EXPECT_EQ(perfect->GetFloat("_Shaved", 0.f), 1.f);
+    EXPECT_EQ(perfect->GetFloat("_GrassCut", 0.f), 1.f);
+}
+
 TEST(ShaveStepTest, ThePerfectCutOutFallsBackToTheCutOutPicture) {
     Testing::TempDir content;
     Testing::WriteTestCatalogue(content.Path(), 1);

@@ -89,6 +89,9 @@ TEST_F(ResultSceneTest, TheRecordAdvancesInOneWriteAfterTheCompletionIsReported)
         EXPECT_EQ(holder->SurfaceInstance()->Name(), detail.RugMaterial()->Name() + "_Instance");
         EXPECT_EQ(holder->SurfaceInstance()->GetFloat("_GrassCut"), 1.f);
         EXPECT_EQ(detail.RugMaterial()->GetFloat("_GrassCut", 0.f), 0.f);
+        // Its pile as the shaver left it, like the level's perfect cut-out.
+        EXPECT_EQ(holder->SurfaceInstance()->GetFloat("_Shaved", 0.f), 1.f);
+        EXPECT_EQ(detail.RugMaterial()->GetFloat("_Shaved", 0.f), 0.f);
         ASSERT_NE(holder->BackgroundInstance(), nullptr);
         EXPECT_EQ(holder->BackgroundInstance()->Name(), "RugBackground_Instance");
         EXPECT_EQ(holder->BackgroundInstance()->Textures().at("_BaseMap"), detail.AlbedoTexture());

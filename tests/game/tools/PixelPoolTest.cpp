@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -51,6 +54,25 @@ protected:
     GeneralPool* general = nullptr;
     SceneObject* burlap = nullptr;
 };
+
+// Each piece handed out looks a little different from the ones before it, a reused one too:
+// rows of yarn do not look stamped.
+TEST_F(PixelPool, EveryPieceHandedOutGetsItsOwnVariation) {
+    std::vector<float> seen;
+    auto variation = [](Engine::Transform& t) { return t.Object().GetComponent<YarnPixel>()->MeshRenderer()->variation; };
+    std::vector<Engine::Transform*> pieces;
+    for (int i = 0; i < 12; ++i) pieces.push_back(&general->Spawn(GeneralPool::YarnPixel));
+    for (Engine::Transform* t : pieces) seen.push_back(variation(*t));
+    general->Despawn(*pieces[3]);
+    Engine::Transform& again = general->Spawn(GeneralPool::YarnPixel);
+    ASSERT_EQ(&again, pieces[3]);
+    seen.push_back(variation(again));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i], 0.f);
+        EXPECT_LT(seen[i], 1.f);
+        for (size_t j = 0; j < i; ++j) EXPECT_GT(std::abs(seen[i] - seen[j]), 0.01f) << i << " and " << j;
+    }
+}
 
 TEST_F(PixelPool, DespawnedPixelReturnsUprightUnderThePoolAtTheSamePlace) {
     ASSERT_EQ(GeneralPool::Instance(), general);

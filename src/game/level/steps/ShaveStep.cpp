@@ -29,10 +29,13 @@ Engine::Task<> ShaveStep::Initialize() {
     if (colorToRead && catalogue.ColorToRead()) {
         Engine::MaterialPtr read = catalogue.ColorToRead()->Instantiate();
         read->SetTexture("_MainTex", picture);
-        // The read surface is also the shaved look: the picture shows where the shaver passed.
         if (colorCounter && colorCounter->Target()) read->SetTexture("_MaskMap", colorCounter->Target()->Texture());
         colorToRead->SetMaterial(read);
     }
+    // The rug's pile is shaved where the shaver has painted its layer.
+    if (level->WoodFrame() && level->WoodFrame()->rugSurface && colorCounter && colorCounter->Target())
+        if (const Engine::MaterialPtr& rug = level->WoodFrame()->rugSurface->GetMaterial())
+            rug->SetTexture("_ShaveMap", colorCounter->Target()->Texture());
     if (cutOutMask) cutOutMask->SetTexture(picture);
     if (colorCounter) colorCounter->SetMaskTexture(picture);
     if (perfectCutout) {
