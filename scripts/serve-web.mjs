@@ -1,10 +1,13 @@
 // Serves the browser build to this machine only: node scripts/serve-web.mjs [folder] [port].
 // Port 0 picks a free one; the first line printed is always "Open http://127.0.0.1:PORT/PAGE".
+// A file named by its content's hash (index.0123456789ab.wasm) is kept by the browser for a
+// year; any other is asked again each time and answered "not modified" by its strong tag.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { createReadStream, existsSync, readdirSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { extname, join, resolve, sep } from 'node:path';
 
-const root = resolve(process.argv[2] || 'build-web');
+const root = resolve(process.argv[2] || 'build-web/site');
 const port = Number(process.argv[3] ?? process.env.PORT ?? 8080);
 const host = '127.0.0.1';
 
@@ -48,6 +51,19 @@ function fileFor(urlPath) {
     return file;
 }
 
+const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
+
+// A strong tag from the file's bytes, made again only when the file changed.
+const tags = new Map();
+function tagOf(file, stat) {
+    const key = `${stat.size}:${stat.mtimeMs}`;
+    const known = tags.get(file);
+    if (known && known.key === key) return known.tag;
+    const tag = `"${createHash('sha256').update(readFileSync(file)).digest('hex').slice(0, 32)}"`;
+    tags.set(file, { key, tag });
+    return tag;
+}
+
 const server = createServer((req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
         res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -65,13 +81,20 @@ const server = createServer((req, res) => {
         res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Not found\n');
         return;
     }
-    res.writeHead(200, {
+    const tag = tagOf(file, stat);
+    const headers = {
         'Content-Type': types[extname(file).toLowerCase()] || 'application/octet-stream',
-        'Content-Length': stat.size,
-        // A rebuilt game is picked up by a plain reload.
-        'Cache-Control': 'no-cache',
+        // The page and its service worker are asked again every time, so a new build is seen.
+        'Cache-Control': hashed.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        ETag: tag,
         'X-Content-Type-Options': 'nosniff',
-    });
+    };
+    const asked = req.headers['if-none-match'];
+    if (asked && asked.split(',').some((t) => t.trim() === tag)) {
+        res.writeHead(304, headers).end();
+        return;
+    }
+    res.writeHead(200, { ...headers, 'Content-Length': stat.size });
     if (req.method === 'HEAD') {
         res.end();
         return;

@@ -18,7 +18,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const buildDir = resolve(repo, process.env.KESTO_WEB_BUILD || 'build-web');
+const buildDir = resolve(repo, process.env.KESTO_WEB_BUILD || 'build-web/site');
 const shotsDir = resolve(repo, process.env.KESTO_WEB_SHOTS || 'build-webtest/shots');
 
 // A portrait phone: 390 x 844 points at one and a half pixels a point. A ratio that is not a

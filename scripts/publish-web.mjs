@@ -1,0 +1,62 @@
+// Makes the site that is served from the browser build: every file but the page and its
+// service worker named by its content's hash, so a browser may keep it for good and a new build
+// can never be mixed with an old one.
+//   node scripts/publish-web.mjs BUILD ICONS SITE
+// BUILD holds index.html/.js/.wasm/.data, ICONS the page's icons; SITE is made afresh.
+import { createHash } from 'node:crypto';
+import { mkdirSync, readFileSync, readdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { basename, dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [build, icons, site] = process.argv.slice(2).map((p) => resolve(p));
+if (!site) {
+    console.error('usage: node scripts/publish-web.mjs BUILD ICONS SITE');
+    process.exit(2);
+}
+const web = resolve(dirname(fileURLToPath(import.meta.url)), '../web');
+
+const hashOf = (bytes) => createHash('sha256').update(bytes).digest('hex').slice(0, 12);
+const hashedName = (name, bytes) => {
+    const ext = extname(name);
+    return `${basename(name, ext)}.${hashOf(bytes)}${ext}`;
+};
+
+// name -> {bytes, served}: what the page refers to, and what it is served as.
+const files = new Map();
+const add = (name, bytes) => files.set(name, { bytes, served: hashedName(name, bytes) });
+for (const name of ['index.js', 'index.wasm', 'index.data']) add(name, readFileSync(join(build, name)));
+for (const name of readdirSync(icons).filter((f) => f.endsWith('.png')).sort()) add(name, readFileSync(join(icons, name)));
+
+// Every quoted mention of a known file takes its served name.
+function rename(text) {
+    for (const [name, f] of files) {
+        const escaped = name.replace(/[.]/g, '\\.');
+        text = text.replace(new RegExp(`(["'/])${escaped}(["'])`, 'g'), `$1${f.served}$2`);
+    }
+    return text;
+}
+
+add('manifest.webmanifest', Buffer.from(rename(readFileSync(join(web, 'manifest.webmanifest'), 'utf8'))));
+
+// The build's version names its cache: it changes with any file.
+const version = hashOf([...files.values()].map((f) => f.served).join('\n'));
+const located = Object.fromEntries(['index.wasm', 'index.data'].map((n) => [n, files.get(n).served]));
+let page = rename(readFileSync(join(build, 'index.html'), 'utf8'));
+const marker = '<!-- kesto-build -->';
+if (!page.includes(marker)) throw new Error(`index.html has no ${marker}`);
+page = page.replace(marker, `<script>window.kestoBuild = ${JSON.stringify({ version, files: located })};</script>`);
+
+const worker = readFileSync(join(web, 'sw.js'), 'utf8')
+    .replace('__KESTO_VERSION__', version)
+    .replace('__KESTO_FILES__', JSON.stringify([...files.values()].map((f) => f.served)));
+
+// Made beside the old site, then put in its place.
+const next = `${site}.next`;
+rmSync(next, { recursive: true, force: true });
+mkdirSync(next, { recursive: true });
+for (const f of files.values()) writeFileSync(join(next, f.served), f.bytes);
+writeFileSync(join(next, 'index.html'), page);
+writeFileSync(join(next, 'sw.js'), worker);
+rmSync(site, { recursive: true, force: true });
+renameSync(next, site);
+console.log(`site ${version}: ${files.size + 2} files in ${site}`);
