@@ -1,5 +1,7 @@
 // Plays the first level of the browser build on a phone-sized page, with touches only, then
-// reloads the page and checks that the progress was kept.
+// reloads the page offline and checks that the progress was kept. On the way it checks the
+// manifest and the service worker, takes the graphics away mid-tuft and gives them back, and
+// turns the phone on its side.
 //
 //   make web-test     (or, after make web and npm ci here: node --test tests/web/play.test.mjs;
 //                     chromium from PATH or $CHROMIUM)
@@ -212,6 +214,40 @@ async function rub(finger, area, still) {
     }
 }
 
+// The share of pixels that differ clearly between two screenshots (PNG), inside an area of
+// the screen (fractions, y from the bottom). The page decodes them, as it draws pictures.
+async function differingShare(page, a, b, area) {
+    return page.evaluate(async ([a, b, area]) => {
+        const pixels = async (base64) => {
+            const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+            const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const g = c.getContext('2d');
+            g.drawImage(bitmap, 0, 0);
+            return g.getImageData(0, 0, c.width, c.height);
+        };
+        const [pa, pb] = [await pixels(a), await pixels(b)];
+        const x0 = Math.round(area.left * pa.width), x1 = Math.round(area.right * pa.width);
+        const y0 = Math.round((1 - area.top) * pa.height), y1 = Math.round((1 - area.bottom) * pa.height);
+        let differing = 0;
+        for (let y = y0; y < y1; ++y)
+            for (let x = x0; x < x1; ++x) {
+                const i = (y * pa.width + x) * 4;
+                const d = Math.abs(pa.data[i] - pb.data[i]) + Math.abs(pa.data[i + 1] - pb.data[i + 1]) + Math.abs(pa.data[i + 2] - pb.data[i + 2]);
+                if (d > 60) ++differing;
+            }
+        return differing / ((x1 - x0) * (y1 - y0));
+    }, [a.toString('base64'), b.toString('base64'), area]);
+}
+
+// Frames the page draws in a while of the browser's time (none while the game holds still).
+async function framesIn(page, ms) {
+    const before = await framesDrawn(page);
+    await sleep(ms);
+    return (await framesDrawn(page)) - before;
+}
+
+const shown = (page, id) => page.evaluate((id) => getComputedStyle(document.getElementById(id)).display !== 'none', id);
+
 // Hub: a popup in front (the daily bonus greets a new day) is closed with its cross; the start
 // button answers once the customer has said hello. Resolves with the first step.
 async function startLevel(page, finger, lift = 0) {
@@ -285,6 +321,26 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await settle(page, 1.5);
     await snap('hub');
 
+    // An installable app: a manifest with its icons, and a service worker that keeps the game.
+    const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        if (!link) return null;
+        const m = await (await fetch(link.href)).json();
+        const icons = await Promise.all(m.icons.map(async (i) => ({ ...i, ok: (await fetch(new URL(i.src, link.href))).ok })));
+        return { ...m, icons };
+    });
+    assert.ok(manifest, 'the page links a manifest');
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.some((i) => i.sizes === '512x512' && i.ok) && manifest.icons.some((i) => i.sizes === '192x192' && i.ok),
+              `the manifest's icons: ${JSON.stringify(manifest.icons)}`);
+    const kept = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        for (let i = 0; i < 600 && registration.active.state !== 'activated'; ++i) await new Promise((r) => setTimeout(r, 100));
+        return { state: registration.active.state, caches: await caches.keys() };
+    });
+    assert.equal(kept.state, 'activated', 'the service worker runs');
+    assert.equal(kept.caches.length, 1, `one build kept: ${kept.caches}`);
+
     const box = await page.evaluate(() => {
         const r = document.getElementById('canvas').getBoundingClientRect();
         return { x: r.x, y: r.y, width: r.width, height: r.height };
@@ -328,7 +384,33 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
         for (let i = 0; i < 20 && (await seen(page)).step === 'Tuft'; ++i) await sleep(250);
         if (++tufting === 2) await snap('tuft');
         await finger.release();
+        if (tufting === 2 && (await seen(page)).step === 'Tuft') await loseTheGraphics();
     });
+
+    // The browser takes the graphics away mid-tuft and gives them back: the game holds still
+    // meanwhile and goes on in the same step, with the yarn it laid on show again.
+    async function loseTheGraphics() {
+        await settle(page, 1);
+        const before = await page.screenshot();
+        const step = (await seen(page)).shown;
+        await page.evaluate(() => {
+            window.__kestoLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+            window.__kestoLoseContext.loseContext();
+        });
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('graphics')).display !== 'none');
+        await sleep(300);
+        assert.equal(await framesIn(page, 1000), 0, 'no frames while the graphics are gone');
+        await snap('graphics-lost');
+        await page.evaluate(() => window.__kestoLoseContext.restoreContext());
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('graphics')).display === 'none');
+        await settle(page, 1);
+        await snap('graphics-restored');
+        assert.equal((await seen(page)).shown, step, 'the game went on in the same step');
+        const cloth = { left: 0.1, right: 0.9, bottom: 0.3, top: 0.7 };
+        const changed = await differingShare(page, before, await page.screenshot(), cloth);
+        console.log(`after the graphics came back, ${(100 * changed).toFixed(1)} % of the cloth looks different`);
+        assert.ok(changed < 0.05, `the frame after the restore shows the cloth as it was (${(100 * changed).toFixed(1)} % differs)`);
+    }
 
     // Glue: put the finger on the brush and rub the cloth.
     await waitFor(page, 'the glue step', (s) => s.step === 'Glue', 30000);
@@ -383,12 +465,14 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await sleep(1000);
     await snap('hub-after');
 
-    // A reload starts the game afresh from the browser's storage: the start button now
-    // opens the second level.
+    // A reload with no network starts the kept game afresh from the browser's storage: the
+    // start button now opens the second level.
+    await context.setOffline(true);
     await page.reload({ waitUntil: 'load' });
-    await waitFor(page, 'the hub after the reload', (s) => s.scene === 'Hub', 180000);
+    await waitFor(page, 'the hub after the reload offline', (s) => s.scene === 'Hub', 180000);
     await settle(page, 1.5);
-    await snap('hub-reloaded');
+    await snap('hub-reloaded-offline');
+    await context.setOffline(false);
 
     // Once more on a phone with a notch and a home bar: the HUD keeps clear of both (see the
     // screenshots), and the start button, which sits on the safe area's lower edge, moved up.
@@ -400,6 +484,17 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await sleep(1000);
     await snap('level-2-notch');
     assert.equal(next.level, '2', 'the progress is kept over a reload');
+
+    // The phone turned on its side: a word to turn it back over the game, which holds still.
+    await page.setViewportSize({ width: phone.height, height: phone.width });
+    await sleep(500);
+    assert.ok(await shown(page, 'turn'), 'a turned phone shows the turn screen');
+    assert.equal(await framesIn(page, 1000), 0, 'the game holds still while the phone is turned');
+    await snap('landscape');
+    await page.setViewportSize({ width: phone.width, height: phone.height });
+    await sleep(500);
+    assert.ok(!(await shown(page, 'turn')), 'upright again, the turn screen goes');
+    assert.ok((await framesIn(page, 1000)) > 0, 'and the game goes on');
 
     const sizes = pageSize();
     console.log(`page: wasm ${mib(sizes.wasm || 0)}, data ${mib(sizes.data || 0)}, js ${mib(sizes.js || 0)}, html ${mib(sizes.html || 0)}`);

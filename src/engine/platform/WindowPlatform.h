@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/ContentTarget.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Letterbox.h"
 
 struct SDL_Window;
@@ -22,7 +23,7 @@ struct WindowOptions {
     bool fitScreen = false;     // open as tall as the screen's usable height allows, in the content's aspect
     std::string title = "Kesto";
     bool fixedStep = false;     // every frame steps 1/60 s instead of the measured time
-    bool vsync = true;
+    bool vsync = true;          // frames follow the display's refresh (paced by us where vsync fails), unless fixedStep
     bool hidden = false;        // no visible window (tests)
     float contentAspect = 9.f / 16.f;
 };
@@ -72,6 +73,7 @@ private:
     void UpdateLayout();
     void FitToScreen();
     void RenderPhase();
+    void Pace();
     glm::vec2 ToScreen(glm::vec2 windowPoint) const;
 
     Runtime& runtime_;
@@ -91,6 +93,8 @@ private:
     ContentRect content_;
     ContentTarget target_;
     std::uint64_t lastCounter_ = 0;
+    FramePacer pacer_{0.0};
+    std::uint64_t pacedAt_ = 0;   // the end of the last frame's wait
 };
 
 }  // namespace Engine
