@@ -41,9 +41,28 @@ add_library(kesto_game STATIC ${GAME_SOURCES})
 target_link_libraries(kesto_game PUBLIC kesto_engine)
 kesto_precompile(kesto_game)
 
+# The music comes after the hub's first frame, in a package of its own (music.data, loaded by
+# music.js); the game starts each piece once its file is there.
+file(GLOB KESTO_WEB_MUSIC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Sounds/*_bgm.ogg)
+set(KESTO_MUSIC_FILES "")
+set(KESTO_MUSIC_PRELOAD "")
+set(KESTO_MUSIC_EXCLUDE "")
+foreach(piece ${KESTO_WEB_MUSIC})
+  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${piece})
+  list(APPEND KESTO_MUSIC_FILES ${relative})
+  list(APPEND KESTO_MUSIC_PRELOAD ${piece}@/content/${relative})
+  list(APPEND KESTO_MUSIC_EXCLUDE "SHELL:--exclude-file ${piece}")
+endforeach()
+list(JOIN KESTO_MUSIC_FILES "," KESTO_MUSIC_LIST)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/music.data ${CMAKE_BINARY_DIR}/music.js
+  COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/music.data
+          --preload ${KESTO_MUSIC_PRELOAD} --js-output=${CMAKE_BINARY_DIR}/music.js
+  DEPENDS ${KESTO_WEB_MUSIC} VERBATIM)
+
 # index.html, index.js, index.wasm and index.data: serving the folder opens the game.
 add_executable(kesto src/app/WebMain.cpp)
 target_link_libraries(kesto PRIVATE kesto_game)
+target_compile_definitions(kesto PRIVATE KESTO_LATER_CONTENT="${KESTO_MUSIC_LIST}")
 set_target_properties(kesto PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(KESTO_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 target_link_options(kesto PRIVATE
@@ -55,6 +74,7 @@ target_link_options(kesto PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   # The levels' contact sheet is for designers; the game never reads it.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/Preview"
+  ${KESTO_MUSIC_EXCLUDE}
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 # The page and the packed content are inputs of the link: a change to either relinks.
@@ -84,7 +104,7 @@ add_custom_command(OUTPUT ${KESTO_ICONS}/icon-512.png
 set(KESTO_SITE ${CMAKE_BINARY_DIR}/site)
 add_custom_command(OUTPUT ${KESTO_SITE}/index.html ${KESTO_SITE}/sw.js
   COMMAND node ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs ${CMAKE_BINARY_DIR} ${KESTO_ICONS} ${KESTO_SITE}
-  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
+  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${CMAKE_BINARY_DIR}/music.data ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
           ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${KESTO_SITE}/index.html)

@@ -53,6 +53,19 @@ function fileFor(urlPath) {
 
 const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
 
+// The packed copy of a file to send, by what the browser accepts: [path, encoding] or null.
+function packedFor(file, accepted) {
+    const takes = (name) => accepted.split(',').some((part) => {
+        const [coding, ...params] = part.trim().split(';');
+        return coding.trim() === name && !params.some((p) => /^\s*q\s*=\s*0(\.0*)?\s*$/.test(p));
+    });
+    for (const [ext, coding] of [['br', 'br'], ['gz', 'gzip']]) {
+        const packed = `${file}.${ext}`;
+        if (takes(coding) && existsSync(packed)) return [packed, coding];
+    }
+    return null;
+}
+
 // A strong tag from the file's bytes, made again only when the file changed.
 const tags = new Map();
 function tagOf(file, stat) {
@@ -81,9 +94,18 @@ const server = createServer((req, res) => {
         res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Not found\n');
         return;
     }
-    const tag = tagOf(file, stat);
+    const type = types[extname(file).toLowerCase()] || 'application/octet-stream';
+    const packed = packedFor(file, req.headers['accept-encoding'] || '');
+    let sent = file;
+    if (packed) {
+        sent = packed[0];
+        stat = statSync(sent);
+    }
+    const tag = tagOf(sent, stat);
     const headers = {
-        'Content-Type': types[extname(file).toLowerCase()] || 'application/octet-stream',
+        'Content-Type': type,
+        Vary: 'Accept-Encoding',
+        ...(packed ? { 'Content-Encoding': packed[1] } : {}),
         // The page and its service worker are asked again every time, so a new build is seen.
         'Cache-Control': hashed.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
         ETag: tag,
@@ -99,7 +121,7 @@ const server = createServer((req, res) => {
         res.end();
         return;
     }
-    createReadStream(file).pipe(res);
+    createReadStream(sent).pipe(res);
 });
 
 server.on('error', (e) => {

@@ -340,6 +340,9 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     });
     assert.equal(kept.state, 'activated', 'the service worker runs');
     assert.equal(kept.caches.length, 1, `one build kept: ${kept.caches}`);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'the browser can install the game');
 
     const box = await page.evaluate(() => {
         const r = document.getElementById('canvas').getBoundingClientRect();
@@ -347,7 +350,7 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     });
     // The game fills the phone's screen.
     assert.ok(Math.abs(box.width - phone.width) <= 1 && Math.abs(box.height - phone.height) <= 1, `canvas ${JSON.stringify(box)}`);
-    const finger = new Finger(page, await context.newCDPSession(page), box);
+    const finger = new Finger(page, cdp, box);
 
     // The daily bonus greets a new player, so back belongs to the game: the browser's back
     // button closes the popup, and the page stays on the hub with no history entry held.

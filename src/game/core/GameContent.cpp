@@ -137,8 +137,10 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
         SoundSetting& setting = (*out).*(field.member);
         JsonField clip = s["clip"];
         const std::string path = clip.String();
+        setting.clipPath = path;
         try {
-            setting.clip = reader.ReadClip(path);
+            // A clip on its way is read by whoever plays it, once it is there.
+            if (!reader.Arriving(path)) setting.clip = reader.ReadClip(path);
         } catch (const ContentError& e) {
             clip.Fail("cannot read the clip \"" + path + "\": " + e.what());
         }
