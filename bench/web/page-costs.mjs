@@ -153,13 +153,15 @@ async function loading() {
     });
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
-    let bytes = 0;
-    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    let bytes = 0, lastLoad = 0;
+    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; lastLoad = Date.now(); });
     const visit = async (name) => {
         bytes = 0;
         const ms = await firstHub(page, server.url);
         const before = bytes;
-        await sleep(3000);
+        // In all: until the network has been quiet for 3 s (the music comes after the hub).
+        lastLoad = Date.now();
+        while (Date.now() - lastLoad < 3000) await sleep(250);
         console.log(`${name}: first hub frame ${(ms / 1000).toFixed(2)} s, ${(before / 1e6).toFixed(2)} MB before it, ${(bytes / 1e6).toFixed(2)} MB in all`);
         return ms;
     };
