@@ -4,8 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
+SHELL := /bin/bash
 
-.PHONY: all bootstrap build run test asan-test bench content level fuzz web serve web-test clean
+.PHONY: all bootstrap build run run-command test asan-test bench content level fuzz web serve web-test clean
 
 all: build
 
@@ -16,28 +17,40 @@ bootstrap:
 $(BUILD)/CMakeCache.txt: | bootstrap
 	@cmake -S . -B $(BUILD) $$(command -v ninja >/dev/null && echo -G Ninja) $(CMAKE_FLAGS) >/dev/null
 
-# Ninja shows one progress line on a terminal; in a log only what the compiler says.
+# Ninja shows one progress line on a terminal; in a log only what the compiler says (not even
+# that there was nothing to do).
 build: bootstrap $(BUILD)/CMakeCache.txt
-	@if [ -f $(BUILD)/build.ninja ] && [ ! -t 1 ]; then quiet=--quiet; fi; \
-	cmake --build $(BUILD) -j $(JOBS) -- $${quiet:-}
+	@if [ -f $(BUILD)/build.ninja ] && [ ! -t 1 ]; then \
+		cmake --build $(BUILD) -j $(JOBS) -- --quiet | sed '/^ninja: no work to do\.$$/d'; \
+		exit $${PIPESTATUS[0]}; \
+	fi; \
+	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@./$(BUILD)/kesto $(ARGS)
 
+# The command line `run` starts, as make would hand it to the shell. ./kesto.sh run starts it
+# itself, so that the game's own message is the last word (make adds an error line of its own).
+run-command:
+	$(info ./$(BUILD)/kesto $(ARGS))
+	@:
+
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@bash scripts/run-tests.sh $(BUILD) $(JOBS)
 
 asan-test: bootstrap
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKESTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKESTO_BENCH=OFF"
 
+# Every benchmark runs; any that fails (or crashes) fails the target, named at the end.
 bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+	@failed=""; for b in $(BUILD)/bench_*; do echo "== $$b"; $$b || failed="$$failed $${b##*/}"; done; \
+	[ -z "$$failed" ] || { echo "make bench: failed:$$failed"; exit 1; }
 
 # libFuzzer targets for every reader, built with clang in build-fuzz (not part of make test),
 # then each run for FUZZ_SECONDS seconds.
 FUZZ_SECONDS ?= 30
 fuzz: bootstrap
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang"; exit 1; }
+	@bash scripts/bootstrap.sh fuzz
 	@$(MAKE) build BUILD=build-fuzz CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTO_FUZZ=ON -DKESTO_TESTS=OFF -DKESTO_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
@@ -69,6 +82,7 @@ web:
 # Serves the browser build (make web) to this machine only and prints the address to open.
 PORT ?= 8080
 serve:
+	@bash scripts/bootstrap.sh serve
 	@node scripts/serve-web.mjs build-web/site $(PORT)
 
 # Plays the first level of the browser build in chromium on a phone-sized page (tests/web).

@@ -6,4 +6,10 @@
 set -eu
 cd "$(dirname "$0")"
 bash scripts/bootstrap.sh
+if [ "${1:-}" = "run" ]; then
+  shift
+  make --no-print-directory build "$@"
+  command=$(make --no-print-directory -s run-command "$@")
+  exec sh -c "exec $command"
+fi
 exec make --no-print-directory "$@"

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "Generate.h"
+#include "ScratchFolder.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/Game.h"
@@ -47,24 +49,26 @@ void BootToHub(const fs::path& content) {
 }
 
 void BM_BootToHub(benchmark::State& state) {
-    const auto data = fs::temp_directory_path() / "kesto-bench-boot";
+    ScratchFolder scratch;
+    const fs::path data = scratch.Path() / "data";
     setenv("KESTO_DATA_DIR", data.c_str(), 1);
     for (auto _ : state) {
         fs::remove_all(data);
         BootToHub(Content());
     }
-    fs::remove_all(data);
 }
 BENCHMARK(BM_BootToHub)->Unit(benchmark::kMillisecond);
 
-// Content generated from the shipped designs, each design used levels / 12 times over.
+// Content generated from the shipped designs, each design used levels / 12 times over. The
+// music is the shipped render: booting never renders it, and a machine without `make
+// content`'s synthesiser can still make the levels.
 const fs::path& Generated(int levels) {
+    static std::map<int, std::unique_ptr<ScratchFolder>> folders;
     static std::map<int, fs::path> made;
     auto it = made.find(levels);
     if (it != made.end()) return it->second;
-    const fs::path root = fs::temp_directory_path() / ("kesto-bench-levels-" + std::to_string(levels));
+    const fs::path root = (folders[levels] = std::make_unique<ScratchFolder>())->Path();
     const fs::path designs = root / "designs", content = root / "content";
-    fs::remove_all(root);
     fs::create_directories(designs);
     std::vector<fs::path> shipped;
     for (const auto& e : fs::directory_iterator(fs::path(KESTO_SOURCE_DIR) / "contentgen/designs"))
@@ -76,7 +80,10 @@ const fs::path& Generated(int levels) {
                       shipped[size_t(i) % shipped.size()].filename().string().substr(3).c_str());
         fs::copy_file(shipped[size_t(i) % shipped.size()], designs / name);
     }
-    ContentGen::GenerateAll(designs.string(), content.string());
+    ContentGen::SoundOptions sound;
+    sound.render = false;
+    sound.previous = Content().string();
+    ContentGen::GenerateAll(designs.string(), content.string(), sound);
     return made[levels] = content;
 }
 
@@ -94,7 +101,8 @@ size_t HeapAfterBoot(const fs::path& content, size_t& bootHeap) {
 void BM_BootToHubWithLevels(benchmark::State& state) {
     Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
     const fs::path& content = Generated(int(state.range(0)));
-    const auto data = fs::temp_directory_path() / "kesto-bench-boot-levels";
+    ScratchFolder scratch;
+    const fs::path data = scratch.Path() / "data";
     setenv("KESTO_DATA_DIR", data.c_str(), 1);
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,7 +113,6 @@ void BM_BootToHubWithLevels(benchmark::State& state) {
     fs::remove_all(data);
     size_t heap = 0;
     HeapAfterBoot(content, heap);
-    fs::remove_all(data);
     state.counters["boot_heap_MB"] = double(heap) / (1 << 20);
 }
 BENCHMARK(BM_BootToHubWithLevels)->Arg(12)->Arg(24)->ArgName("levels")->Unit(benchmark::kMillisecond);

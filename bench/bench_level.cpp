@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "RepeatStats.h"
 
 #include "engine/assets/ContentReader.h"
@@ -39,9 +40,8 @@ std::filesystem::path Content() {
 // Only one lives at a time: the game's singletons are per process.
 class Level {
 public:
-    explicit Level(int pixels) : data_(std::filesystem::temp_directory_path() / "kesto-bench-level") {
-        std::filesystem::remove_all(data_);
-        setenv("KESTO_DATA_DIR", data_.c_str(), 1);
+    explicit Level(int pixels) {
+        setenv("KESTO_DATA_DIR", data_.Path().c_str(), 1);
         runtime_ = std::make_unique<Engine::Runtime>();
         platform_ = std::make_unique<Engine::HeadlessPlatform>(*runtime_);
         Kesto::Game::BootOrThrow(*runtime_, {Content(), Kesto::kMainGameScene});
@@ -53,7 +53,6 @@ public:
     ~Level() {
         platform_.reset();
         runtime_.reset();
-        std::filesystem::remove_all(data_);
     }
 
     // Spawns or destroys pixels until `count` lie on the cloth, in rows and columns (local x
@@ -105,7 +104,7 @@ private:
         return hud && hud->tapAndHold->Object().ActiveSelf();
     }
 
-    std::filesystem::path data_;
+    ScratchFolder data_;
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<Engine::HeadlessPlatform> platform_;
     Kesto::Steps::DrawStep* step_ = nullptr;

@@ -13,6 +13,7 @@
 
 #include <stb_image_write.h>
 
+#include "ScratchFolder.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/PngEncoder.h"
 #include "engine/platform/DesktopPictureSaver.h"
@@ -32,30 +33,28 @@ std::filesystem::path Content() {
 // The result scene of a fresh record (the first level's rug), pictures saved into a scratch folder.
 class Result {
 public:
-    Result() : data_(std::filesystem::temp_directory_path() / "kesto-bench-picture") {
-        std::filesystem::remove_all(data_);
-        setenv("KESTO_DATA_DIR", data_.c_str(), 1);
+    Result() {
+        setenv("KESTO_DATA_DIR", data_.Path().c_str(), 1);
         runtime = std::make_unique<Engine::Runtime>();
         platform_ = std::make_unique<Engine::HeadlessPlatform>(*runtime);
         Kesto::Game::BootOrThrow(*runtime, {Content(), "ResultScene"});
         for (int i = 0; i < 200; ++i) Frame();   // past the leave button's delay
-        Engine::PictureSaver::Install(*runtime, std::make_unique<Engine::DesktopPictureSaver>(data_ / "pictures"));
+        Engine::PictureSaver::Install(*runtime, std::make_unique<Engine::DesktopPictureSaver>(data_.Path() / "pictures"));
         button = runtime->Scenes().FindComponent<Kesto::SavePictureButton>();
     }
     ~Result() {
         platform_.reset();
         runtime.reset();
-        std::filesystem::remove_all(data_);
     }
     void Frame() { platform_->Frame(); }
     const Kesto::MasterData::LevelDetail& Level() const { return Kesto::GameDirector::Instance()->LevelDetails().at(0); }
-    void ClearPictures() { std::filesystem::remove_all(data_ / "pictures"); }
+    void ClearPictures() { std::filesystem::remove_all(data_.Path() / "pictures"); }
 
     Kesto::SavePictureButton* button = nullptr;
     std::unique_ptr<Engine::Runtime> runtime;
 
 private:
-    std::filesystem::path data_;
+    ScratchFolder data_;
     std::unique_ptr<Engine::HeadlessPlatform> platform_;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ScratchFolder.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -34,9 +35,8 @@ std::filesystem::path Content() {
 // The popups as the hub holds them, over the general pool with the slot templates.
 class Popups {
 public:
-    Popups() : data_(std::filesystem::temp_directory_path() / "kesto-bench-popups") {
-        std::filesystem::remove_all(data_);
-        setenv("KESTO_DATA_DIR", data_.c_str(), 1);
+    Popups() {
+        setenv("KESTO_DATA_DIR", data_.Path().c_str(), 1);
         runtime_ = std::make_unique<Engine::Runtime>();
         platform_ = std::make_unique<Engine::HeadlessPlatform>(*runtime_);
         runtime_->Scenes().Register("Popups", [this](Engine::SceneManager& s) {
@@ -59,7 +59,6 @@ public:
     ~Popups() {
         platform_.reset();
         runtime_.reset();
-        std::filesystem::remove_all(data_);
     }
     void Frame() { platform_->Frame(); }
     // The touch guard's tap: the popup in front closes at once.
@@ -72,7 +71,7 @@ public:
     Kesto::UI::PopupsHolder* holder = nullptr;
 
 private:
-    std::filesystem::path data_;
+    ScratchFolder data_;
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<Engine::HeadlessPlatform> platform_;
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ScratchFolder.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -34,9 +35,8 @@ enum Tool { kBrush, kShaver };
 // The first level from its gluing or shaving step, the tool in the player's hand.
 class Rub {
 public:
-    Rub(Tool tool, int scale) : tool_(tool), data_(std::filesystem::temp_directory_path() / "kesto-bench-rub") {
-        std::filesystem::remove_all(data_);
-        setenv("KESTO_DATA_DIR", data_.c_str(), 1);
+    Rub(Tool tool, int scale) : tool_(tool) {
+        setenv("KESTO_DATA_DIR", data_.Path().c_str(), 1);
         runtime_ = std::make_unique<Engine::Runtime>();
         platform_ = std::make_unique<Engine::HeadlessPlatform>(*runtime_);
         Kesto::Game::BootOrThrow(*runtime_, {Content(), Kesto::kMainGameScene});
@@ -71,7 +71,6 @@ public:
     ~Rub() {
         platform_.reset();
         runtime_.reset();
-        std::filesystem::remove_all(data_);
     }
 
     // One frame of rubbing: the finger sweeps 1000 px across and back every second, creeping
@@ -89,7 +88,7 @@ public:
 
 private:
     Tool tool_;
-    std::filesystem::path data_;
+    ScratchFolder data_;
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<Engine::HeadlessPlatform> platform_;
     Engine::PaintableTexture* layer_ = nullptr;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
-# Usage: bootstrap.sh [content|web|webtest]
+# Usage: bootstrap.sh [content|web|webtest|serve|fuzz]
 # Only what is missing is installed; nothing is printed when all is there.
 # As root it runs apt-get itself, otherwise through sudo; without either it names
 # the packages to ask for and fails.
@@ -25,9 +25,29 @@ if [ "${1:-}" = "web" ]; then
   packages+=(emscripten)
 fi
 
-# `bootstrap.sh webtest` adds the browser that plays the browser build (make web-test).
+# Node.js and npm run the page's server and its browser test. Debian's are enough (bookworm's
+# Node 18 runs the pinned test driver); a newer Node already on PATH is used as it is, since
+# Debian's npm would replace it.
+node_packages() {
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+}
+
+# `bootstrap.sh webtest` adds the browser that plays the browser build and Node.js to drive it
+# (make web-test).
 if [ "${1:-}" = "webtest" ]; then
   packages+=(chromium)
+  node_packages
+fi
+
+# `bootstrap.sh serve` adds Node.js for the page's server (make serve).
+if [ "${1:-}" = "serve" ]; then
+  node_packages
+fi
+
+# `bootstrap.sh fuzz` adds clang and its fuzzer and sanitizer runtimes (make fuzz).
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

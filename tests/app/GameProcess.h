@@ -50,7 +50,7 @@ public:
         }
     }
     // Exit code, or 128 + signal; -1 when it has not ended within the time.
-    int Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(300)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (status_ < 0 && std::chrono::steady_clock::now() < end) {
             int st = 0;

@@ -32,7 +32,8 @@ using Game = Testing::GameProcess;
 using Testing::FileText;
 
 bool WaitFor(const std::function<bool()>& ready) {
-    for (int i = 0; i < 1500 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Generous: only a game that never gets there waits it out, and a loaded machine is slow.
+    for (int i = 0; i < 15000 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return ready();
 }
 
@@ -117,10 +118,13 @@ TEST(MainTest, SigintEndsAWindowedGameToo) {
     ASSERT_TRUE(WaitFor([&] { return fs::exists(data.Path() / "save.json"); })) << game.Output();
     game.Signal(SIGINT);
     EXPECT_EQ(game.Wait(), 0);
-    const std::string out = game.Output();   // a machine without sound adds its device's complaints
+    const std::string out = game.Output();
     const std::string last = "[info] Stopped by SIGINT\n";
     EXPECT_TRUE(out.size() >= last.size() && out.compare(out.size() - last.size(), last.size(), last) == 0) << out;
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+    // Only the game's own lines: a machine without sound says so once, not in its drivers' words.
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind('[', 0), 0u) << out;
 }
 
 // A start prints nothing a player need not read; --verbose adds the developers' lines.

@@ -8,9 +8,10 @@
 
 namespace Testing {
 
-// The lines of a file another process writes, once it is there (up to five seconds).
+// The lines of a file another process writes, once it is there (up to a minute: a loaded
+// machine can take its time to start the process).
 inline std::vector<std::string> WaitForLines(const std::filesystem::path& file) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+    for (int i = 0; i < 6000 && !std::filesystem::exists(file); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<std::string> lines;
     std::ifstream in(file);

@@ -2,7 +2,13 @@
 #include <AL/alc.h>
 
 #include <array>
+#include <cstdio>
 #include <map>
+
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "engine/assets/VorbisDecoder.h"
 #include "engine/audio/SoundBackend.h"
@@ -15,6 +21,39 @@ namespace {
 // (a scene load) does not run it dry.
 constexpr int kStreamBlocks = 4;
 constexpr size_t kStreamBlockFrames = 8192;
+
+// While a device is opened, the sound library and the system's audio layer below it print
+// their own lines about every driver they try; on a machine without a sound card that is a
+// screen of errors before the game's one line says it plays silently. They go to /dev/null
+// then, unless the developers' debug lines are asked for.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if !defined(__EMSCRIPTEN__)
+        if (Log::PrintLevel() <= LogLevel::Debug) return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || ::dup2(null, STDERR_FILENO) < 0) Restore();
+        if (null >= 0) ::close(null);
+#endif
+    }
+    ~QuietStderr() { Restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    void Restore() {
+#if !defined(__EMSCRIPTEN__)
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+#endif
+    }
+    int saved_ = -1;
+};
 }  // namespace
 
 struct OpenAlSoundBackend::Impl {
@@ -111,14 +150,18 @@ struct OpenAlSoundBackend::Impl {
 };
 
 OpenAlSoundBackend::OpenAlSoundBackend(const char* deviceName) : impl_(std::make_unique<Impl>()) {
-    ALCdevice* device = alcOpenDevice(deviceName);
-    if (device) {
-        impl_->context = alcCreateContext(device, nullptr);
-        if (!impl_->context || !alcMakeContextCurrent(impl_->context)) {
-            if (impl_->context) alcDestroyContext(impl_->context);
-            impl_->context = nullptr;
-            alcCloseDevice(device);
-            device = nullptr;
+    ALCdevice* device = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(deviceName);
+        if (device) {
+            impl_->context = alcCreateContext(device, nullptr);
+            if (!impl_->context || !alcMakeContextCurrent(impl_->context)) {
+                if (impl_->context) alcDestroyContext(impl_->context);
+                impl_->context = nullptr;
+                alcCloseDevice(device);
+                device = nullptr;
+            }
         }
     }
     device_ = device;

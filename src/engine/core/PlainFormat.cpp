@@ -31,9 +31,15 @@ std::string Run(std::string_view f, const std::vector<std::string_view>& args, s
         while (j < f.size() && f[j] >= '0' && f[j] <= '9' && j - i <= 3) index = index * 10 + size_t(f[j++] - '0');
         if (j == i + 1 || j >= f.size() || f[j] != '}')
             return "only plain placeholders such as {0} are allowed (at " + std::to_string(i) + ")";
-        if (index >= args.size())
-            return "{" + std::to_string(index) + "} names an argument that is not given (there are " +
-                   std::to_string(args.size()) + ")";
+        if (index >= args.size()) {
+            // Built by appending: g++ 12 warns falsely (-Warray-bounds) on a literal + temporary.
+            std::string message(1, '{');
+            message += std::to_string(index);
+            message += "} names an argument that is not given (there are ";
+            message += std::to_string(args.size());
+            message += ')';
+            return message;
+        }
         if (out) out->append(args[index]);
         i = j;
     }

@@ -60,6 +60,12 @@ glm::ivec2 FitWindow(glm::ivec2 usable, float aspect) {
     return {std::max(1, w), std::max(1, h)};
 }
 
+glm::ivec2 FitAskedWindow(glm::ivec2 asked, glm::ivec2 usable) {
+    if (asked.x <= 0 || asked.y <= 0) return {0, 0};
+    if (asked.x <= usable.x && asked.y <= usable.y) return asked;
+    return FitWindow(usable, static_cast<float>(asked.x) / static_cast<float>(asked.y));
+}
+
 glm::vec2 WindowToContent(const ContentRect& rect, glm::vec2 windowPoint, int windowHeight, glm::vec2 contentSize) {
     if (rect.width <= 0 || rect.height <= 0) return {0.f, 0.f};
     const float fromBottom = static_cast<float>(windowHeight) - windowPoint.y;

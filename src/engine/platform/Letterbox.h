@@ -35,6 +35,10 @@ void SafeAreaInContent(const ContentRect& rect, int windowWidth, int windowHeigh
 // {0, 0} when usable is empty.
 glm::ivec2 FitWindow(glm::ivec2 usable, float aspect);
 
+// A window size asked for (--window): kept where it fits in usable, else the largest of its
+// own aspect that does.
+glm::ivec2 FitAskedWindow(glm::ivec2 asked, glm::ivec2 usable);
+
 // A window point (pixels, origin top-left as windows report them) to content pixels
 // (origin bottom-left) of a content of contentSize. Points outside map outside.
 glm::vec2 WindowToContent(const ContentRect& rect, glm::vec2 windowPoint, int windowHeight, glm::vec2 contentSize);

@@ -74,7 +74,7 @@ bool WindowPlatform::Init(std::string& error) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
-    if (options_.fitScreen) FitToScreen();
+    FitToScreen();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
@@ -105,7 +105,9 @@ bool WindowPlatform::Init(std::string& error) {
 }
 
 // The usable area leaves out the desktop's panels; the window's own frame (title bar)
-// is only known once the window exists, and not at all without a window manager.
+// is only known once the window exists, and not at all without a window manager. Without a
+// size asked for, the window takes all of the usable height in the content's aspect; a size
+// asked for is kept unless it would spill over, then shrunk to fit in its own aspect.
 void WindowPlatform::FitToScreen() {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect usable{};
@@ -114,8 +116,22 @@ void WindowPlatform::FitToScreen() {
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
     // Frame not reported (yet): leave room for a usual title bar rather than spill over.
     if (top == 0) top = usable.h / 24;
-    const glm::ivec2 size =
-        FitWindow({usable.w - left - right, usable.h - top - bottom}, options_.contentAspect);
+    const glm::ivec2 room{usable.w - left - right, usable.h - top - bottom};
+    glm::ivec2 size;
+    if (options_.fitScreen) {
+        size = FitWindow(room, options_.contentAspect);
+    } else {
+        // Without a real screen (the offscreen driver of tests and screenshots) nothing can
+        // spill over: an asked size stands.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy") return;
+        const glm::ivec2 asked{options_.width, options_.height};
+        size = FitAskedWindow(asked, room);
+        if (size == asked || size.x <= 0) return;
+        Log::Info("window: " + std::to_string(asked.x) + "x" + std::to_string(asked.y) + " does not fit the screen (" +
+                  std::to_string(room.x) + "x" + std::to_string(room.y) + " usable); opened at " +
+                  std::to_string(size.x) + "x" + std::to_string(size.y));
+    }
     if (size.x <= 0 || size.y <= 0) return;
     SDL_SetWindowSize(window_, size.x, size.y);
     SDL_SetWindowPosition(window_, usable.x + (usable.w - size.x) / 2, usable.y + top);

@@ -20,7 +20,8 @@ class Renderer;
 struct WindowOptions {
     int width = 540;            // window size in pixels at start, unless fitScreen
     int height = 960;
-    bool fitScreen = false;     // open as tall as the screen's usable height allows, in the content's aspect
+    bool fitScreen = false;     // open as tall as the screen's usable height allows, in the content's aspect;
+                                // otherwise width x height, shrunk only where it would not fit
     std::string title = "Kesto";
     bool fixedStep = false;     // every frame steps 1/60 s instead of the measured time
     bool vsync = true;          // frames follow the display's refresh (paced by us where vsync fails), unless fixedStep

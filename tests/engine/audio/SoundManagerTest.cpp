@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "support/SceneHarness.h"
 
 using namespace Engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -243,7 +246,8 @@ TEST(OpenAlStreaming, AnOggLoopPlaysThroughWithoutGaps) {
     Testing::TempDir dir;
     const auto conf = dir.Path() / "alsoft.conf";
     const auto out = dir.Path() / "out.wav";
-    std::ofstream(conf) << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\n[wave]\nfile=" << out.string() << "\n";
+    std::ofstream(conf) << "[general]\ndrivers=wave\nsample-type=int16\nchannels=stereo\nfrequency=44100\n[wave]\nfile="
+                        << out.string() << "\n";
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
     ContentReader reader(std::string(KESTO_SOURCE_DIR) + "/tests/fixtures");
     auto clip = reader.ReadClip("tone.ogg");   // 0.5 s
@@ -251,8 +255,12 @@ TEST(OpenAlStreaming, AnOggLoopPlaysThroughWithoutGaps) {
         OpenAlSoundBackend backend;
         if (!backend.Audible()) GTEST_SKIP() << "this OpenAL has no file writer";
         backend.Start(1, clip, 1.f, 1.f, true);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1600);
-        while (std::chrono::steady_clock::now() < until) {
+        // Until the writer, which keeps real time on its own thread, has written 1.3 s of
+        // stereo 16-bit frames; a busy machine only makes that take longer.
+        const std::uintmax_t enough = 44 + std::uintmax_t(1.3 * 44100) * 4;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        std::error_code ec;
+        while ((!fs::exists(out, ec) || fs::file_size(out, ec) < enough) && std::chrono::steady_clock::now() < limit) {
             backend.Advance(0.005f);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

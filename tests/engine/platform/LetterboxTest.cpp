@@ -45,6 +45,25 @@ TEST(Letterbox, FitWindowTakesTheUsableHeightIn9By16) {
     }
 }
 
+TEST(Letterbox, AnAskedWindowIsKeptWhereItFitsAndShrunkInItsAspectWhereNot) {
+    struct Case {
+        glm::ivec2 asked, usable, expected;
+    };
+    const Case cases[] = {
+        {{540, 960}, {1920, 1040}, {540, 960}},      // fits: as asked
+        {{1080, 1920}, {1920, 1035}, {582, 1035}},   // a phone's size on a laptop: its height
+        {{1920, 1080}, {1280, 1000}, {1280, 720}},   // too wide: its width, same aspect
+        {{800, 800}, {800, 800}, {800, 800}},        // exactly the room
+        {{0, 960}, {1920, 1040}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const glm::ivec2 size = Engine::FitAskedWindow(c.asked, c.usable);
+        EXPECT_EQ(size, c.expected) << c.asked.x << "x" << c.asked.y << " in " << c.usable.x << "x" << c.usable.y;
+        EXPECT_LE(size.x, c.usable.x);
+        EXPECT_LE(size.y, c.usable.y);
+    }
+}
+
 TEST(Letterbox, WindowPointsMapToContentPixelsFromTheBottomLeft) {
     // A 900 x 960 window: content 540 x 960 starting at x = 180.
     const Engine::ContentRect r = Engine::Letterbox(900, 960, 9.f / 16.f);
