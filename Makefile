@@ -85,12 +85,13 @@ serve:
 	@bash scripts/bootstrap.sh serve
 	@node scripts/serve-web.mjs build-web/site $(PORT)
 
-# Plays the first level of the browser build in chromium on a phone-sized page (tests/web).
-# Where chromium cannot start, the test says so in one line and is skipped.
+# Plays the first level of the browser build in chromium on a phone-sized page (tests/web), and
+# checks the published site and its server without a browser. Where chromium cannot start, the
+# browser test says so in one line and is skipped.
 web-test: web
 	@bash scripts/bootstrap.sh webtest || echo "web-test: chromium could not be installed"
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	@node --test tests/web/play.test.mjs
+	@node --test tests/web/play.test.mjs tests/web/site.test.mjs
 
 clean:
 	rm -rf build build-asan build-fuzz build-web

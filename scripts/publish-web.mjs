@@ -38,7 +38,11 @@ function rename(text) {
     return text;
 }
 
-add('manifest.webmanifest', Buffer.from(rename(readFileSync(join(web, 'manifest.webmanifest'), 'utf8'))));
+const manifest = rename(readFileSync(join(web, 'manifest.webmanifest'), 'utf8'));
+const served = new Set([...files.values()].map((f) => f.served));
+for (const icon of JSON.parse(manifest).icons)
+    if (!served.has(icon.src)) throw new Error(`the manifest names ${icon.src}, which the build has not made`);
+add('manifest.webmanifest', Buffer.from(manifest));
 
 // The build's version names its cache: it changes with any file.
 const version = hashOf([...files.values()].map((f) => f.served).join('\n'));
