@@ -10,6 +10,7 @@
 // The page plays through touches at places on the screen, as the browser test does. CPU is the
 // browser's whole process tree (or the game's process) from /proc, in CPU seconds per second.
 import { spawn } from 'node:child_process';
+import { createServer, request } from 'node:http';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -27,12 +28,27 @@ const flags = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const clockTicks = 100;   // USER_HZ on Linux
 
+// make serve's server behind a counter of the bytes it sends: the service worker's own
+// fetches are no page's, so only the server sees them all.
 function serve() {
     return new Promise((ok) => {
         const server = spawn(process.execPath, [join(repo, 'scripts/serve-web.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
         server.stdout.on('data', (d) => {
-            const m = String(d).match(/Open (\S+)/);
-            if (m) ok({ url: m[1], stop: () => server.kill() });
+            const m = String(d).match(/Open http:\/\/127\.0\.0\.1:(\d+)\//);
+            if (!m) return;
+            const counter = { bytes: 0 };
+            const proxy = createServer((req, res) => {
+                const out = request({ host: '127.0.0.1', port: Number(m[1]), path: req.url, method: req.method, headers: req.headers }, (answer) => {
+                    res.writeHead(answer.statusCode, answer.headers);
+                    answer.on('data', (chunk) => { counter.bytes += chunk.length; res.write(chunk); });
+                    answer.on('end', () => res.end());
+                });
+                req.pipe(out);
+            });
+            proxy.listen(0, '127.0.0.1', () => ok({
+                url: `http://127.0.0.1:${proxy.address().port}/`, counter,
+                stop: () => { proxy.close(); server.kill(); },
+            }));
         });
     });
 }
@@ -153,15 +169,16 @@ async function loading() {
     });
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
-    let bytes = 0, lastLoad = 0;
-    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; lastLoad = Date.now(); });
     const visit = async (name) => {
-        bytes = 0;
+        server.counter.bytes = 0;
         const ms = await firstHub(page, server.url);
-        const before = bytes;
-        // In all: until the network has been quiet for 3 s (the music comes after the hub).
-        lastLoad = Date.now();
-        while (Date.now() - lastLoad < 3000) await sleep(250);
+        const before = server.counter.bytes;
+        // In all: until nothing more has come for 3 s (the music comes after the hub).
+        for (let last = -1; last !== server.counter.bytes;) {
+            last = server.counter.bytes;
+            await sleep(3000);
+        }
+        const bytes = server.counter.bytes;
         console.log(`${name}: first hub frame ${(ms / 1000).toFixed(2)} s, ${(before / 1e6).toFixed(2)} MB before it, ${(bytes / 1e6).toFixed(2)} MB in all`);
         return ms;
     };
