@@ -505,3 +505,69 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     console.log(`screenshots: ${shotsDir}`);
     assert.deepEqual(problems, [], 'the page reported errors');
 });
+
+// Two tabs of one browser: the second waits and offers "Play here"; taking over stops the first
+// one, which writes the storage first and never again (its copy is older from then on); a tab
+// that waits starts by itself when the playing one closes.
+test('a second tab takes the game over, and a waiting tab starts when the playing one closes', { timeout: 5 * 60 * 1000 }, async (t) => {
+    const executablePath = findChromium();
+    const profile = mkdtempSync(join(tmpdir(), 'kesto-web-tabs-'));
+    t.after(() => rmSync(profile, { recursive: true, force: true }));
+    let context;
+    try {
+        if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
+        context = await chromium.launchPersistentContext(profile, {
+            executablePath, headless: true, args: chromiumFlags, viewport: { width: phone.width, height: phone.height },
+            deviceScaleFactor: 1, hasTouch: true, isMobile: true, timeout: 60000,
+        });
+    } catch (e) {
+        t.skip(`chromium cannot start: ${String(e.message || e).split('\n')[0]}`);
+        return;
+    }
+    t.after(() => context.close());
+    const server = await serve();
+    t.after(() => server.stop());
+    const problems = [];
+    const open = async () => {
+        const page = await context.newPage();
+        page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+        await page.goto(server.url, { waitUntil: 'load' });
+        return page;
+    };
+    // Counts the page's writes to the browser storage from now on.
+    const countWrites = (page) => page.evaluate(() => {
+        window.__kestoWrites = 0;
+        const write = FS.syncfs;
+        FS.syncfs = function (populate, done) {
+            if (!populate) ++window.__kestoWrites;
+            return write.call(this, populate, done);
+        };
+    });
+    const writes = (page) => page.evaluate(() => window.__kestoWrites);
+
+    const first = await open();
+    await waitFor(first, 'the hub in the first tab', (s) => s.scene === 'Hub', 180000);
+    const second = await open();
+    await second.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none');
+    assert.equal((await seen(second)).scene, 'Loading', 'the second tab waits');
+    await countWrites(first);
+    await second.click('#play-here');
+    await waitFor(second, 'the hub in the second tab', (s) => s.scene === 'Hub', 180000);
+    assert.ok(await shown(first, 'elsewhere'), 'the first tab says where the game went');
+    const handedOver = await writes(first);
+    assert.ok(handedOver >= 1, 'the first tab wrote its progress before handing over');
+    // Hidden or closed later, the first tab must not write its older copy over the second's.
+    await first.evaluate(() => {
+        document.dispatchEvent(new Event('visibilitychange'));
+        window.dispatchEvent(new Event('pagehide'));
+    });
+    await sleep(500);
+    assert.equal(await writes(first), handedOver, 'the first tab never writes again');
+    await first.close();
+
+    const third = await open();
+    await third.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none');
+    await second.close({ runBeforeUnload: true });
+    await waitFor(third, 'the waiting tab to start', (s) => s.scene === 'Hub', 180000);
+    assert.deepEqual(problems, []);
+});
