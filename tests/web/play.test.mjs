@@ -512,8 +512,12 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
 test('a second tab takes the game over, and a waiting tab starts when the playing one closes', { timeout: 5 * 60 * 1000 }, async (t) => {
     const executablePath = findChromium();
     const profile = mkdtempSync(join(tmpdir(), 'kesto-web-tabs-'));
-    t.after(() => rmSync(profile, { recursive: true, force: true }));
     let context;
+    // The browser first, then its profile: it writes there until it has closed.
+    t.after(async () => {
+        if (context) await context.close();
+        rmSync(profile, { recursive: true, force: true });
+    });
     try {
         if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
         context = await chromium.launchPersistentContext(profile, {
@@ -524,7 +528,6 @@ test('a second tab takes the game over, and a waiting tab starts when the playin
         t.skip(`chromium cannot start: ${String(e.message || e).split('\n')[0]}`);
         return;
     }
-    t.after(() => context.close());
     const server = await serve();
     t.after(() => server.stop());
     const problems = [];
