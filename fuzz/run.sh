@@ -17,6 +17,7 @@ seeds() {
         fuzz_catalogue_sounds) echo "$content/Catalogue/sounds.json" ;;
         fuzz_catalogue_tools) echo "$content/Catalogue/tools.json" ;;
         fuzz_save_store) echo "$here/seeds/save.json" ;;
+        fuzz_data_folder) ls "$here"/seeds/data-folder-*.bin ;;
         fuzz_input_script) echo "$here/seeds/taps.txt" ;;
     esac
 }

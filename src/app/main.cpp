@@ -11,7 +11,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/platform/WebOpener.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/save/DataFolder.h"
 #include "engine/save/SaveStore.h"
@@ -33,7 +35,7 @@ const char* kUsage =
     "  --fixed-step        windowed, but every frame steps 1/60 s (repeatable screenshots)\n"
     "  --screenshot PATH   write the last frame as PNG (windowed)\n"
     "  --autoplay N        let the autoplayer play N rounds (hub, level, result) and quit\n"
-    "  --data-dir DIR      keep the save file and other data in DIR\n"
+    "  --data-dir DIR      keep the save file and other data in DIR (KESTO_DATA_DIR, when set, wins)\n"
     "  --window WxH        open the window at W x H pixels (default: the screen's height in 9:16);\n"
     "                      headless, the screen size the game lays out for\n"
     "  --verbose           also print the developers' debug lines\n"
@@ -228,9 +230,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Real sound in a window; headless runs stay silent and need no device.
-    if (window) Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::OpenAlSoundBackend>());
-    else Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::NullSoundBackend>());
+    // Real sound and the desktop's opener and notifier in a window; headless runs stay silent,
+    // need no device and only log the addresses and reminders they would have shown.
+    if (window) {
+        Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::OpenAlSoundBackend>());
+        Engine::WebOpener::Of(runtime).SetProgram(Engine::WebOpener::kDefaultProgram);
+        Engine::LocalNotifications::Of(runtime).SetNotifier(Engine::LocalNotifications::kDefaultNotifier);
+    } else {
+        Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::NullSoundBackend>());
+    }
 
     // The director boots in the intro as always; --scene replaces the scene it goes on to.
     Kesto::RegisterShowcaseScene(runtime.Scenes());

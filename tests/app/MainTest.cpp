@@ -112,6 +112,55 @@ TEST(MainTest, ASecondGameIsRefusedAndSigtermEndsTheFirstCleanly) {
     EXPECT_EQ(third.Wait(), 0) << third.Output();
 }
 
+// The two instances: a game on D and one on D/notifications would both write
+// D/notifications/save.json. Whichever starts second is refused with one line.
+TEST(MainTest, AGameOnAFolderInsideOrAroundOneInUseIsRefused) {
+    struct Case { const char* first; const char* second; std::string says; };
+    const Case cases[] = {
+        {"D", "D/notifications", " is inside "},
+        {"D/notifications", "D", "another game is running on "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        Testing::TempDir work, data;
+        const fs::path first = data.Path() / c.first, second = data.Path() / c.second;
+        fs::create_directories(first);
+        Game running(work, Args({"--headless"}, first));
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(first / "save.json"); })) << running.Output();
+        Game refused(work, Args({"--headless", "--frames", "30"}, second));
+        EXPECT_EQ(refused.Wait(), 3);
+        const std::string out = refused.Output();
+        EXPECT_EQ(out.rfind("kesto: ", 0), 0u) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("(process " + std::to_string(running.Pid()) + ")"), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_FALSE(fs::exists(second / "analytics.jsonl"));   // it never played
+        running.Signal(SIGTERM);
+        EXPECT_EQ(running.Wait(), 0);
+    }
+}
+
+// A FIFO where the analytics file belongs held the game before its first frame, and no
+// signal ended it. Now it plays on without its analytics and says so once.
+TEST(MainTest, AFifoInPlaceOfTheAnalyticsFileCostsOneWarningAndTheGamePlays) {
+    Testing::TempDir work, data;
+    ASSERT_EQ(::mkfifo((data.Path() / "analytics.jsonl").c_str(), 0644), 0);
+    Game game(work, Args({"--headless", "--frames", "120"}, data.Path()));
+    EXPECT_EQ(game.Wait(), 0) << game.Output();
+    EXPECT_EQ(game.Output(), "[warning] analytics: cannot write " + (data.Path() / "analytics.jsonl").string() +
+                                 " (is not a regular file); events are dropped\n");
+    EXPECT_TRUE(fs::exists(data.Path() / "save.json"));
+}
+
+TEST(MainTest, HelpSaysTheEnvironmentsDataFolderWins) {
+    Testing::TempDir work;
+    Game game(work, {"--help"});
+    EXPECT_EQ(game.Wait(), 0);
+    EXPECT_NE(game.Output().find("--data-dir DIR      keep the save file and other data in DIR (KESTO_DATA_DIR, when set, wins)"),
+              std::string::npos)
+        << game.Output();
+}
+
 TEST(MainTest, SigintEndsAWindowedGameToo) {
     Testing::TempDir work, data;
     Game game(work, Args({"--window", "270x480"}, data.Path()), true);
@@ -177,7 +226,11 @@ TEST(MainTest, ASaveThatCannotBeOpenedStopsTheGameAndStaysUntouched) {
     struct Case { const char* name; std::function<void(const fs::path&)> make; const char* problem; };
     const Case cases[] = {
         {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a folder, not a file"},
-        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }, "Too many levels of symbolic links"},
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }, "is a symbolic link, not a file"},
+        {"a link to a record elsewhere", [](const fs::path& f) {
+             Testing::WriteText(f.string() + "-elsewhere", "{\"player_data\": {\"Level\": 2}}\n");
+             fs::create_symlink(f.string() + "-elsewhere", f);
+         }, "is a symbolic link, not a file"},
     };
     for (const Case& c : cases) {
         Testing::TempDir work, data;
@@ -192,9 +245,12 @@ TEST(MainTest, ASaveThatCannotBeOpenedStopsTheGameAndStaysUntouched) {
         std::vector<std::string> files;
         for (auto& e : fs::directory_iterator(data.Path())) files.push_back(e.path().filename().string());
         std::sort(files.begin(), files.end());
-        EXPECT_EQ(files.back(), "save.json") << c.name;
-        EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.rfind("save.json", 0) == 0; }), 1)
+        EXPECT_EQ(files.back(), fs::exists(save.string() + "-elsewhere") ? "save.json-elsewhere" : "save.json") << c.name;
+        EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f == "save.json"; }), 1)
             << c.name;
+        if (fs::exists(save.string() + "-elsewhere")) {
+            EXPECT_EQ(Testing::FileText(save.string() + "-elsewhere"), "{\"player_data\": {\"Level\": 2}}\n");
+        }
     }
 }
 

@@ -17,13 +17,27 @@ std::string TooLargeText(std::size_t limit) {
 }
 }  // namespace
 
-RegularFile::Result RegularFile::Read(const std::filesystem::path& path, std::size_t limit) {
+std::string RegularFile::KindProblem(unsigned mode) {
+    if (S_ISLNK(mode)) return "is a symbolic link, not a file";
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    return "is not a regular file";
+}
+
+RegularFile::Result RegularFile::Read(const std::filesystem::path& path, std::size_t limit, Links links) {
     Result r;
     // Non-blocking so that opening a FIFO returns at once; the type check below refuses it.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
     if (fd < 0) {
-        r.status = errno == ENOENT ? Status::Missing : Status::Unreadable;
-        r.problem = errno == ENOENT ? "no such file" : std::strerror(errno);
+        const int err = errno;
+        struct stat lst {};
+        if (err == ELOOP && noFollow && ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+            r.status = Status::NotRegular;
+            r.problem = KindProblem(lst.st_mode);
+            return r;
+        }
+        r.status = err == ENOENT ? Status::Missing : Status::Unreadable;
+        r.problem = err == ENOENT ? "no such file" : std::strerror(err);
         return r;
     }
     struct stat st {};
@@ -32,7 +46,7 @@ RegularFile::Result RegularFile::Read(const std::filesystem::path& path, std::si
         r.problem = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         r.status = Status::NotRegular;
-        r.problem = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        r.problem = KindProblem(st.st_mode);
     } else if (static_cast<unsigned long long>(st.st_size) > limit) {
         r.status = Status::TooLarge;
         r.problem = TooLargeText(limit);

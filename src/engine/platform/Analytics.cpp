@@ -2,11 +2,14 @@
 
 #include "engine/core/RecentRecord.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/save/DataFile.h"
 #include "engine/save/SaveStore.h"
 
 namespace Engine {
@@ -24,6 +27,31 @@ void Analytics::PushNotificationEnabled() { Write(kPushEnabled, {}); }
 void Analytics::PushNotificationClicked(const std::string& messageId) { Write(kPushClicked, {{"message_id", messageId}}); }
 void Analytics::Custom(const std::string& name, const AnalyticsParams& params) { Write(name, params); }
 
+void Analytics::Warn(const std::string& problem) {
+    if (warned_) return;
+    warned_ = true;
+    Log::Warning("analytics: " + problem + "; events are dropped");
+}
+
+void Analytics::Append(const std::string& text) {
+    const auto path = FilePath();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    DataFile file = DataFile::Open(path, DataFile::Mode::Append);
+    if (!file) return Warn("cannot write " + path.string() + " (" + file.Problem() + ")");
+    if (const std::uintmax_t size = file.Size(); size > 0 && size + text.size() > rotateBytes_) {
+        // A file that cannot be moved aside is not written on: it would grow without bound.
+        const auto old = path.parent_path() / kOldFileName;
+        file.Close();
+        if (::rename(path.c_str(), old.c_str()) != 0)
+            return Warn("cannot move " + path.string() + " aside to " + old.string() + " (" + std::strerror(errno) + ")");
+        file = DataFile::Open(path, DataFile::Mode::Append);
+        if (!file) return Warn("cannot write " + path.string() + " (" + file.Problem() + ")");
+    }
+    if (!file.WriteAll(text)) return Warn("cannot write " + path.string() + " (" + file.Problem() + ")");
+    warned_ = false;
+}
+
 void Analytics::Write(const std::string& name, const AnalyticsParams& params) {
     Event e{name, params, runtime_.GetClock().Now().ToIso()};
     nlohmann::ordered_json line;
@@ -36,20 +64,7 @@ void Analytics::Write(const std::string& name, const AnalyticsParams& params) {
     line["time"] = e.time;
     RecentRecord::Append(sent_, std::move(e));
 
-    const auto path = FilePath();
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::string text = line.dump() + '\n';
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > 0 && size + text.size() > rotateBytes_)
-        std::filesystem::rename(path, path.parent_path() / kOldFileName, ec);
-    std::ofstream out(path, std::ios::app);
-    out << text;
-    out.flush();
-    if (!out && !warned_) {
-        warned_ = true;
-        Log::Warning("analytics: cannot write " + path.string() + "; events are dropped");
-    }
+    Append(line.dump() + '\n');
 }
 
 }  // namespace Engine

@@ -18,10 +18,11 @@ using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 // The analytics sink: each event is appended as one JSON line
 //   {"event": "...", "params": {...}, "time": "2026-05-04T10:11:12"}
 // (local time) to "analytics.jsonl" in the data folder. Fire and forget: a file that
-// cannot be written costs one warning and nothing else. A runtime service.
+// cannot be written (a link, a FIFO, a folder in its place) costs one warning for each run
+// of failures and nothing else. A runtime service.
 // The file is bounded: a line that would take it past RotateBytes() first moves it to
 // "analytics.jsonl.1" (replacing the one before), so the two never hold much more than
-// twice that.
+// twice that. When it cannot be moved aside, events are dropped rather than grow it.
 class Analytics {
 public:
     // Wire names of the standard events.
@@ -63,6 +64,9 @@ public:
     void SetRotateBytes(std::uintmax_t bytes) { rotateBytes_ = bytes; }
 
 private:
+    void Append(const std::string& text);
+    void Warn(const std::string& problem);
+
     Runtime& runtime_;
     std::filesystem::path folder_;
     std::vector<Event> sent_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/ProcessLauncher.h"
+#include "engine/save/DataFile.h"
 #include "engine/save/SaveStore.h"
 
 namespace Engine {
@@ -22,9 +23,20 @@ std::int64_t Int(const nlohmann::json& j, const char* key) {
 }
 }  // namespace
 
-LocalNotifications::LocalNotifications(Runtime& runtime)
-    : runtime_(runtime), store_(std::make_unique<SaveStore>(SaveStore::DefaultFolder() / "notifications")) {
-    nlohmann::json state = store_->LoadJson(kStateKey).value_or(nlohmann::json::object());
+LocalNotifications::LocalNotifications(Runtime& runtime) : runtime_(runtime) {
+    const auto folder = SaveStore::DefaultFolder() / kFolder;
+    std::string problem = DataFile::FolderProblem(folder);
+    if (problem.empty()) {
+        store_ = std::make_unique<SaveStore>(folder);
+        // A state file that cannot be opened refuses every write: say so once, not at each.
+        if (!store_->OpenProblem().empty()) {
+            problem = "holds a state file that " + store_->OpenProblem();
+            store_.reset();
+        }
+    }
+    if (!problem.empty())
+        Log::Warning("notifications: " + folder.string() + " " + problem + "; reminders are kept for this run only");
+    nlohmann::json state = store_ ? store_->LoadJson(kStateKey).value_or(nlohmann::json::object()) : nlohmann::json::object();
     if (!state.is_object()) state = nlohmann::json::object();
     if (auto c = state.find("Channels"); c != state.end() && c->is_array())
         for (const auto& j : *c)
@@ -100,7 +112,11 @@ void LocalNotifications::ShowDue() {
     for (Entry& e : entries_) {
         if (e.shown || e.notification.fireTime > now) continue;
         e.shown = changed = true;
-        if (!presenter_ && notifier_.empty()) continue;
+        if (!presenter_ && notifier_.empty()) {
+            Log::Info("notification " + std::to_string(e.id) + " due, not shown (no notifier in this run): " +
+                      e.notification.title + " / " + e.notification.text);
+            continue;
+        }
         std::string error;
         // "--" ends the notifier's options: a title that starts with "-" stays a title.
         const bool shown = presenter_ ? presenter_(e.notification, error)
@@ -114,6 +130,7 @@ void LocalNotifications::ShowDue() {
 }
 
 void LocalNotifications::Write() {
+    if (!store_) return;
     nlohmann::json channels = nlohmann::json::array();
     for (const NotificationChannel& c : channels_)
         channels.push_back({{"Id", c.id}, {"Name", c.name}, {"Description", c.description}, {"Importance", c.importance}});

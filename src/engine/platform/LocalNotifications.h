@@ -30,13 +30,16 @@ enum class NotificationStatus { Unknown, Scheduled, Delivered };
 
 // The device's local notifications in their desktop form. Channels and scheduled
 // notifications are kept in the data folder ("notifications/save.json"), so they outlive
-// the run. A notification counts as delivered once its fire time has passed; when that
-// happens while the game runs it is shown through the desktop's notifier program (started
-// without a shell, title and text as arguments) if there is one. Cancelling removes it.
+// the run (only for the run when that folder is a link or a file). A notification counts
+// as delivered once its fire time has passed; when that happens while the game runs it is
+// shown through the notifier program (started without a shell, title and text as
+// arguments) when one is set, else only logged. Cancelling removes it.
 // A runtime service; identifiers start at 1 and are never reused.
 class LocalNotifications {
 public:
+    // The desktop's notifier, which a windowed game sets; headless runs start none.
     static constexpr const char* kDefaultNotifier = "notify-send";
+    static constexpr const char* kFolder = "notifications";
 
     explicit LocalNotifications(Runtime& runtime);
     ~LocalNotifications();
@@ -62,7 +65,8 @@ public:
     using Presenter = std::function<bool(const LocalNotification& notification, std::string& error)>;
     void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
-    // The notifier program; empty: show nothing. Tests point it at their own.
+    // The notifier program; empty (the default): show nothing, log what is due. Tests point
+    // it at their own.
     void SetNotifier(std::string program) { notifier_ = std::move(program); }
     // Identifiers handed to the notifier during this run.
     const std::vector<int>& ShownThisRun() const { return shownThisRun_; }
@@ -74,11 +78,11 @@ private:
     void Write();
 
     Runtime& runtime_;
-    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<SaveStore> store_;   // none when the folder cannot be used
     std::vector<NotificationChannel> channels_;
     std::vector<Entry> entries_;
     int nextId_ = 1;
-    std::string notifier_ = kDefaultNotifier;
+    std::string notifier_;
     Presenter presenter_;
     std::vector<int> shownThisRun_;
     double lastCheck_ = -1.0;

@@ -22,6 +22,11 @@ bool WebOpener::Open(const std::string& address) {
         Log::Warning("Not opening \"" + address + "\": only https addresses are opened");
         return false;
     }
+    if (!handler_ && program_.empty()) {
+        Log::Info("Would open " + address + " (no desktop opener in this run)");
+        opened_.push_back(address);
+        return true;
+    }
     std::string error;
     const bool started = handler_ ? handler_(address, error) : ProcessLauncher::Start({program_, address}, &error);
     if (!started) {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -14,12 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string CannotWrite(const fs::path& folder, int err) {
-    return "cannot write in the data folder " + folder.string() + " (" + std::strerror(err) +
-           "); choose another one with --data-dir";
+constexpr const char* kChooseAnother = "choose another one with --data-dir";
+
+std::string CannotWrite(const fs::path& folder, const std::string& problem) {
+    return "cannot write in the data folder " + folder.string() + " (" + problem + "); " + kChooseAnother;
 }
 
-// The process that holds the lock wrote its id into the file; empty when unreadable.
+// The process that last took the lock wrote its id into the file; empty when unreadable.
 std::string HolderOf(int fd) {
     char buf[32] = {};
     const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
@@ -29,72 +29,124 @@ std::string HolderOf(int fd) {
     return text.find_first_not_of("0123456789") == std::string::npos ? text : std::string();
 }
 
+std::string ProcessOf(int fd) {
+    const std::string holder = HolderOf(fd);
+    return holder.empty() ? std::string() : " (process " + holder + ")";
+}
+
+// A killed game leaves its probe behind; only the lock's holder probes, so any probe found
+// now is such a leftover.
+void RemoveLeftoverProbes(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(DataFolder::kProbePrefix, 0) != 0) continue;
+        std::error_code kind;
+        if (!fs::is_directory(it->symlink_status(kind))) ::unlink(it->path().c_str());
+    }
+}
+
 // Creates, fills, syncs and removes a small file: what every save will need to do.
-int ProbeWrite(const fs::path& folder) {
-    const fs::path probe = folder / (".write-check-" + std::to_string(::getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
-    int err = 0;
-    static const char kText[] = "kesto\n";
-    if (::write(fd, kText, sizeof kText - 1) != static_cast<ssize_t>(sizeof kText - 1)) err = errno ? errno : EIO;
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (::unlink(probe.c_str()) != 0 && !err) err = errno;
-    return err;
+std::string ProbeWrite(const fs::path& folder) {
+    const fs::path probe = folder / (DataFolder::kProbePrefix + std::to_string(::getpid()));
+    DataFile file = DataFile::Open(probe, DataFile::Mode::CreateNew);
+    if (!file) return file.Problem();
+    static const std::string kText = "kesto\n";
+    const bool ok = file.WriteAll(kText) && file.Sync() && file.Close();
+    std::string problem = ok ? std::string() : file.Problem();
+    if (::unlink(probe.c_str()) != 0 && problem.empty()) problem = std::string("remove a file: ") + std::strerror(errno);
+    return problem;
+}
+
+// Shared locks on the lock files of the data folders above this one: refused while one of
+// them is in use; held from then on, so none of them can be claimed while this one is.
+bool LockAbove(const fs::path& folder, std::vector<DataFile>& above, std::string& error) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(folder, ec);
+    if (ec) return true;
+    for (fs::path dir = real.parent_path();; dir = dir.parent_path()) {
+        DataFile lock = DataFile::Open(dir / DataFolder::kLockName, DataFile::Mode::Read);
+        if (lock && ::flock(lock.Fd(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            error = "the data folder " + folder.string() + " is inside " + dir.string() +
+                    ", the data folder of another game that is running" + ProcessOf(lock.Fd()) + "; " + kChooseAnother;
+            return false;
+        }
+        if (lock) above.push_back(std::move(lock));
+        if (dir == dir.parent_path()) return true;
+    }
+}
+
+// A game on one of this folder's own subfolders writes where this one will.
+bool SubfoldersFree(const fs::path& folder, std::string& error) {
+    for (const std::string& sub : DataFolder::Subfolders()) {
+        DataFile lock = DataFile::Open(folder / sub / DataFolder::kLockName, DataFile::Mode::Read);
+        if (lock && ::flock(lock.Fd(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            error = "another game is running on " + (folder / sub).string() + ProcessOf(lock.Fd()) +
+                    ", inside the data folder " + folder.string() + "; close it first, or " + kChooseAnother;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
+
+const std::vector<std::string>& DataFolder::Subfolders() {
+    static const std::vector<std::string> names = {"notifications"};
+    return names;
+}
 
 std::unique_ptr<DataFolder> DataFolder::Claim(const fs::path& folder, std::string& error) {
     std::error_code ec;
     const fs::file_status st = fs::status(folder, ec);
     if (fs::exists(st) && !fs::is_directory(st)) {
-        error = "the data folder " + folder.string() + " is a file, not a folder; choose another one with --data-dir";
+        error = "the data folder " + folder.string() + " is a file, not a folder; " + kChooseAnother;
         return nullptr;
     }
     if (!fs::exists(st)) {
         fs::create_directories(folder, ec);
         if (ec) {
-            error = "cannot create the data folder " + folder.string() + " (" + ec.message() +
-                    "); choose another one with --data-dir";
+            error = "cannot create the data folder " + folder.string() + " (" + ec.message() + "); " + kChooseAnother;
             return nullptr;
         }
     }
 
     const fs::path lockPath = folder / kLockName;
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = CannotWrite(folder, errno);
+    DataFile lock = DataFile::Open(lockPath, DataFile::Mode::Lock);
+    if (!lock) {
+        error = lock.Error() ? CannotWrite(folder, lock.Problem())
+                             : "the lock file " + lockPath.string() + " " + lock.Problem() + "; remove it, or " + kChooseAnother;
         return nullptr;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(lock.Fd(), LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
-        const std::string holder = HolderOf(fd);
-        ::close(fd);
         if (err != EWOULDBLOCK) {
-            error = CannotWrite(folder, err);
+            error = CannotWrite(folder, std::strerror(err));
             return nullptr;
         }
-        error = "another game is already running on the data folder " + folder.string() +
-                (holder.empty() ? std::string() : " (process " + holder + ")") +
+        // Only shared holders: games on folders inside this one.
+        if (::flock(lock.Fd(), LOCK_SH | LOCK_NB) == 0) {
+            error = "another game is running on a data folder inside " + folder.string() + "; close it first, or " +
+                    kChooseAnother;
+            return nullptr;
+        }
+        error = "another game is already running on the data folder " + folder.string() + ProcessOf(lock.Fd()) +
                 "; close it first, or choose another folder with --data-dir";
         return nullptr;
     }
-    if (const int err = ProbeWrite(folder)) {
-        ::close(fd);
-        error = CannotWrite(folder, err);
+    std::vector<DataFile> above;
+    if (!SubfoldersFree(folder, error) || !LockAbove(folder, above, error)) return nullptr;
+    RemoveLeftoverProbes(folder);
+    if (const std::string problem = ProbeWrite(folder); !problem.empty()) {
+        error = CannotWrite(folder, problem);
         return nullptr;
     }
     // Only a name for the message a second game shows; the lock itself is what counts.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
+    if (::ftruncate(lock.Fd(), 0) == 0) {
+        [[maybe_unused]] const ssize_t n = ::pwrite(lock.Fd(), pid.data(), pid.size(), 0);
     }
-    return std::unique_ptr<DataFolder>(new DataFolder(folder, fd));
-}
-
-DataFolder::~DataFolder() {
-    if (lockFd_ >= 0) ::close(lockFd_);   // closing releases the lock
+    return std::unique_ptr<DataFolder>(new DataFolder(folder, std::move(lock), std::move(above)));
 }
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/platform/UserFolders.h"
+#include "engine/save/DataFile.h"
 
 namespace Engine {
 
@@ -32,28 +33,12 @@ const char* EnvValue(const char* name) {
 
 std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// Writes all of text to fd, riding out short writes and signals.
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A free name "save.json.corrupt-<time>" (with "-2", "-3"... when several go aside in one second).
 fs::path CorruptName(const fs::path& file) {
     const std::string base = file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     fs::path candidate = base;
     std::error_code ec;
-    for (int i = 2; fs::exists(candidate, ec); ++i) candidate = base + "-" + std::to_string(i);
+    for (int i = 2; fs::exists(fs::symlink_status(candidate, ec)); ++i) candidate = base + "-" + std::to_string(i);
     return candidate;
 }
 
@@ -107,7 +92,7 @@ void SaveStore::Reload() {
     // A temporary file is what an interrupted write leaves behind; the real file still holds the last save.
     fs::remove(file.string() + ".tmp", ec);
 
-    RegularFile::Result read = RegularFile::Read(file, kMaxSaveBytes);
+    RegularFile::Result read = DataFile::Read(file, kMaxSaveBytes);
     if (read.status == RegularFile::Status::Missing) return;
     if (read.status == RegularFile::Status::Unreadable || read.status == RegularFile::Status::NotRegular) {
         // Nothing says the record is bad: overwriting it with a new profile would lose it.
@@ -145,17 +130,14 @@ void SaveStore::Reload() {
 
 std::string SaveStore::KeepCopyAside() {
     const fs::path aside = CorruptName(FilePath());
-    int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error(ErrnoText("Could not keep a copy of the save file as " + aside.string()));
+    DataFile out = DataFile::Open(aside, DataFile::Mode::CreateNew);
+    if (!out) {
+        Log::Error("Could not keep a copy of the save file as " + aside.string() + ": " + out.Problem());
         return {};
     }
-    const bool ok = WriteAll(fd, readText_) && ::fsync(fd) == 0;
-    const std::string problem = ok ? std::string() : ErrnoText("write");
-    ::close(fd);
-    if (!ok) {
+    if (!out.WriteAll(readText_) || !out.Sync() || !out.Close()) {
         ::unlink(aside.c_str());
-        Log::Error("Could not keep a copy of the save file as " + aside.string() + ": " + problem);
+        Log::Error("Could not keep a copy of the save file as " + aside.string() + ": " + out.Problem());
         return {};
     }
     if (g_writtenHook) g_writtenHook();
@@ -176,19 +158,9 @@ bool SaveStore::Write() {
     // One line: indentation would grow with every level of nesting.
     const std::string text = JsonText::Dump(data_) + "\n";
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(ErrnoText("open " + tmp), false);
-    if (!WriteAll(fd, text)) {
-        std::string problem = ErrnoText("write");
-        ::close(fd);
-        return fail(problem, true);
-    }
-    if (::fsync(fd) != 0) {
-        std::string problem = ErrnoText("fsync");
-        ::close(fd);
-        return fail(problem, true);
-    }
-    if (::close(fd) != 0) return fail(ErrnoText("close"), true);
+    DataFile out = DataFile::Open(tmp, DataFile::Mode::Replace);
+    if (!out) return fail("open " + tmp + ": " + out.Problem(), false);
+    if (!out.WriteAll(text) || !out.Sync() || !out.Close()) return fail(out.Problem(), true);
 
     if (beforeReplace_ && !beforeReplace_()) return fail("interrupted before the new file replaced the old one", false);
 

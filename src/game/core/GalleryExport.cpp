@@ -10,6 +10,7 @@
 #include "engine/assets/ContentReader.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/RegularFile.h"
+#include "engine/save/DataFile.h"
 #include "engine/platform/DesktopPictureSaver.h"
 #include "game/core/GameContent.h"
 #include "game/core/PlayerData.h"
@@ -68,7 +69,7 @@ GalleryExport::Outcome GalleryExport::Run(const fs::path& dir, const fs::path& d
     // Read only: the game may be running on this folder, and the record stays the player's.
     PlayerData record;
     const fs::path saveFile = dataFolder / "save.json";
-    const Engine::RegularFile::Result file = Engine::RegularFile::Read(saveFile, kMaxSaveBytes);
+    const Engine::RegularFile::Result file = Engine::DataFile::Read(saveFile, kMaxSaveBytes);
     if (file.status != Engine::RegularFile::Status::Missing) {
         if (!file.Ok()) return fail(kBadRecord, "the save file " + saveFile.string() + " cannot be read (" + file.problem + ")");
         try {

@@ -77,6 +77,20 @@ std::vector<std::string> WrongTypeMembers(const nlohmann::json& j) {
     return wrong;
 }
 
+// A stored mark without one of its indices reads as no mark; the repair says so.
+std::optional<std::string> IncompleteMark(const std::optional<nlohmann::json>& record) {
+    if (!record || !record->is_object()) return std::nullopt;
+    auto mark = record->find("ResumeAt");
+    if (mark == record->end() || !mark->is_object()) return std::nullopt;
+    std::vector<std::string> missing;
+    for (const char* key : {"Level", "Step"}) {
+        auto it = mark->find(key);
+        if (it == mark->end() || it->is_null()) missing.push_back(key);
+    }
+    if (missing.empty()) return std::nullopt;
+    return fmt::format("ResumeAt without {0} dropped", fmt::join(missing, " or "));
+}
+
 }  // namespace
 
 void to_json(nlohmann::json& j, const PlayerData& v) {
@@ -209,6 +223,13 @@ std::vector<std::string> PlayerData::Repair(int totalLevels, const MasterData::R
             Level = 0;
         }
         clamp(MaxLevelUnlocked, "MaxLevelUnlocked", 1, totalLevels);
+        // Only unlocked levels are played: past them is the furthest one unlocked. Nothing
+        // is unlocked on the strength of a Level the record cannot have reached.
+        if (Level >= MaxLevelUnlocked) {
+            repaired.push_back(fmt::format("Level {0} -> {1} (MaxLevelUnlocked {2})", Level, MaxLevelUnlocked - 1,
+                                           MaxLevelUnlocked));
+            Level = MaxLevelUnlocked - 1;
+        }
     }
     clamp(CustomerIndex, "CustomerIndex", 0, TOTAL_CUSTOMERS - 1);
     clamp(TotalLoginDays, "TotalLoginDays", 0, 7);
@@ -265,8 +286,11 @@ const Inventory* PlayerData::InUse(const std::string& type) const {
 const Inventory* PlayerData::InUse(Item::Types type) const { return InUse(std::string(ToString(type))); }
 
 void MigratePlayerData(const MasterData::RewardItemMasterData& rewards, int totalLevels) {
+    const std::optional<std::string> lostMark = IncompleteMark(Store().LoadJson(PlayerData::kPLAYER_DATA));
     PlayerData data = PlayerData::Load();
-    if (const auto repaired = data.Repair(totalLevels, rewards); !repaired.empty())
+    auto repaired = data.Repair(totalLevels, rewards);
+    if (lostMark) repaired.push_back(*lostMark);
+    if (!repaired.empty())
         Engine::Log::Warning(fmt::format("Player record out of range, repaired: {0}", fmt::join(repaired, ", ")));
     for (Item::Types type : {Item::Types::GUN, Item::Types::SCISSORS, Item::Types::SHAVER, Item::Types::TABLE}) {
         const std::string name = fmt::format("{0}", type);

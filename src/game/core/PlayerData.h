@@ -62,7 +62,7 @@ public:
     bool Owns(std::int32_t index, const std::string& type) const;
 
     // Brings stored values into range: Level into the catalogue (0 when past it), MaxLevelUnlocked into
-    // 1..totalLevels, CustomerIndex into 0..TOTAL_CUSTOMERS-1, TotalLoginDays into 0..7,
+    // 1..totalLevels, Level below MaxLevelUnlocked (the furthest unlocked level when past it), CustomerIndex into 0..TOTAL_CUSTOMERS-1, TotalLoginDays into 0..7,
     // LastLoginDay into 0..31, Balance not below 0; drops inventory entries whose index is
     // outside their type's catalogue items (and puts the first left of that type in use
     // when none is). Returns what was changed, one phrase each; empty when all was in range.
@@ -77,7 +77,8 @@ public:
 void to_json(nlohmann::json& j, const PlayerData& v);
 void from_json(const nlohmann::json& j, PlayerData& v);
 
-// Repairs a record whose values are out of range (one warning says what was repaired),
+// Repairs a record whose values are out of range (one warning says what was repaired, a
+// stored ResumeAt without its Level or Step among them),
 // grants every earned GUN, SCISSORS, SHAVER and TABLE item (LEVEL and RETENTION
 // conditions) and puts the first owned item of each of these types in use when none is;
 // then saves once with broadcast. Apart from the repair it never removes entries or

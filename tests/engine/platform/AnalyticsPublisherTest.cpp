@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +77,72 @@ TEST(AnalyticsTest, UnwritableFolderCostsOneWarning) {
     a.GameStart();
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(a.Sent().size(), 2u);
+}
+
+// Someone else's thing where the file belongs: never written through, never waited on
+// (a FIFO with no reader held the game at its start), one warning for all the events lost.
+TEST(AnalyticsTest, ALinkAFifoOrAFolderInPlaceOfTheFileCostsOneWarningAndNeverBlocks) {
+    struct Case { const char* name; std::function<void(const std::filesystem::path& at, const std::filesystem::path& target)> plant; const char* says; };
+    const Case cases[] = {
+        {"a link", [](const auto& at, const auto& target) { std::filesystem::create_symlink(target, at); },
+         "is a symbolic link, not a file"},
+        {"a FIFO", [](const auto& at, const auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "is not a regular file"},
+        {"a folder", [](const auto& at, const auto&) { std::filesystem::create_directory(at); }, "is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::SceneHarness h;
+        Testing::TempDir elsewhere;
+        const auto target = elsewhere.Path() / "theirs.txt";
+        std::ofstream(target) << "theirs\n";
+        auto& a = Analytics::Of(h.Runtime());
+        c.plant(a.FilePath(), target);
+        LogCapture log;
+        a.GameStart();
+        a.LevelStart(1);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart("analytics: cannot write " + a.FilePath().string() + " (" + c.says + "); events are dropped"));
+        EXPECT_EQ(a.Sent().size(), 2u);
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs\n");
+    }
+}
+
+// Moving the file aside at its bound fails while a folder holds the old file's name: that is
+// said once, and the file stays within its bound (the events are dropped) until it can.
+TEST(AnalyticsTest, ARotationThatCannotRotateSaysSoAndStopsGrowingTheFile) {
+    Testing::SceneHarness h;
+    auto& a = Analytics::Of(h.Runtime());
+    a.SetRotateBytes(1000);
+    const auto old = h.DataDir().Path() / Analytics::kOldFileName;
+    std::filesystem::create_directories(old / "inside");
+    LogCapture log;
+    for (int round = 0; round < 100; ++round) {
+        a.Custom("STEP_BEGINS", {{"step_index", round}, {"uuid", std::string(40, 'u')}});
+        EXPECT_LE(std::filesystem::file_size(a.FilePath()), 1000u) << round;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.ContainsPart("analytics: cannot move " + a.FilePath().string() + " aside to " + old.string() + " ("))
+        << (log.Lines().empty() ? "" : log.Lines().back().text);
+
+    // Once the way is clear the file rotates again and the newest event is written.
+    std::filesystem::remove_all(old);
+    a.Custom("STEP_BEGINS", {{"step_index", 100}, {"uuid", std::string(40, 'u')}});
+    EXPECT_TRUE(std::filesystem::is_regular_file(old));
+    auto lines = Lines(a.FilePath());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["params"]["step_index"], 100);
+
+    // A link in the old file's place is replaced, not followed.
+    Testing::TempDir elsewhere;
+    const auto target = elsewhere.Path() / "theirs.txt";
+    std::ofstream(target) << "theirs\n";
+    std::filesystem::remove(old);
+    std::filesystem::create_symlink(target, old);
+    for (int round = 0; round < 30; ++round) a.Custom("STEP_BEGINS", {{"step_index", round}, {"uuid", std::string(40, 'u')}});
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(old)));
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs\n");
 }
 
 TEST(PublisherTest, ContinuationRunsOnceFromALaterFrame) {

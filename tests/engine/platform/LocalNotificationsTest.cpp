@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/platform/LocalNotifications.h"
 #include "support/SceneHarness.h"
@@ -99,4 +100,55 @@ TEST(LocalNotificationsTest, APresenterShowsDueOnesInsteadOfTheNotifierAndARefus
     EXPECT_EQ(presented, (std::vector<std::string>{"First|one", "Second|two"}));
     EXPECT_EQ(n.ShownThisRun(), std::vector<int>{shown});
     EXPECT_EQ(n.Status(refused), NotificationStatus::Delivered);   // its time passed all the same
+}
+
+// Headless runs start no notifier until a window sets the desktop's: what falls due is logged.
+TEST(LocalNotificationsTest, WithoutANotifierADueOneIsLoggedAndNotShown) {
+    Testing::SceneHarness h;
+    h.Runtime().GetClock().Set({2026, 3, 1, 9, 0, 0});
+    auto& n = LocalNotifications::Of(h.Runtime());
+    const int id = n.Schedule({"ch", "Title", "Text", h.Runtime().GetClock().UnixSeconds() + 10});
+    Engine::LogCapture log;
+    h.Runtime().GetClock().Advance(10);
+    h.StepSeconds(1.1);
+    EXPECT_TRUE(n.ShownThisRun().empty());
+    EXPECT_TRUE(log.ContainsPart("notification " + std::to_string(id) + " due, not shown (no notifier in this run): Title / Text"));
+    EXPECT_EQ(n.Status(id), NotificationStatus::Delivered);
+}
+
+// The notifications folder and its state file are the game's own: a link in either place is
+// never written through; reminders then last for the run only.
+TEST(LocalNotificationsTest, ALinkInPlaceOfTheFolderOrTheStateFileIsNeverWrittenThrough) {
+    struct Case { const char* name; bool folder; };
+    for (const Case c : {Case{"the folder", true}, Case{"the state file", false}}) {
+        SCOPED_TRACE(c.name);
+        Testing::SceneHarness h;
+        Testing::TempDir elsewhere;
+        const auto folder = h.DataDir().Path() / LocalNotifications::kFolder;
+        const auto target = elsewhere.Path() / "theirs.json";
+        std::ofstream(target) << "theirs\n";
+        if (c.folder) {
+            std::filesystem::create_directory_symlink(elsewhere.Path(), folder);
+        } else {
+            std::filesystem::create_directory(folder);
+            std::filesystem::create_symlink(target, folder / "save.json");
+        }
+        Engine::LogCapture log;
+        int id = 0;
+        {
+            auto& n = LocalNotifications::Of(h.Runtime());
+            n.RegisterChannel({"ch", "Default Channel", "Generic notifications", 3});
+            id = n.Schedule({"ch", "A", "a", h.Runtime().GetClock().UnixSeconds() + 100});
+            EXPECT_EQ(n.Status(id), NotificationStatus::Scheduled);   // for this run
+        }
+        EXPECT_TRUE(log.ContainsPart("is a symbolic link, not a")) << (log.Lines().empty() ? "" : log.Lines().front().text);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart("; reminders are kept for this run only"));
+        EXPECT_FALSE(log.ContainsPart("Could not write"));
+        std::vector<std::string> there;
+        for (const auto& e : std::filesystem::directory_iterator(elsewhere.Path())) there.push_back(e.path().filename().string());
+        EXPECT_EQ(there, std::vector<std::string>{"theirs.json"});
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs\n");
+    }
 }

@@ -92,3 +92,16 @@ TEST(WebOpenerTest, AHandlerTakesTheAllowedAddressesInsteadOfTheProgram) {
     EXPECT_EQ(opener.Opened(), std::vector<std::string>{"https://example.org/terms"});
     EXPECT_TRUE(log.ContainsPart("the tab was refused"));
 }
+
+// Headless runs (tests, the autoplayer) have no desktop to open a page on: until a window
+// sets the desktop's opener, an allowed address is only logged.
+TEST(WebOpenerTest, WithoutAProgramAnAllowedAddressIsOnlyLogged) {
+    Testing::SceneHarness h;
+    Engine::LogCapture log;
+    auto& opener = WebOpener::Of(h.Runtime());
+    EXPECT_EQ(opener.Program(), "");
+    EXPECT_TRUE(opener.Open("https://example.org/terms"));
+    EXPECT_TRUE(log.ContainsPart("Would open https://example.org/terms (no desktop opener in this run)"));
+    EXPECT_FALSE(opener.Open("file:///etc/passwd"));
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{"https://example.org/terms"});
+}

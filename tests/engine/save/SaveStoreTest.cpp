@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -253,7 +254,8 @@ TEST(SaveStoreTest, TheRuntimeServiceCreatesAndUsesTheDataFolder) {
 TEST(SaveStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndNeverWritten) {
     struct Case { const char* name; std::function<void(const fs::path&)> make; const char* problem; };
     const Case cases[] = {
-        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }, "Too many levels of symbolic links"},
+        {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }, "is a symbolic link, not a file"},
+        {"a link to a folder", [](const fs::path& f) { fs::create_symlink(f.parent_path(), f); }, "is a symbolic link, not a file"},
         {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "is a folder, not a file"},
     };
     for (const auto& c : cases) {
@@ -316,4 +318,26 @@ TEST(SaveStoreTest, TheWrittenHookHearsEveryWriteThatReachedTheDiskAndNoFailedOn
     SaveStore::SetWrittenHook(nullptr);
     SaveStore(dir.Path()).Save("gold", 1);
     EXPECT_EQ(written, 2);
+}
+
+// Links planted at the names the store writes (its temporary file, a copy's name) are
+// replaced or passed over, never written through.
+TEST(SaveStoreTest, ALinkAtTheTemporaryFileOrACopysNameIsNeverWrittenThrough) {
+    Testing::TempDir dir, elsewhere;
+    const fs::path target = elsewhere.Path() / "precious";
+    WriteFile(target, "keep me\n");
+    SaveStore store(dir.Path());
+    ASSERT_TRUE(store.Save("gold", 1));
+    fs::create_symlink(target, dir.Path() / "save.json.tmp");
+    ASSERT_TRUE(store.Save("gold", 2));
+    EXPECT_EQ(SaveStore(dir.Path()).Load("gold", 0), 2);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "save.json.tmp")));
+
+    // The copy's name for this second (and the next) is taken by links: the copy gets a free one.
+    const std::string base = "save.json.corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (const std::string& name : {base, base + "-2", base + "-3"}) fs::create_symlink(target, dir.Path() / name);
+    const std::string aside = store.KeepCopyAside();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.Path() / aside))) << aside;
+    EXPECT_EQ(ReadFile(target), "keep me\n");
 }

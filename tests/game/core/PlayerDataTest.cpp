@@ -347,6 +347,59 @@ TEST_F(PlayerDataTest, AnOutOfRangeRecordIsRepairedAtBootWithOneWarningAndOneWri
     EXPECT_EQ(json(PlayerData::Load()), json(inRange));
 }
 
+// Members each in range but not together: a level past those unlocked (it would be played
+// though never reached), a resume mark missing an index (it names no step to go back to).
+TEST_F(PlayerDataTest, AnInconsistentRecordIsRepairedAtBootWithOneWarningAndOneWrite) {
+    MasterData::RewardItemMasterData rewards;
+    rewards.entries = {Reward(Item::Types::GUN, RewardItem::ConditionTypes::LEVEL, 0)};
+    struct Case {
+        const char* name;
+        json members;          // over a fresh record
+        int level, maxLevel;   // as repaired
+        const char* says;      // empty: nothing to repair
+    };
+    const Case cases[] = {
+        {"level past the unlocked", {{"Level", 7}, {"MaxLevelUnlocked", 2}}, 1, 2, "Level 7 -> 1 (MaxLevelUnlocked 2)"},
+        {"level at the unlocked count", {{"Level", 2}, {"MaxLevelUnlocked", 2}}, 1, 2, "Level 2 -> 1 (MaxLevelUnlocked 2)"},
+        {"nothing unlocked", {{"Level", 5}, {"MaxLevelUnlocked", 0}}, 0, 1, "MaxLevelUnlocked 0 -> 1, Level 5 -> 0"},
+        {"the last unlocked", {{"Level", 1}, {"MaxLevelUnlocked", 2}}, 1, 2, ""},
+        {"after the catalogue wrapped", {{"Level", 0}, {"MaxLevelUnlocked", 12}}, 0, 12, ""},
+        {"mark without its step", {{"ResumeAt", {{"Level", 0}}}}, 0, 1, "ResumeAt without Step dropped"},
+        {"mark with a null step", {{"ResumeAt", {{"Level", 0}, {"Step", nullptr}}}}, 0, 1, "ResumeAt without Step dropped"},
+        {"mark without its level", {{"ResumeAt", {{"Step", 2}}}}, 0, 1, "ResumeAt without Level dropped"},
+        {"empty mark", {{"ResumeAt", json::object()}}, 0, 1, "ResumeAt without Level or Step dropped"},
+        {"whole mark", {{"ResumeAt", {{"Level", 0}, {"Step", 2}}}}, 0, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.Delete(PlayerData::kPLAYER_DATA);
+        json record = PlayerData::Load();
+        record.update(c.members);
+        store.SaveJson(PlayerData::kPLAYER_DATA, record);
+        Engine::LogCapture log;
+        int writes = 0;
+        store.SetBeforeReplaceHook([&] { return ++writes, true; });
+        MigratePlayerData(rewards, 12);
+        store.SetBeforeReplaceHook(nullptr);
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(Stored()["Level"], c.level);
+        EXPECT_EQ(Stored()["MaxLevelUnlocked"], c.maxLevel);
+        if (*c.says == '\0') {
+            EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+            EXPECT_EQ(Stored().contains("ResumeAt"), c.members.contains("ResumeAt"));
+            continue;
+        }
+        ASSERT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.ContainsPart(std::string("Player record out of range, repaired: ") + c.says))
+            << log.Lines().back().text;
+        EXPECT_FALSE(Stored().contains("ResumeAt"));
+        // Repaired once: the next boot is quiet.
+        log.Clear();
+        MigratePlayerData(rewards, 12);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+    }
+}
+
 TEST_F(PlayerDataTest, CountersAtTheTopOfTheirRangeDoNotWrap) {
     PlayerData d = PlayerData::Load();
     d.Level = 2147483646;

@@ -167,6 +167,7 @@ TEST(LevelRecordTest, ARecordPastTheCatalogueOfALevelPlaysLevelZeroWithAWarning)
         Testing::LevelFixture level(3);
         PlayerData data = PlayerData::Load();
         data.Level = c.recorded;
+        data.MaxLevelUnlocked = 3;
         data.Save(false);
         Engine::LogCapture log;
         level.Start(1, [](Engine::SceneManager&, Engine::SceneObject* holder) {
