@@ -70,8 +70,8 @@ level: bootstrap $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target contentgen -- $$([ -f $(BUILD)/build.ninja ] && [ ! -t 1 ] && echo --quiet)
 	@./$(BUILD)/contentgen level "$$DESIGN" content --designs contentgen/designs --preview $(BUILD)/level-preview
 
-# The browser build: emscripten into build-web/ (index.html, .js, .wasm, .data). Serve that
-# folder and open it on a phone.
+# The browser build: emscripten into build-web/, and the site to serve in build-web/site (the
+# page, its service worker and manifest, every other file named by its content's hash).
 web:
 	@bash scripts/bootstrap.sh web
 	@[ -f build-web/CMakeCache.txt ] || emcmake cmake -S . -B build-web $$(command -v ninja >/dev/null && echo -G Ninja) \
@@ -83,14 +83,15 @@ web:
 PORT ?= 8080
 serve:
 	@bash scripts/bootstrap.sh serve
-	@node scripts/serve-web.mjs build-web $(PORT)
+	@node scripts/serve-web.mjs build-web/site $(PORT)
 
-# Plays the first level of the browser build in chromium on a phone-sized page (tests/web).
-# Where chromium cannot start, the test says so in one line and is skipped.
+# Plays the first level of the browser build in chromium on a phone-sized page (tests/web), and
+# checks the published site and its server without a browser. Where chromium cannot start, the
+# browser test says so in one line and is skipped.
 web-test: web
 	@bash scripts/bootstrap.sh webtest || echo "web-test: chromium could not be installed"
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	@node --test tests/web/play.test.mjs
+	@node --test tests/web/play.test.mjs tests/web/site.test.mjs
 
 clean:
 	rm -rf build build-asan build-fuzz build-web

@@ -41,9 +41,28 @@ add_library(kesto_game STATIC ${GAME_SOURCES})
 target_link_libraries(kesto_game PUBLIC kesto_engine)
 kesto_precompile(kesto_game)
 
+# The music comes after the hub's first frame, in a package of its own (music.data, loaded by
+# music.js); the game starts each piece once its file is there.
+file(GLOB KESTO_WEB_MUSIC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Sounds/*_bgm.ogg)
+set(KESTO_MUSIC_FILES "")
+set(KESTO_MUSIC_PRELOAD "")
+set(KESTO_MUSIC_EXCLUDE "")
+foreach(piece ${KESTO_WEB_MUSIC})
+  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${piece})
+  list(APPEND KESTO_MUSIC_FILES ${relative})
+  list(APPEND KESTO_MUSIC_PRELOAD ${piece}@/content/${relative})
+  list(APPEND KESTO_MUSIC_EXCLUDE "SHELL:--exclude-file ${piece}")
+endforeach()
+list(JOIN KESTO_MUSIC_FILES "," KESTO_MUSIC_LIST)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/music.data ${CMAKE_BINARY_DIR}/music.js
+  COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/music.data
+          --preload ${KESTO_MUSIC_PRELOAD} --js-output=${CMAKE_BINARY_DIR}/music.js
+  DEPENDS ${KESTO_WEB_MUSIC} VERBATIM)
+
 # index.html, index.js, index.wasm and index.data: serving the folder opens the game.
 add_executable(kesto src/app/WebMain.cpp)
 target_link_libraries(kesto PRIVATE kesto_game)
+target_compile_definitions(kesto PRIVATE KESTO_LATER_CONTENT="${KESTO_MUSIC_LIST}")
 set_target_properties(kesto PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(KESTO_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 target_link_options(kesto PRIVATE
@@ -53,6 +72,9 @@ target_link_options(kesto PRIVATE
   -lidbfs.js -lopenal
   "SHELL:--shell-file ${KESTO_SHELL}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  # The levels' contact sheet is for designers; the game never reads it.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/Preview"
+  ${KESTO_MUSIC_EXCLUDE}
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 # The page and the packed content are inputs of the link: a change to either relinks.
@@ -61,6 +83,31 @@ set_property(TARGET kesto APPEND PROPERTY LINK_DEPENDS ${KESTO_SHELL} ${KESTO_WE
 # The linker's JavaScript optimiser needs Debian's acorn module, which lives where only
 # Debian's own node looks by default.
 set_property(TARGET kesto PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+
+# The page's icons, drawn at build time from the first rug's picture by a small program that
+# runs under node.
+add_executable(web_icons EXCLUDE_FROM_ALL src/app/WebIcons.cpp)
+target_link_libraries(web_icons PRIVATE kesto_engine)
+set_target_properties(web_icons PROPERTIES OUTPUT_NAME web-icons SUFFIX .js)
+# One file: this emscripten would fetch a separate .wasm by path, which node cannot.
+target_link_options(web_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
+set_property(TARGET web_icons PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+set(KESTO_ICON_ART ${CMAKE_SOURCE_DIR}/content/Levels/L01/target.png)
+set(KESTO_ICONS ${CMAKE_BINARY_DIR}/icons)
+add_custom_command(OUTPUT ${KESTO_ICONS}/icon-512.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KESTO_ICONS}
+  COMMAND node $<TARGET_FILE:web_icons> ${KESTO_ICON_ART} ${KESTO_ICONS}
+  DEPENDS web_icons ${KESTO_ICON_ART} VERBATIM)
+
+# site/ is what is served: the page, its service worker and manifest, and every other file
+# named by its content's hash (scripts/publish-web.mjs).
+set(KESTO_SITE ${CMAKE_BINARY_DIR}/site)
+add_custom_command(OUTPUT ${KESTO_SITE}/index.html ${KESTO_SITE}/sw.js
+  COMMAND node ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs ${CMAKE_BINARY_DIR} ${KESTO_ICONS} ${KESTO_SITE}
+  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${CMAKE_BINARY_DIR}/music.data ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
+          ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${KESTO_SITE}/index.html)
 
 # The browser's timed run of the tufting frame beside bench_tuft's (not part of make web):
 # cmake --build build-web --target tuft_timing, then open tuft-timing.html.

@@ -49,6 +49,12 @@ int main() {
 
     Kesto::GameOptions game;
     game.audible = true;
+    // The page fetches the music once the hub is on show.
+    for (std::string rest = KESTO_LATER_CONTENT; !rest.empty();) {
+        const size_t comma = rest.find(',');
+        game.laterContent.push_back(rest.substr(0, comma));
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    }
     if (!Kesto::Game::Boot(runtime, game)) {
         Engine::BrowserPlatform::ShowError("the game's content cannot be read (see the console)");
         return 2;

@@ -33,6 +33,7 @@ void Game::BootOrThrow(Engine::Runtime& runtime, const GameOptions& options) {
     auto& loader = Engine::AssetLoader::Of(runtime);
     RegisterComponents(loader.Registry());
     if (!options.contentRoot.empty()) loader.SetContent(std::make_shared<Engine::ContentReader>(options.contentRoot));
+    loader.Content().ExpectLater(options.laterContent);
     GameContent::Of(runtime).Load(loader.Content());
     for (const auto& name : GameContent::PoolTemplates()) loader.TemplateNow(GameContent::PoolTemplateAddress(name));
     if (options.audible) Engine::SoundManager::Of(runtime).SetBackend(std::make_unique<Engine::OpenAlSoundBackend>());

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
@@ -11,6 +12,7 @@ struct GameOptions {
     std::filesystem::path contentRoot;   // empty: the shipped content folder
     std::string firstScene;              // empty: the intro goes on to "OrderScene"
     bool audible = false;                // true (windowed): sound through OpenAL; false: the silent backend
+    std::vector<std::string> laterContent{};   // content files that arrive after the start (the page's music)
 };
 
 // The game's entry point for the app:

@@ -1,5 +1,7 @@
 // Plays the first level of the browser build on a phone-sized page, with touches only, then
-// reloads the page and checks that the progress was kept.
+// reloads the page offline and checks that the progress was kept. On the way it checks the
+// manifest and the service worker, takes the graphics away mid-tuft and gives them back, and
+// turns the phone on its side.
 //
 //   make web-test     (or, after make web and npm ci here: node --test tests/web/play.test.mjs;
 //                     chromium from PATH or $CHROMIUM)
@@ -18,7 +20,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const buildDir = resolve(repo, process.env.KESTO_WEB_BUILD || 'build-web');
+const buildDir = resolve(repo, process.env.KESTO_WEB_BUILD || 'build-web/site');
 const shotsDir = resolve(repo, process.env.KESTO_WEB_SHOTS || 'build-webtest/shots');
 
 // A portrait phone: 390 x 844 points at one and a half pixels a point. A ratio that is not a
@@ -217,6 +219,40 @@ async function rub(finger, area, still) {
     }
 }
 
+// The share of pixels that differ clearly between two screenshots (PNG), inside an area of
+// the screen (fractions, y from the bottom). The page decodes them, as it draws pictures.
+async function differingShare(page, a, b, area) {
+    return page.evaluate(async ([a, b, area]) => {
+        const pixels = async (base64) => {
+            const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+            const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const g = c.getContext('2d');
+            g.drawImage(bitmap, 0, 0);
+            return g.getImageData(0, 0, c.width, c.height);
+        };
+        const [pa, pb] = [await pixels(a), await pixels(b)];
+        const x0 = Math.round(area.left * pa.width), x1 = Math.round(area.right * pa.width);
+        const y0 = Math.round((1 - area.top) * pa.height), y1 = Math.round((1 - area.bottom) * pa.height);
+        let differing = 0;
+        for (let y = y0; y < y1; ++y)
+            for (let x = x0; x < x1; ++x) {
+                const i = (y * pa.width + x) * 4;
+                const d = Math.abs(pa.data[i] - pb.data[i]) + Math.abs(pa.data[i + 1] - pb.data[i + 1]) + Math.abs(pa.data[i + 2] - pb.data[i + 2]);
+                if (d > 60) ++differing;
+            }
+        return differing / ((x1 - x0) * (y1 - y0));
+    }, [a.toString('base64'), b.toString('base64'), area]);
+}
+
+// Frames the page draws in a while of the browser's time (none while the game holds still).
+async function framesIn(page, ms) {
+    const before = await framesDrawn(page);
+    await sleep(ms);
+    return (await framesDrawn(page)) - before;
+}
+
+const shown = (page, id) => page.evaluate((id) => getComputedStyle(document.getElementById(id)).display !== 'none', id);
+
 // Hub: a popup in front (the daily bonus greets a new day) is closed with its cross; the start
 // button answers once the customer has said hello. Resolves with the first step.
 async function startLevel(page, finger, lift = 0) {
@@ -290,13 +326,36 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await settle(page, 1.5);
     await snap('hub');
 
+    // An installable app: a manifest with its icons, and a service worker that keeps the game.
+    const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        if (!link) return null;
+        const m = await (await fetch(link.href)).json();
+        const icons = await Promise.all(m.icons.map(async (i) => ({ ...i, ok: (await fetch(new URL(i.src, link.href))).ok })));
+        return { ...m, icons };
+    });
+    assert.ok(manifest, 'the page links a manifest');
+    assert.equal(manifest.display, 'standalone');
+    assert.ok(manifest.icons.some((i) => i.sizes === '512x512' && i.ok) && manifest.icons.some((i) => i.sizes === '192x192' && i.ok),
+              `the manifest's icons: ${JSON.stringify(manifest.icons)}`);
+    const kept = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        for (let i = 0; i < 600 && registration.active.state !== 'activated'; ++i) await new Promise((r) => setTimeout(r, 100));
+        return { state: registration.active.state, caches: await caches.keys() };
+    });
+    assert.equal(kept.state, 'activated', 'the service worker runs');
+    assert.equal(kept.caches.length, 1, `one build kept: ${kept.caches}`);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'the browser can install the game');
+
     const box = await page.evaluate(() => {
         const r = document.getElementById('canvas').getBoundingClientRect();
         return { x: r.x, y: r.y, width: r.width, height: r.height };
     });
     // The game fills the phone's screen.
     assert.ok(Math.abs(box.width - phone.width) <= 1 && Math.abs(box.height - phone.height) <= 1, `canvas ${JSON.stringify(box)}`);
-    const finger = new Finger(page, await context.newCDPSession(page), box);
+    const finger = new Finger(page, cdp, box);
 
     // The daily bonus greets a new player, so back belongs to the game: the browser's back
     // button closes the popup, and the page stays on the hub with no history entry held.
@@ -352,7 +411,33 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
         for (let i = 0; i < 20 && (await seen(page)).step === 'Tuft'; ++i) await sleep(250);
         if (++tufting === 2) await snap('tuft');
         await finger.release();
+        if (tufting === 2 && (await seen(page)).step === 'Tuft') await loseTheGraphics();
     });
+
+    // The browser takes the graphics away mid-tuft and gives them back: the game holds still
+    // meanwhile and goes on in the same step, with the yarn it laid on show again.
+    async function loseTheGraphics() {
+        await settle(page, 1);
+        const before = await page.screenshot();
+        const step = (await seen(page)).shown;
+        await page.evaluate(() => {
+            window.__kestoLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+            window.__kestoLoseContext.loseContext();
+        });
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('graphics')).display !== 'none');
+        await sleep(300);
+        assert.equal(await framesIn(page, 1000), 0, 'no frames while the graphics are gone');
+        await snap('graphics-lost');
+        await page.evaluate(() => window.__kestoLoseContext.restoreContext());
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('graphics')).display === 'none');
+        await settle(page, 1);
+        await snap('graphics-restored');
+        assert.equal((await seen(page)).shown, step, 'the game went on in the same step');
+        const cloth = { left: 0.1, right: 0.9, bottom: 0.3, top: 0.7 };
+        const changed = await differingShare(page, before, await page.screenshot(), cloth);
+        console.log(`after the graphics came back, ${(100 * changed).toFixed(1)} % of the cloth looks different`);
+        assert.ok(changed < 0.05, `the frame after the restore shows the cloth as it was (${(100 * changed).toFixed(1)} % differs)`);
+    }
 
     // Glue: put the finger on the brush and rub the cloth.
     await waitFor(page, 'the glue step', (s) => s.step === 'Glue', 30000);
@@ -407,12 +492,14 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await sleep(1000);
     await snap('hub-after');
 
-    // A reload starts the game afresh from the browser's storage: the start button now
-    // opens the second level.
+    // A reload with no network starts the kept game afresh from the browser's storage: the
+    // start button now opens the second level.
+    await context.setOffline(true);
     await page.reload({ waitUntil: 'load' });
-    await waitFor(page, 'the hub after the reload', (s) => s.scene === 'Hub', 180000);
+    await waitFor(page, 'the hub after the reload offline', (s) => s.scene === 'Hub', 180000);
     await settle(page, 1.5);
-    await snap('hub-reloaded');
+    await snap('hub-reloaded-offline');
+    await context.setOffline(false);
 
     // Once more on a phone with a notch and a home bar: the HUD keeps clear of both (see the
     // screenshots), and the start button, which sits on the safe area's lower edge, moved up.
@@ -425,9 +512,89 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     await snap('level-2-notch');
     assert.equal(next.level, '2', 'the progress is kept over a reload');
 
+    // The phone turned on its side: a word to turn it back over the game, which holds still.
+    await page.setViewportSize({ width: phone.height, height: phone.width });
+    await sleep(500);
+    assert.ok(await shown(page, 'turn'), 'a turned phone shows the turn screen');
+    assert.equal(await framesIn(page, 1000), 0, 'the game holds still while the phone is turned');
+    await snap('landscape');
+    await page.setViewportSize({ width: phone.width, height: phone.height });
+    await sleep(500);
+    assert.ok(!(await shown(page, 'turn')), 'upright again, the turn screen goes');
+    assert.ok((await framesIn(page, 1000)) > 0, 'and the game goes on');
+
     const sizes = pageSize();
     console.log(`page: wasm ${mib(sizes.wasm || 0)}, data ${mib(sizes.data || 0)}, js ${mib(sizes.js || 0)}, html ${mib(sizes.html || 0)}`);
     console.log(`first hub frame: ${(firstHubMs / 1000).toFixed(2)} s after the navigation started`);
     console.log(`screenshots: ${shotsDir}`);
     assert.deepEqual(problems, [], 'the page reported errors');
+});
+
+// Two tabs of one browser: the second waits and offers "Play here"; taking over stops the first
+// one, which writes the storage first and never again (its copy is older from then on); a tab
+// that waits starts by itself when the playing one closes.
+test('a second tab takes the game over, and a waiting tab starts when the playing one closes', { timeout: 5 * 60 * 1000 }, async (t) => {
+    const executablePath = findChromium();
+    const profile = mkdtempSync(join(tmpdir(), 'kesto-web-tabs-'));
+    let context;
+    // The browser first, then its profile: it writes there until it has closed.
+    t.after(async () => {
+        if (context) await context.close();
+        rmSync(profile, { recursive: true, force: true });
+    });
+    try {
+        if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
+        context = await chromium.launchPersistentContext(profile, {
+            executablePath, headless: true, args: chromiumFlags, viewport: { width: phone.width, height: phone.height },
+            deviceScaleFactor: 1, hasTouch: true, isMobile: true, timeout: 60000,
+        });
+    } catch (e) {
+        t.skip(`chromium cannot start: ${String(e.message || e).split('\n')[0]}`);
+        return;
+    }
+    const server = await serve();
+    t.after(() => server.stop());
+    const problems = [];
+    const open = async () => {
+        const page = await context.newPage();
+        page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+        await page.goto(server.url, { waitUntil: 'load' });
+        return page;
+    };
+    // Counts the page's writes to the browser storage from now on.
+    const countWrites = (page) => page.evaluate(() => {
+        window.__kestoWrites = 0;
+        const write = FS.syncfs;
+        FS.syncfs = function (populate, done) {
+            if (!populate) ++window.__kestoWrites;
+            return write.call(this, populate, done);
+        };
+    });
+    const writes = (page) => page.evaluate(() => window.__kestoWrites);
+
+    const first = await open();
+    await waitFor(first, 'the hub in the first tab', (s) => s.scene === 'Hub', 180000);
+    const second = await open();
+    await second.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none');
+    assert.equal((await seen(second)).scene, 'Loading', 'the second tab waits');
+    await countWrites(first);
+    await second.click('#play-here');
+    await waitFor(second, 'the hub in the second tab', (s) => s.scene === 'Hub', 180000);
+    assert.ok(await shown(first, 'elsewhere'), 'the first tab says where the game went');
+    const handedOver = await writes(first);
+    assert.ok(handedOver >= 1, 'the first tab wrote its progress before handing over');
+    // Hidden or closed later, the first tab must not write its older copy over the second's.
+    await first.evaluate(() => {
+        document.dispatchEvent(new Event('visibilitychange'));
+        window.dispatchEvent(new Event('pagehide'));
+    });
+    await sleep(500);
+    assert.equal(await writes(first), handedOver, 'the first tab never writes again');
+    await first.close();
+
+    const third = await open();
+    await third.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none');
+    await second.close({ runBeforeUnload: true });
+    await waitFor(third, 'the waiting tab to start', (s) => s.scene === 'Hub', 180000);
+    assert.deepEqual(problems, []);
 });

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     // The checked absolute path of a relative content path (throws ContentError).
     std::filesystem::path Resolve(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
+    // Files that arrive after the start (a page fetches them once its first frame is on show).
+    void ExpectLater(const std::vector<std::string>& relatives) { later_.insert(relatives.begin(), relatives.end()); }
+    // True for such a file while it is not there yet; readers of it wait instead of failing.
+    bool Arriving(const std::string& relative) const { return later_.count(relative) && !Exists(relative); }
 
     nlohmann::json ReadJson(const std::string& relative) const;
     TexturePtr ReadTexture(const std::string& relative);        // PNG, decoded on first use
@@ -92,6 +97,7 @@ private:
     std::map<std::string, AudioClipPtr> clips_;
     std::map<std::string, MaterialPtr> materials_;
     std::map<std::string, MaterialPtr> foundMaterials_;   // by name and folders
+    std::set<std::string> later_;
 };
 
 // Typed field access with errors naming the file and the field path.

@@ -113,6 +113,14 @@ EM_JS(void, kesto_sync_storage, (), {
     if (Module.kestoSync) Module.kestoSync();
 });
 
+// 1 while the page holds the game still: the phone is turned, or another tab took the game over.
+EM_JS(int, kesto_page_holds, (), { return Module.kestoHolds && Module.kestoHolds() ? 1 : 0; });
+
+// The page's word to the player while the graphics are gone (1) and when they are back (0).
+EM_JS(void, kesto_graphics_lost, (int lost), {
+    if (Module.kestoGraphicsLost) Module.kestoGraphicsLost(!!lost);
+});
+
 EM_JS(void, kesto_stop, (const char* message), {
     var text = UTF8ToString(message);
     if (Module.kestoStop) Module.kestoStop(text);
@@ -168,6 +176,16 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
 
 void OnAnimationFrame(void* user) { static_cast<BrowserPlatform*>(user)->Frame(); }
 
+EM_BOOL OnContextLost(int, const void*, void* user) {
+    static_cast<BrowserPlatform*>(user)->ContextLost();
+    return EM_TRUE;   // the browser may then give the context back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* user) {
+    static_cast<BrowserPlatform*>(user)->ContextRestored();
+    return EM_TRUE;
+}
+
 }  // namespace
 
 void BrowserPlatform::ShowError(const std::string& message) {
@@ -204,13 +222,9 @@ bool BrowserPlatform::Init(std::string& error) {
         return false;
     }
     context_ = static_cast<int>(context);
-    emscripten_webgl_make_context_current(context);
-    try {
-        renderer_ = std::make_unique<Renderer>(runtime_, "#version 300 es");
-    } catch (const std::exception& e) {
-        error = std::string("renderer: ") + e.what();
-        return false;
-    }
+    if (!MakeRenderer(error)) return false;
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_TRUE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_TRUE, OnContextRestored);
     FollowCanvas();
     renderHook_ = runtime_.AddHook(FramePhase::Render, [this] { target_.Draw(*renderer_, content_, width_, height_); });
 
@@ -221,6 +235,41 @@ bool BrowserPlatform::Init(std::string& error) {
     Log::Debug("browser: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                std::to_string(width_) + "x" + std::to_string(height_));
     return true;
+}
+
+bool BrowserPlatform::MakeRenderer(std::string& error) {
+    emscripten_webgl_make_context_current(context_);
+    try {
+        renderer_ = std::make_unique<Renderer>(runtime_, "#version 300 es");
+    } catch (const std::exception& e) {
+        error = std::string("renderer: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+void BrowserPlatform::ContextLost() {
+    if (contextLost_) return;
+    contextLost_ = true;
+    Log::Warning("browser: the graphics context was lost; the game waits for it");
+    kesto_graphics_lost(1);
+}
+
+// Everything on the GPU went with the old context; the scene itself (the yarn laid, the
+// painted cloth) is on our side, so new objects made from it show the same frame.
+void BrowserPlatform::ContextRestored() {
+    if (!contextLost_) return;
+    renderer_->AbandonContext();
+    renderer_.reset();
+    target_.Forget();
+    std::string error;
+    if (!MakeRenderer(error)) {
+        ShowError("Kesto cannot draw again after the graphics came back (" + error + "); reload the page");
+        return;
+    }
+    contextLost_ = false;
+    Log::Info("browser: the graphics context is back");
+    kesto_graphics_lost(0);
 }
 
 // Touches, the mouse and keys reach the handlers while on; off takes every handler away.
@@ -263,8 +312,10 @@ BrowserPlatform::~BrowserPlatform() {
     if (renderHook_) runtime_.RemoveHook(renderHook_);
     if (context_ > 0) {
         emscripten_webgl_make_context_current(context_);
+        if (contextLost_ && renderer_) renderer_->AbandonContext();
         renderer_.reset();
-        target_.Release();
+        if (contextLost_) target_.Forget();
+        else target_.Release();
         emscripten_webgl_destroy_context(context_);
     }
 }
@@ -386,8 +437,14 @@ void BrowserPlatform::Frame() {
         emscripten_cancel_main_loop();
         return;
     }
-    FollowCanvas();
     const double now = emscripten_get_now();
+    // Held still without graphics, with the phone turned or with the game in another tab: no
+    // step, no drawing, and no lost time when it goes on.
+    if (contextLost_ || kesto_page_holds()) {
+        lastTime_ = now;
+        return;
+    }
+    FollowCanvas();
     // A hidden tab gets no frames: coming back must not be one giant step.
     const float dt = options_.fixedStep ? 1.f / 60.f : std::clamp(static_cast<float>((now - lastTime_) / 1000.0), 0.f, 0.1f);
     lastTime_ = now;

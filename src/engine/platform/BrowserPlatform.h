@@ -26,7 +26,8 @@ struct BrowserOptions {
 // resizes and turns at the device's pixel ratio, and reports the display's safe-area insets as
 // the screen's safe area. It gives the device services their browser forms: vibration for the
 // haptics, the page's notifications for due reminders, a new tab for web addresses, sound
-// resumed on the first touch. Only the browser build has it.
+// resumed on the first touch. A lost WebGL context holds the game still and a restored one
+// gets new GPU objects for the same scene. Only the browser build has it.
 class BrowserPlatform {
 public:
     // Creates the context; on failure nullptr with a one-line reason for the player in error.
@@ -60,10 +61,15 @@ public:
     void MouseChanged(int kind, double cssX, double cssY, bool leftHeld);
     void BackPressed();
     void UserGesture();
+    // The canvas lost its WebGL context: the game holds still until it is back.
+    void ContextLost();
+    // A new context: new GPU objects for the same scene, and the game goes on where it was.
+    void ContextRestored();
 
 private:
     BrowserPlatform(Runtime& runtime, const BrowserOptions& options);
     bool Init(std::string& error);
+    bool MakeRenderer(std::string& error);
     void FollowCanvas();
     void UpdateLayout();
     void ListenToInput(bool on);
@@ -81,6 +87,7 @@ private:
     std::map<long, int> fingers_;   // touch identifier to raw finger index
     bool mouseDown_ = false;
     bool gestureSeen_ = false;
+    bool contextLost_ = false;
     bool historyEntry_ = false;   // the page sits on its own history entry for the back button
     double cssWidth_ = 0.0, cssHeight_ = 0.0;
     int width_ = 0, height_ = 0;   // canvas pixels

@@ -60,6 +60,10 @@ void ContentTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    Forget();
+}
+
+void ContentTarget::Forget() {
     fbo_ = colorRb_ = depthRb_ = 0;
     width_ = height_ = 0;
 }

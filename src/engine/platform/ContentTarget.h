@@ -25,6 +25,8 @@ public:
     std::vector<std::uint8_t> ReadPixels(int& width, int& height);
     // Deletes the GL objects.
     void Release();
+    // Forgets them, when the context went away with them; the next Draw makes new ones.
+    void Forget();
 
 private:
     void EnsureSize(int width, int height);

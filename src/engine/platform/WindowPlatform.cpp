@@ -1,9 +1,12 @@
 #include "engine/platform/WindowPlatform.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -82,6 +85,13 @@ bool WindowPlatform::Init(std::string& error) {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     if (options_.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Debug("window: vsync not available");
     if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+    // A fixed-step run (scripted checks, screenshots) goes as fast as it can.
+    if (options_.vsync && !options_.fixedStep) {
+        SDL_DisplayMode mode{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        const int hz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        pacer_ = FramePacer(1.0 / hz);
+    }
     try {
         renderer_ = std::make_unique<Renderer>(runtime_, "#version 330 core");
     } catch (const std::exception& e) {
@@ -237,7 +247,20 @@ bool WindowPlatform::Frame() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     runtime_.Tick(dt);
     SDL_GL_SwapWindow(window_);
+    Pace();
     return Running();
+}
+
+void WindowPlatform::Pace() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double took = pacedAt_ ? static_cast<double>(now - pacedAt_) / SDL_GetPerformanceFrequency() : pacer_.Period();
+    const bool capping = pacer_.Capping();
+    const double wait = pacer_.WaitAfter(took);
+    if (pacer_.Capping() && !capping)
+        Log::Debug("window: vsync does not hold the frames; they are kept to " +
+                   std::to_string(static_cast<int>(std::lround(1.0 / pacer_.Period()))) + " a second");
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    pacedAt_ = SDL_GetPerformanceCounter();
 }
 
 std::vector<std::uint8_t> WindowPlatform::ReadPixels(int& width, int& height) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/ContentTarget.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Letterbox.h"
 
 struct SDL_Window;
@@ -23,7 +24,7 @@ struct WindowOptions {
                                 // otherwise width x height, shrunk only where it would not fit
     std::string title = "Kesto";
     bool fixedStep = false;     // every frame steps 1/60 s instead of the measured time
-    bool vsync = true;
+    bool vsync = true;          // frames follow the display's refresh (paced by us where vsync fails), unless fixedStep
     bool hidden = false;        // no visible window (tests)
     float contentAspect = 9.f / 16.f;
 };
@@ -73,6 +74,7 @@ private:
     void UpdateLayout();
     void FitToScreen();
     void RenderPhase();
+    void Pace();
     glm::vec2 ToScreen(glm::vec2 windowPoint) const;
 
     Runtime& runtime_;
@@ -92,6 +94,8 @@ private:
     ContentRect content_;
     ContentTarget target_;
     std::uint64_t lastCounter_ = 0;
+    FramePacer pacer_{0.0};
+    std::uint64_t pacedAt_ = 0;   // the end of the last frame's wait
 };
 
 }  // namespace Engine

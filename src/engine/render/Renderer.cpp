@@ -152,6 +152,7 @@ Renderer::Renderer(Runtime& runtime, std::string versionLine)
 }
 
 Renderer::~Renderer() {
+    if (contextGone_) return;
     for (auto& [_, p] : programs_) glDeleteProgram(p->id);
     for (auto& [_, m] : meshes_) {
         glDeleteVertexArrays(1, &m->vao);

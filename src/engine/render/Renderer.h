@@ -62,6 +62,10 @@ public:
     // The GL name of a texture, uploading what changed since the last call.
     unsigned TextureName(const TexturePtr& texture);
 
+    // The GL context went away and took every object with it: the destructor deletes nothing.
+    // A renderer made on the new context fills its caches again as things are drawn.
+    void AbandonContext() { contextGone_ = true; }
+
     // A front camera looking along +Z at the origin.
     static CameraView DefaultView(float aspect);
 
@@ -117,6 +121,7 @@ private:
     glm::vec3 lightColor_{1.f};
     RenderStats stats_;
     long frame_ = 0;
+    bool contextGone_ = false;
 
     std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;

@@ -146,9 +146,11 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
         SoundSetting& setting = (*out).*(field.member);
         JsonField clip = s["clip"];
         const std::string path = clip.String();
+        setting.clipPath = path;
         // A sound that cannot be read costs only itself: one warning, and it plays nothing.
         try {
-            setting.clip = reader.ReadClip(path);
+            // A clip on its way is read by whoever plays it, once it is there.
+            if (!reader.Arriving(path)) setting.clip = reader.ReadClip(path);
         } catch (const ContentError& e) {
             Engine::Log::Warning(clip.File() + ": " + clip.Path() + ": cannot read the clip \"" + path + "\", it stays silent: " +
                                  e.what());

@@ -84,7 +84,8 @@ public:
 
 // One playable sound: its clip and how it plays (the identifier addresses it afterwards).
 struct SoundSetting {
-    Engine::AudioClipPtr clip;
+    Engine::AudioClipPtr clip;   // none while its file is still on its way (clipPath)
+    std::string clipPath;        // the clip's content path
     Engine::PlayOptions playOptions;
     Engine::Variation variation;   // for accents played varied (SoundAndHapticManager::PlayAccent)
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets/ContentReader.h"
 #include "engine/audio/SoundManager.h"
 #include "game/Game.h"
 #include "support/SceneHarness.h"
@@ -47,5 +50,31 @@ TEST(SceneMusic, EachSceneHandsOverToItsOwnPiece) {
     h.Scenes().Load("OrderScene");
     h.Step(3);
     EXPECT_EQ(sound.Sounds().front().voice, voice);
+    EXPECT_EQ(Now(sound).playing, 1);
+}
+
+// The page fetches the music after its first frame: the hub opens silent and its piece starts
+// in the frame its file is there, with no error on the way.
+TEST(SceneMusic, APieceOnItsWayStartsOnceItIsThere) {
+    Testing::TempDir folder;
+    const std::filesystem::path content = folder.Path() / "content";
+    std::filesystem::copy(Engine::ContentReader::DefaultRoot(), content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path piece = content / "Sounds" / "hub_bgm.ogg";
+    const std::filesystem::path away = folder.Path() / "hub_bgm.ogg";
+    std::filesystem::rename(piece, away);
+
+    Testing::SceneHarness h;
+    Kesto::GameOptions options;
+    options.contentRoot = content;
+    options.laterContent = {"Sounds/hub_bgm.ogg"};
+    Kesto::Game::BootOrThrow(h.Runtime(), options);
+    auto& sound = Engine::SoundManager::Of(h.Runtime());
+    ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "OrderScene"; }, 30));
+    h.StepSeconds(1.0);
+    EXPECT_EQ(Now(sound).playing, 0);
+
+    std::filesystem::rename(away, piece);
+    h.Step(2);
+    EXPECT_EQ(Now(sound).clip, "hub_bgm");
     EXPECT_EQ(Now(sound).playing, 1);
 }
