@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # Core X fonts and xwininfo: the window's "cannot start" dialog under Xvfb, and its test.
+  xfonts-base x11-utils
 )
 
 # `bootstrap.sh content` adds what `make content` alone needs to render the music: a

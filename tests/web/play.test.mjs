@@ -268,7 +268,6 @@ async function startLevel(page, finger, lift = 0) {
 test('plays the first level on a phone and keeps the progress over a reload', { timeout: 15 * 60 * 1000 }, async (t) => {
     const executablePath = findChromium();
     const profile = mkdtempSync(join(tmpdir(), 'kesto-web-profile-'));
-    t.after(() => rmSync(profile, { recursive: true, force: true }));
     let context;
     try {
         if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
@@ -285,10 +284,16 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     } catch (e) {
         const reason = String(e.message || e).split('\n')[0];
         console.log(`Browser test skipped: chromium cannot start (${reason})`);
+        rmSync(profile, { recursive: true, force: true });
         t.skip(`chromium cannot start: ${reason}`);
         return;
     }
-    t.after(() => context.close());
+    // The browser goes before its profile: removed under a running browser, the profile's
+    // files can be written again while they go.
+    t.after(async () => {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+    });
 
     statSync(buildDir);   // a missing build is a failure, not a skip
     const server = await serve();
