@@ -422,7 +422,9 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
     // The browser takes the graphics away mid-tuft and gives them back: the game holds still
     // meanwhile and goes on in the same step, with the yarn it laid on show again.
     async function loseTheGraphics() {
-        await settle(page, 1);
+        // Long enough after the release for the whole-frame camera and the hint to have come
+        // back; the hint's hand still moves, so the frame after the restore is the next one.
+        await settle(page, 3);
         const before = await page.screenshot();
         const step = (await seen(page)).shown;
         await page.evaluate(() => {
@@ -435,11 +437,12 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
         await snap('graphics-lost');
         await page.evaluate(() => window.__kestoLoseContext.restoreContext());
         await page.waitForFunction(() => getComputedStyle(document.getElementById('graphics')).display === 'none');
-        await settle(page, 1);
+        await waitForFrame(page, await framesDrawn(page));
+        const after = await page.screenshot();
         await snap('graphics-restored');
         assert.equal((await seen(page)).shown, step, 'the game went on in the same step');
         const cloth = { left: 0.1, right: 0.9, bottom: 0.3, top: 0.7 };
-        const changed = await differingShare(page, before, await page.screenshot(), cloth);
+        const changed = await differingShare(page, before, after, cloth);
         console.log(`after the graphics came back, ${(100 * changed).toFixed(1)} % of the cloth looks different`);
         assert.ok(changed < 0.05, `the frame after the restore shows the cloth as it was (${(100 * changed).toFixed(1)} % differs)`);
     }
