@@ -27,6 +27,21 @@ void FrameFingerprint::Mix(std::uint64_t word) {
 void FrameFingerprint::AddBytes(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::size_t at = 0;
+    if (size >= 32) {
+        // Four independent lanes, so that long runs (a batch's instances) are not one chain
+        // of multiplies waiting on each other.
+        constexpr std::uint64_t kP1 = 0x9e3779b185ebca87ull, kP2 = 0xc2b2ae3d27d4eb4full;
+        std::uint64_t lane[4] = {hash_ + kP1, hash_ ^ kP2, hash_, hash_ - kP1};
+        for (; at + 32 <= size; at += 32) {
+            for (int i = 0; i < 4; ++i) {
+                std::uint64_t w;
+                std::memcpy(&w, bytes + at + 8 * i, 8);
+                lane[i] += w * kP2;
+                lane[i] = (lane[i] << 31 | lane[i] >> 33) * kP1;
+            }
+        }
+        for (std::uint64_t l : lane) Mix(l);
+    }
     for (; at + 8 <= size; at += 8) {
         std::uint64_t w;
         std::memcpy(&w, bytes + at, 8);
