@@ -1,7 +1,8 @@
 // What the browser build costs a phone player, measured side by side in one run:
 //   1. the first hub frame at 9 Mbit/s and 60 ms, a first and a repeat visit, with the bytes
 //      that came before it and in all;
-//   2. the CPU of an idle hub against tufting, 20 s each, on the page and in the window;
+//   2. the CPU of an idle hub and of a still level (its first step before the finger comes)
+//      against tufting, 20 s each, on the page and in the window;
 //   3. frames a second while tufting on the page at 4x CPU throttling, against a blank WebGL2
 //      page of the same size in the same run.
 //
@@ -125,14 +126,20 @@ function fingerOf(page, cdp) {
     };
 }
 
-// From the hub into the tuft step, as the browser test plays it.
-async function playToTuft(page, finger) {
+// From the hub into the first step, which waits for the finger, as the browser test plays it.
+async function playToDraw(page, finger) {
     while ((await scene(page)) === 'Hub') {
         await finger.tap(0.924, 0.8);
         await sleep(1000);
         await finger.tap(0.5, 0.184);
         await sleep(1500);
     }
+    await waitScene(page, (s) => / · Draw$/.test(s));
+}
+
+// From the hub into the tuft step.
+async function playToTuft(page, finger) {
+    if ((await scene(page)) === 'Hub') await playToDraw(page, finger);
     await waitScene(page, (s) => / · Draw$/.test(s));
     await finger.down(0.5, 0.45);
     await waitScene(page, (s) => !/ · Draw$/.test(s));
@@ -206,12 +213,19 @@ async function pageCpu() {
     let f0 = await frames(page);
     const idle = await cpuOver(b.pid, seconds * 1000);
     const idleFrames = (await frames(page)) - f0;
+    // The level's first step before the finger comes: a still picture.
+    await playToDraw(page, finger);
+    await sleep(3000);
+    f0 = await frames(page);
+    const still = await cpuOver(b.pid, seconds * 1000);
+    const stillFrames = (await frames(page)) - f0;
     await playToTuft(page, finger);
     f0 = await frames(page);
     const busy = await cpuOver(b.pid, seconds * 1000, (until) => tuft(page, finger, until));
     const busyFrames = (await frames(page)) - f0;
-    console.log(`page CPU: idle hub ${idle.toFixed(2)} s/s (${(idleFrames / seconds).toFixed(1)} fps), tufting ${busy.toFixed(2)} s/s ` +
-                `(${(busyFrames / seconds).toFixed(1)} fps): idle / tufting ${(idle / busy).toFixed(2)}`);
+    console.log(`page CPU: idle hub ${idle.toFixed(2)} s/s (${(idleFrames / seconds).toFixed(1)} fps), ` +
+                `still level ${still.toFixed(2)} s/s (${(stillFrames / seconds).toFixed(1)} fps), tufting ${busy.toFixed(2)} s/s ` +
+                `(${(busyFrames / seconds).toFixed(1)} fps): idle / tufting ${(idle / busy).toFixed(2)}, still / tufting ${(still / busy).toFixed(2)}`);
     await b.close();
     server.stop();
 }
@@ -230,9 +244,12 @@ function windowCpu() {
     });
     return (async () => {
         const idle = await run(['--scene', 'OrderScene'], 6);
+        // The first step waiting for the finger: nothing moves.
+        const still = await run(['--scene', 'MainGame'], 10);
         // The script holds the gun from frame 660 on (11 s at 60 frames a second).
         const busy = await run(['--scene', 'MainGame', '--input', join(repo, 'scripts/input/tuft-first-level.txt')], 13);
-        console.log(`window CPU: idle hub ${idle.toFixed(2)} s/s, tufting ${busy.toFixed(2)} s/s: idle / tufting ${(idle / busy).toFixed(2)}`);
+        console.log(`window CPU: idle hub ${idle.toFixed(2)} s/s, still level ${still.toFixed(2)} s/s, tufting ${busy.toFixed(2)} s/s: ` +
+                    `idle / tufting ${(idle / busy).toFixed(2)}, still / tufting ${(still / busy).toFixed(2)}`);
     })();
 }
 

@@ -27,10 +27,19 @@ void ContentTarget::EnsureSize(int width, int height) {
     height_ = height;
 }
 
-void ContentTarget::Draw(Renderer& renderer, const ContentRect& content, int drawableWidth, int drawableHeight) {
-    EnsureSize(std::max(1, content.width), std::max(1, content.height));
+bool ContentTarget::Draw(Renderer& renderer, const ContentRect& content, int drawableWidth, int drawableHeight) {
+    const int width = std::max(1, content.width), height = std::max(1, content.height);
+    renderer.BuildFrame(width, height);
+    const bool same = drawn_ && fbo_ && renderer.Fingerprint() == fingerprint_ && width == width_ &&
+                      height == height_ && content.x == content_.x && content.y == content_.y &&
+                      drawableWidth == drawableWidth_ && drawableHeight == drawableHeight_;
+    if (same) {
+        ++skippedFrames_;
+        return false;
+    }
+    EnsureSize(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    renderer.Render(width_, height_);
+    renderer.Submit(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
@@ -39,6 +48,13 @@ void ContentTarget::Draw(Renderer& renderer, const ContentRect& content, int dra
     glBlitFramebuffer(0, 0, width_, height_, content.x, content.y, content.x + content.width,
                       content.y + content.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawn_ = true;
+    fingerprint_ = renderer.Fingerprint();
+    content_ = content;
+    drawableWidth_ = drawableWidth;
+    drawableHeight_ = drawableHeight;
+    ++drawnFrames_;
+    return true;
 }
 
 std::vector<std::uint8_t> ContentTarget::ReadPixels(int& width, int& height) {
@@ -66,6 +82,7 @@ void ContentTarget::Release() {
 void ContentTarget::Forget() {
     fbo_ = colorRb_ = depthRb_ = 0;
     width_ = height_ = 0;
+    drawn_ = false;
 }
 
 }  // namespace Engine

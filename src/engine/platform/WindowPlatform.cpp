@@ -165,6 +165,7 @@ void WindowPlatform::UpdateLayout() {
     SDL_GL_GetDrawableSize(window_, &windowWidth_, &windowHeight_);
     SDL_GetWindowSize(window_, &pointWidth_, &pointHeight_);
     content_ = Letterbox(windowWidth_, windowHeight_, options_.contentAspect);
+    target_.Invalidate();
     // The game sees the content area as its screen; the safe area is all of it on the desktop.
     if (screenOverride_) runtime_.GetScreen().Resize(screenOverride_->x, screenOverride_->y);
     else runtime_.GetScreen().Resize(std::max(1, content_.width), std::max(1, content_.height));
@@ -187,6 +188,10 @@ void WindowPlatform::HandleEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateLayout();
+                // The window's pixels may be gone: the next frame is drawn even if nothing moved.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    target_.Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
                 break;
             case SDL_KEYDOWN:
@@ -232,7 +237,7 @@ void WindowPlatform::HandleEvents() {
     }
 }
 
-void WindowPlatform::RenderPhase() { target_.Draw(*renderer_, content_, windowWidth_, windowHeight_); }
+void WindowPlatform::RenderPhase() { presented_ = target_.Draw(*renderer_, content_, windowWidth_, windowHeight_); }
 
 bool WindowPlatform::Frame() {
     if (!Running()) return false;
@@ -245,8 +250,10 @@ bool WindowPlatform::Frame() {
     // A stall (dragging the window, a breakpoint) must not become one huge step.
     dt = options_.fixedStep ? kFixedStep : std::clamp(dt, 0.f, 0.1f);
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    presented_ = false;
     runtime_.Tick(dt);
-    SDL_GL_SwapWindow(window_);
+    // A frame equal to the last one is not drawn, and the window keeps showing that one.
+    if (presented_) SDL_GL_SwapWindow(window_);
     Pace();
     return Running();
 }
@@ -255,7 +262,7 @@ void WindowPlatform::Pace() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double took = pacedAt_ ? static_cast<double>(now - pacedAt_) / SDL_GetPerformanceFrequency() : pacer_.Period();
     const bool capping = pacer_.Capping();
-    const double wait = pacer_.WaitAfter(took);
+    const double wait = pacer_.WaitAfter(took, presented_);
     if (pacer_.Capping() && !capping)
         Log::Debug("window: vsync does not hold the frames; they are kept to " +
                    std::to_string(static_cast<int>(std::lround(1.0 / pacer_.Period()))) + " a second");

@@ -62,6 +62,10 @@ public:
     glm::ivec2 WindowSize() const { return {windowWidth_, windowHeight_}; }
     void ResizeWindow(int width, int height);
 
+    // Whether the last frame was drawn and presented (false: it showed what the one before did).
+    bool Presented() const { return presented_; }
+    const ContentTarget& Target() const { return target_; }
+
     // The last drawn frame of the content area, RGBA8, row 0 at the bottom.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height);
     // Writes the last frame as PNG; false (with a log line) when it cannot.
@@ -88,6 +92,7 @@ private:
     bool running_ = true;
     bool fingerDown_ = false;
     bool mouseDown_ = false;
+    bool presented_ = false;
     glm::vec2 lastPointer_{0.f};
     int windowWidth_ = 0, windowHeight_ = 0;   // drawable pixels
     int pointWidth_ = 0, pointHeight_ = 0;      // window coordinates of events

@@ -471,6 +471,87 @@ void Renderer::BuildFrame(int width, int height) {
             at += b.instances.size();
         }
     }
+    TakeFingerprint(width, height);
+}
+
+// Whatever Submit reads goes in, in the order it draws.
+void Renderer::TakeFingerprint(int width, int height) {
+    FrameFingerprint& f = print_;
+    f.Begin();
+    f.Add(width);
+    f.Add(height);
+    f.Add(instancing);
+    f.Add(view_.position);
+    f.Add(view_.rotation);
+    f.Add(view_.fieldOfView);
+    f.Add(view_.nearClip);
+    f.Add(view_.farClip);
+    f.Add(view_.aspect);
+    f.Add(lightDir_);
+    f.Add(lightColor_);
+    f.Add(registry_.ambient);
+    f.Add(registry_.clearColor);
+    f.Add(order_.size());
+    for (size_t i : order_) {
+        const Batch& b = batches_[i];
+        f.Add(b.meshRef);
+        f.Add(*b.material);
+        f.AddBytes(b.instances.data(), b.instances.size() * sizeof(Instance));
+    }
+    f.Add(transparent_.size());
+    for (const Transparent& t : transparent_) {
+        f.Add(t.meshRef);
+        f.Add(*t.material);
+        f.Add(t.instance);
+        f.Add(t.distance);
+    }
+    f.Add(registry_.lines.size());
+    for (const LineRenderer* l : registry_.lines) {
+        f.AddBytes(l->points.data(), l->points.size() * sizeof(glm::vec3));
+        f.Add(l->width);
+        f.Add(static_cast<std::uint8_t>(l->loop | l->worldSpace << 1));
+        if (!l->worldSpace) f.Add(l->GetTransform().LocalToWorld());
+        f.Add(l->material != nullptr);
+        if (l->material) f.Add(*l->material);
+    }
+    f.Add(registry_.particles.size());
+    for (const ParticleRenderer* r : registry_.particles) {
+        const ParticleSpan span = r->Span();
+        const size_t count = span.particles ? span.count : 0;
+        f.Add(count);
+        for (size_t i = 0; i < count; ++i) {
+            const Particle& q = span.particles[i];
+            f.Add(q.position);
+            f.Add(q.color);
+            f.Add(q.size);
+            f.Add(q.rotation);
+        }
+        f.Add(span.tint);
+        f.Add(r->Color());
+        f.Add(r->Texture());
+        f.Add(r->additive);
+    }
+    const UiDrawList* ui = uiSource_ ? uiSource_() : nullptr;
+    f.Add(ui != nullptr);
+    if (ui) {
+        f.Add(ui->ScreenSize());
+        f.Add(ui->Layers().size());
+        for (const UiLayer& layer : ui->Layers()) {
+            f.Add(layer.space);
+            f.Add(layer.world);
+            f.Add(layer.firstQuad);
+            f.Add(layer.quadCount);
+        }
+        f.Add(ui->QuadCount());
+        for (const UiQuad& q : ui->Quads()) {
+            f.Add(q.corners);
+            f.Add(q.uvs);
+            f.Add(q.color);
+            f.Add(q.clip);
+            f.Add(q.texture);
+        }
+    }
+    fingerprint_ = f.Finish();
 }
 
 void Renderer::Submit(int width, int height) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Material.h"
 #include "engine/core/Texture.h"
+#include "engine/render/FrameFingerprint.h"
 #include "engine/render/Mesh.h"
 #include "engine/camera/CameraView.h"
 
@@ -53,6 +54,11 @@ public:
     // The GL half: uploads and draw calls for what BuildFrame gathered.
     void Submit(int width, int height);
 
+    // Everything the frame BuildFrame gathered puts on the screen, its size included: a frame
+    // with the fingerprint of the last one drawn would draw the same picture.
+    std::uint64_t Fingerprint() const { return fingerprint_; }
+
+    // Of the last frame submitted.
     const RenderStats& Stats() const { return stats_; }
     // The camera of the last frame: the main camera's view, or DefaultView() without one.
     const CameraView& LastView() const { return view_; }
@@ -111,6 +117,7 @@ private:
     void DrawParticles();
     void DrawUi(int width, int height);
     void PruneCaches();
+    void TakeFingerprint(int width, int height);
 
     Runtime& runtime_;
     RenderRegistry& registry_;
@@ -122,6 +129,8 @@ private:
     RenderStats stats_;
     long frame_ = 0;
     bool contextGone_ = false;
+    FrameFingerprint print_;
+    std::uint64_t fingerprint_ = 0;
 
     std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;

@@ -32,9 +32,23 @@ TEST(FramePacer, AFewFastFramesAmongHeldOnesChangeNothing) {
     EXPECT_EQ(pacer.WaitAfter(0.001), 0.0);
 }
 
+// Nothing was swapped, so vsync held nothing: the rest of the refresh is waited out at once,
+// and such frames do not count as proof that vsync is absent.
+TEST(FramePacer, AFrameThatPresentedNothingWaitsOutItsRefresh) {
+    Engine::FramePacer pacer(kRefresh);
+    for (int i = 0; i < 3 * Engine::FramePacer::kFastFramesToCap; ++i)
+        EXPECT_NEAR(pacer.WaitAfter(0.001, false), kRefresh - 0.001, 1e-12);
+    EXPECT_FALSE(pacer.Capping());
+    EXPECT_EQ(pacer.WaitAfter(0.001, true), 0.0);
+    EXPECT_EQ(pacer.WaitAfter(0.02, false), 0.0);
+}
+
 TEST(FramePacer, NoRefreshPacesNothing) {
     Engine::FramePacer pacer(0.0);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(pacer.WaitAfter(0.0001), 0.0);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(pacer.WaitAfter(0.0001), 0.0);
+        EXPECT_EQ(pacer.WaitAfter(0.0001, false), 0.0);
+    }
 }
 
 }  // namespace
