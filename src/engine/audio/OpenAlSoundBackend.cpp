@@ -52,7 +52,7 @@ private:
         saved_ = -1;
 #endif
     }
-    int saved_ = -1;
+    [[maybe_unused]] int saved_ = -1;   // stderr while it points at /dev/null (not in the browser)
 };
 }  // namespace
 
