@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "../ScratchFolder.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/core/Runtime.h"
 #include "engine/pool/ObjectPool.h"
@@ -133,13 +134,10 @@ private:
     glm::vec2 tapAt_{0.f};
 };
 
-// A fresh data folder and runtime per level played.
+// A fresh data folder of its own per level played.
 struct DataDir {
-    DataDir() : path(std::filesystem::temp_directory_path() / "kesto-bench-tuft") {
-        std::filesystem::remove_all(path);
-        setenv("KESTO_DATA_DIR", path.c_str(), 1);
-    }
-    ~DataDir() { std::filesystem::remove_all(path); }
+    DataDir() : path(scratch.Path()) { setenv("KESTO_DATA_DIR", path.c_str(), 1); }
+    ScratchFolder scratch;
     std::filesystem::path path;
 };
 
