@@ -31,6 +31,7 @@ struct Standing {
     std::unique_ptr<Engine::WindowPlatform> window;
     Engine::SceneObject* camera = nullptr;
     Engine::SceneObject* box = nullptr;
+    Engine::SceneObject* shadow = nullptr;
     Engine::MaterialPtr colour;
     Engine::MeshPtr mesh;
     Engine::TexturePtr paint;
@@ -68,6 +69,13 @@ struct Standing {
             Engine::SceneObject* quad = s.CreateObject("Quad");
             quad->AddComponent<Engine::MeshRenderer>(mesh, painted);
             quad->transform.SetPosition({1.f, -1.f, 0.f});
+            auto dark = std::make_shared<Engine::Material>("Shadow", "unlit");
+            dark->SetColor("_BaseColor", {0.f, 0.f, 0.f, 0.5f});
+            dark->transparent = true;
+            shadow = s.CreateObject("Shadow");
+            auto* onGround = shadow->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(1.f, 1.f), dark);
+            onGround->onGround = true;
+            shadow->transform.SetPosition({1.f, 1.f, 0.f});
             Engine::SceneObject* ui = s.CreateObject("Canvas");
             ui->AddComponent<Engine::LayoutRect>();
             ui->AddComponent<Engine::UiCanvas>();
@@ -135,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"the camera", [](Standing& s) { s.camera->transform.SetPosition({0.3f, 0.f, -10.f}); }},
         Change{"the clear colour",
                [](Standing& s) { s.runtime.Service<Engine::RenderRegistry>().clearColor = {0.5f, 0.1f, 0.1f, 1.f}; }},
+        Change{"a moved ground shadow", [](Standing& s) { s.shadow->transform.SetPosition({1.2f, 1.f, 0.f}); }},
         Change{"a hidden object", [](Standing& s) { s.box->SetActive(false); }},
         Change{"a resized window", [](Standing& s) { s.window->ResizeWindow(360, 640); }}),
     [](const ::testing::TestParamInfo<Change>& info) {

@@ -13,7 +13,10 @@
 
 namespace Engine {
 
-void GroundShadow::OnCreate() { renderer_ = GetComponent<MeshRenderer>(); }
+void GroundShadow::OnCreate() {
+    renderer_ = GetComponent<MeshRenderer>();
+    if (renderer_) renderer_->onGround = true;
+}
 
 void GroundShadow::Cast(Transform& caster, Transform& ground) {
     caster_ = &caster;

@@ -24,6 +24,9 @@ public:
     // A number in [0, 1) for shaders that vary each object's look from its neighbours'
     // (the yarn shader's shade, height and lie); keeps instancing too.
     float variation = 0.f;
+    // Transparent and flat on the ground under everything else (a ground shadow): drawn before
+    // the other transparent objects, in one instanced call with those sharing its mesh and material.
+    bool onGround = false;
 
     MaterialPtr GetMaterial() const { return materials.empty() ? nullptr : materials.front(); }
     void SetMaterial(MaterialPtr m) {

@@ -51,6 +51,7 @@ namespace {
 
 constexpr GLuint kInstanceLocation = 3;   // 3..6 model matrix, 7 tint, 8 variation
 constexpr GLuint kInstanceAttributes = 6;
+constexpr GLsizei kUiFloats = 13;   // per UI vertex
 
 GLuint Compile(GLenum kind, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(kind);
@@ -117,13 +118,13 @@ Renderer::Renderer(Runtime& runtime, std::string versionLine)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    // UI: position, uv, colour, clip rectangle (all floats).
+    // UI: position, uv, colour, clip rectangle, texture slot (all floats).
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    const GLsizei stride = 12 * sizeof(float);
-    const GLint sizes[] = {2, 2, 4, 4};
+    const GLsizei stride = kUiFloats * sizeof(float);
+    const GLint sizes[] = {2, 2, 4, 4, 1};
     size_t offset = 0;
-    for (GLuint i = 0; i < 4; ++i) {
+    for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
         offset += sizes[i];
@@ -220,6 +221,11 @@ Renderer::Program& Renderer::ProgramFor(const std::string& shader) {
     p->shaved = loc("u_shaved");
     glUseProgram(p->id);
     if (p->map >= 0) glUniform1i(p->map, 0);
+    // The UI's further textures of a run, on the units after the first.
+    for (int unit = 1; unit < kUiTextures; ++unit) {
+        const GLint at = loc(("u_map" + std::to_string(unit)).c_str());
+        if (at >= 0) glUniform1i(at, unit);
+    }
     if (p->cutout >= 0) glUniform1i(p->cutout, 1);
     if (p->projection >= 0) glUniform1i(p->projection, 2);
     if (p->mask >= 0) glUniform1i(p->mask, 3);
@@ -425,7 +431,7 @@ void Renderer::BuildFrame(int width, int height) {
         const glm::mat4& world = r->GetTransform().LocalToWorld();
         for (const MaterialPtr& m : r->materials) {
             if (!m) continue;
-            if (m->transparent) {
+            if (m->transparent && !r->onGround) {
                 const float d = glm::length(glm::vec3(world[3]) - view_.position);
                 transparent_.push_back({r->mesh.get(), m.get(), r->mesh, m, {world, r->tint, r->variation}, d});
                 continue;
@@ -436,7 +442,7 @@ void Renderer::BuildFrame(int width, int height) {
             if (it == batchIndex_.end() || batches_[it->second].mesh != r->mesh.get() ||
                 batches_[it->second].material != m.get()) {
                 index = batches_.size();
-                batches_.push_back({r->mesh.get(), m.get(), r->mesh, m, {}, 0});
+                batches_.push_back({r->mesh.get(), m.get(), r->mesh, m, {}, 0, m->transparent});
                 batchIndex_[key] = index;
             } else {
                 index = it->second;
@@ -449,11 +455,22 @@ void Renderer::BuildFrame(int width, int height) {
     if (frame_ % 120 == 0) PruneCaches();
 
     order_.clear();
+    groundOrder_.clear();
     size_t total = 0;
     for (size_t i = 0; i < batches_.size(); ++i) {
-        if (batches_[i].instances.empty()) continue;
-        order_.push_back(i);
-        total += batches_[i].instances.size();
+        Batch& b = batches_[i];
+        if (b.instances.empty()) continue;
+        (b.ground ? groundOrder_ : order_).push_back(i);
+        total += b.instances.size();
+        if (!b.ground) continue;
+        // Where they overlap they blend far to near, as the other transparent ones do.
+        const glm::vec3 eye = view_.position;
+        std::stable_sort(b.instances.begin(), b.instances.end(), [&](const Instance& x, const Instance& y) {
+            return glm::length(glm::vec3(x.model[3]) - eye) > glm::length(glm::vec3(y.model[3]) - eye);
+        });
+        const float nearest = glm::length(glm::vec3(b.instances.back().model[3]) - eye);
+        if (groundOrder_.size() == 1 || nearest < groundDistance_) groundDistance_ = nearest;
+        if (groundOrder_.size() == 1 || b.material->renderQueue > groundQueue_) groundQueue_ = b.material->renderQueue;
     }
     std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         const Material* ma = batches_[a].material;
@@ -464,12 +481,13 @@ void Renderer::BuildFrame(int width, int height) {
     if (instancing) {
         instanceData_.resize(total);
         size_t at = 0;
-        for (size_t i : order_) {
-            Batch& b = batches_[i];
-            b.firstInstance = at;
-            std::copy(b.instances.begin(), b.instances.end(), instanceData_.begin() + static_cast<long>(at));
-            at += b.instances.size();
-        }
+        for (const std::vector<size_t>* list : {&order_, &groundOrder_})
+            for (size_t i : *list) {
+                Batch& b = batches_[i];
+                b.firstInstance = at;
+                std::copy(b.instances.begin(), b.instances.end(), instanceData_.begin() + static_cast<long>(at));
+                at += b.instances.size();
+            }
     }
     TakeFingerprint(width, height);
 }
@@ -493,6 +511,14 @@ void Renderer::TakeFingerprint(int width, int height) {
     f.Add(registry_.clearColor);
     f.Add(order_.size());
     for (size_t i : order_) {
+        const Batch& b = batches_[i];
+        f.Add(b.meshRef);
+        f.Add(*b.material);
+        f.AddBytes(b.instances.data(), b.instances.size() * sizeof(Instance));
+    }
+    f.Add(groundOrder_.size());
+    f.Add(groundDistance_);
+    for (size_t i : groundOrder_) {
         const Batch& b = batches_[i];
         f.Add(b.meshRef);
         f.Add(*b.material);
@@ -602,7 +628,7 @@ void Renderer::Submit(int width, int height) {
     DrawLines();
     current = nullptr;
 
-    if (!transparent_.empty()) {
+    if (!transparent_.empty() || !groundOrder_.empty()) {
         std::stable_sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) {
             if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
             return a.distance > b.distance;
@@ -610,7 +636,26 @@ void Renderer::Submit(int width, int height) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        // The ground's shadows go in at the nearest one's turn: each darkens what lies under it
+        // farther away, as when they were drawn one by one.
+        bool groundDrawn = groundOrder_.empty();
+        auto drawGround = [&] {
+            for (size_t i : groundOrder_) {
+                Batch& b = batches_[i];
+                Program& p = use(b.material->Shader());
+                BindMaterial(p, *b.material);
+                GpuMesh& g = MeshFor(b.meshRef);
+                DrawBatch(p, g, b);
+                ++stats_.batches;
+                stats_.instances += static_cast<long>(b.instances.size());
+                stats_.triangles += static_cast<long>(b.instances.size()) * g.indexCount / 3;
+            }
+            groundDrawn = true;
+        };
         for (const Transparent& t : transparent_) {
+            if (!groundDrawn && (groundQueue_ < t.material->renderQueue ||
+                                 (groundQueue_ == t.material->renderQueue && groundDistance_ > t.distance)))
+                drawGround();
             Program& p = use(t.material->Shader());
             BindMaterial(p, *t.material);
             GpuMesh& g = MeshFor(t.meshRef);
@@ -620,6 +665,7 @@ void Renderer::Submit(int width, int height) {
             ++stats_.instances;
             stats_.triangles += g.indexCount / 3;
         }
+        if (!groundDrawn) drawGround();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -745,20 +791,49 @@ void Renderer::DrawUi(int width, int height) {
     const glm::mat4 ortho = glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f);
     const glm::mat4 viewProj = view_.ViewProjection();
 
-    // All quads go into one buffer; consecutive quads with the same texture share a draw.
+    // Consecutive quads of a layer share a draw while they need at most kUiTextures textures:
+    // each quad says which of the run's units it samples (0: none, it is its colour alone).
+    uiRuns_.clear();
+    uiSlots_.assign(list->QuadCount(), 0.f);
+    for (const UiLayer& layer : list->Layers()) {
+        const UiQuad* quads = list->LayerQuads(layer);
+        std::uint32_t at = 0;
+        while (at < layer.quadCount) {
+            UiRun r;
+            r.first = layer.firstQuad + at;
+            for (; at < layer.quadCount; ++at) {
+                const TexturePtr& t = quads[at].texture;
+                int slot = 0;
+                if (t) {
+                    while (slot < r.used && r.textures[slot].get() != t.get()) ++slot;
+                    if (slot == kUiTextures) break;
+                    if (slot == r.used) r.textures[r.used++] = t;
+                    ++slot;
+                }
+                uiSlots_[layer.firstQuad + at] = static_cast<float>(slot);
+            }
+            r.count = layer.firstQuad + at - r.first;
+            uiRuns_.push_back(std::move(r));
+        }
+    }
+
+    // All quads go into one buffer.
     scratch_.clear();
-    scratch_.reserve(list->QuadCount() * 6 * 12);
+    scratch_.reserve(list->QuadCount() * 6 * kUiFloats);
     static const int kCorner[6] = {0, 1, 2, 0, 2, 3};
-    for (const UiQuad& q : list->Quads()) {
+    const std::vector<UiQuad>& all = list->Quads();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const UiQuad& q = all[i];
         const UiRect clip = q.clip;
         for (int k : kCorner) {
             scratch_.insert(scratch_.end(), {q.corners[k].x, q.corners[k].y, q.uvs[k].x, q.uvs[k].y, q.color.r,
                                              q.color.g, q.color.b, q.color.a, clip.min.x, clip.min.y, clip.max.x,
-                                             clip.max.y});
+                                             clip.max.y, uiSlots_[i]});
         }
     }
     glBufferData(GL_ARRAY_BUFFER, scratch_.size() * sizeof(float), scratch_.data(), GL_STREAM_DRAW);
 
+    size_t run = 0;
     for (const UiLayer& layer : list->Layers()) {
         if (layer.quadCount == 0) continue;
         const bool world = layer.space == UiLayer::Space::World;
@@ -766,20 +841,15 @@ void Renderer::DrawUi(int width, int height) {
         if (world) glEnable(GL_DEPTH_TEST);
         else glDisable(GL_DEPTH_TEST);
         glUniformMatrix4fv(p.transform, 1, GL_FALSE, glm::value_ptr(transform));
-        const UiQuad* quads = list->LayerQuads(layer);
-        std::uint32_t run = 0;
-        while (run < layer.quadCount) {
-            const Texture* tex = quads[run].texture.get();
-            std::uint32_t end = run + 1;
-            while (end < layer.quadCount && quads[end].texture.get() == tex) ++end;
-            if (quads[run].texture) TextureName(quads[run].texture);
-            else glBindTexture(GL_TEXTURE_2D, white_);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>((layer.firstQuad + run) * 6),
-                         static_cast<GLsizei>((end - run) * 6));
+        for (std::uint32_t drawn = 0; drawn < layer.quadCount; ++run) {
+            const UiRun& r = uiRuns_[run];
+            drawn += r.count;
+            for (int unit = 0; unit < kUiTextures; ++unit) BindTexture(unit, r.textures[unit], white_);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first * 6), static_cast<GLsizei>(r.count * 6));
             ++stats_.drawCalls;
-            run = end;
         }
     }
+    glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -34,7 +34,8 @@ struct RenderStats {
 // Draws the live renderers of a runtime (see RenderRegistry) with OpenGL 3.3 core /
 // OpenGL ES 3.0. Needs the GL context current while it lives and draws.
 // Opaque objects sharing a mesh and a material go in one instanced call; transparent
-// ones follow, far to near; lines, particles and the UI last.
+// ones follow, far to near, one by one, but those on the ground together, instanced the same
+// way, at the nearest one's turn; lines, particles and the UI last.
 class Renderer {
 public:
     // versionLine: the GLSL version line the context speaks ("#version 330 core", "#version 300 es").
@@ -91,6 +92,7 @@ private:
         MaterialPtr materialRef;
         std::vector<Instance> instances;
         size_t firstInstance = 0;
+        bool ground = false;   // transparent, on the ground: drawn before the other transparent ones
     };
     struct Transparent {
         Mesh* mesh;
@@ -99,6 +101,13 @@ private:
         MaterialPtr materialRef;
         Instance instance;
         float distance;
+    };
+    // Quads of one UI layer drawn in one call, with the textures they sample.
+    static constexpr int kUiTextures = 4;
+    struct UiRun {
+        std::uint32_t first = 0, count = 0;
+        TexturePtr textures[kUiTextures];
+        int used = 0;
     };
     struct PairHash {
         size_t operator()(const std::pair<const void*, const void*>& p) const {
@@ -138,6 +147,9 @@ private:
     std::unordered_map<std::pair<const void*, const void*>, size_t, PairHash> batchIndex_;
     std::vector<Batch> batches_;
     std::vector<size_t> order_;
+    std::vector<size_t> groundOrder_;
+    float groundDistance_ = 0.f;   // the nearest ground shadow's, where they go in the transparent order
+    int groundQueue_ = 0;
     std::vector<Transparent> transparent_;
     std::vector<Instance> instanceData_;
     unsigned instanceBuffer_ = 0;
@@ -146,6 +158,8 @@ private:
     unsigned uiVao_ = 0, uiVbo_ = 0;
     unsigned particleVao_ = 0, particleQuad_ = 0, particleInstances_ = 0;
     std::vector<float> scratch_;
+    std::vector<UiRun> uiRuns_;
+    std::vector<float> uiSlots_;   // per quad: which of its run's textures it samples
 };
 
 }  // namespace Engine

@@ -308,22 +308,28 @@ void main() {
 }
 )";
 
-// UI quads: layer-space position, uv, colour and the quad's clip rectangle (layer space).
+// UI quads: layer-space position, uv, colour, the quad's clip rectangle (layer space) and
+// which of the draw's textures it shows (0: none, 1 to 4: u_map to u_map3). Every texture is
+// sampled and one picked, so the derivatives stay valid and quads with different textures
+// share a draw.
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_clip;
+layout(location = 4) in float a_slot;
 uniform mat4 u_transform;
 out vec2 v_pos;
 out vec2 v_uv;
 out vec4 v_tint;
 out vec4 v_clip;
+flat out float v_slot;
 void main() {
     v_pos = a_position;
     v_uv = a_uv;
     v_tint = a_color;
     v_clip = a_clip;
+    v_slot = a_slot;
     gl_Position = u_transform * vec4(a_position, 0.0, 1.0);
 }
 )";
@@ -334,11 +340,20 @@ in vec2 v_pos;
 in vec2 v_uv;
 in vec4 v_tint;
 in vec4 v_clip;
+flat in float v_slot;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_map;
+uniform sampler2D u_map1;
+uniform sampler2D u_map2;
+uniform sampler2D u_map3;
 void main() {
+    vec4 s0 = texture(u_map, v_uv);
+    vec4 s1 = texture(u_map1, v_uv);
+    vec4 s2 = texture(u_map2, v_uv);
+    vec4 s3 = texture(u_map3, v_uv);
     if (v_pos.x < v_clip.x || v_pos.y < v_clip.y || v_pos.x >= v_clip.z || v_pos.y >= v_clip.w) discard;
-    o_color = v_tint * texture(u_map, v_uv);
+    vec4 sampled = v_slot < 0.5 ? vec4(1.0) : v_slot < 1.5 ? s0 : v_slot < 2.5 ? s1 : v_slot < 3.5 ? s2 : s3;
+    o_color = v_tint * sampled;
     if (o_color.a <= 0.0) discard;
 }
 )";
