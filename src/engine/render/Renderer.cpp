@@ -614,8 +614,7 @@ void Renderer::Submit(int width, int height) {
         return p;
     };
 
-    for (size_t i : order_) {
-        Batch& b = batches_[i];
+    auto drawBatch = [&](Batch& b) {
         Program& p = use(b.material->Shader());
         BindMaterial(p, *b.material);
         GpuMesh& g = MeshFor(b.meshRef);
@@ -623,7 +622,8 @@ void Renderer::Submit(int width, int height) {
         ++stats_.batches;
         stats_.instances += static_cast<long>(b.instances.size());
         stats_.triangles += static_cast<long>(b.instances.size()) * g.indexCount / 3;
-    }
+    };
+    for (size_t i : order_) drawBatch(batches_[i]);
 
     DrawLines();
     current = nullptr;
@@ -640,16 +640,7 @@ void Renderer::Submit(int width, int height) {
         // farther away, as when they were drawn one by one.
         bool groundDrawn = groundOrder_.empty();
         auto drawGround = [&] {
-            for (size_t i : groundOrder_) {
-                Batch& b = batches_[i];
-                Program& p = use(b.material->Shader());
-                BindMaterial(p, *b.material);
-                GpuMesh& g = MeshFor(b.meshRef);
-                DrawBatch(p, g, b);
-                ++stats_.batches;
-                stats_.instances += static_cast<long>(b.instances.size());
-                stats_.triangles += static_cast<long>(b.instances.size()) * g.indexCount / 3;
-            }
+            for (size_t i : groundOrder_) drawBatch(batches_[i]);
             groundDrawn = true;
         };
         for (const Transparent& t : transparent_) {
