@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "window/TestWindow.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Material.h"
@@ -31,14 +32,8 @@ constexpr float kSide = 8.f;   // the surface, world units a side
 class PileWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Engine::WindowOptions o;
-        o.fixedStep = true;
-        o.hidden = true;
-        o.vsync = false;
         std::string error;
-        window = Engine::WindowPlatform::Open(runtime, o, error);
+        window = Testing::OpenTestWindow(runtime, 540, 960, error);
         ASSERT_NE(window, nullptr) << error;
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "window/TestWindow.h"
 #include "engine/camera/ViewBlender.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -28,15 +29,8 @@ struct Rgb {
 class ShowcaseWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        // On a machine without a display, draw offscreen.
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Engine::WindowOptions o;
-        o.fixedStep = true;
-        o.hidden = true;
-        o.vsync = false;
         std::string error;
-        window = Engine::WindowPlatform::Open(runtime, o, error);
+        window = Testing::OpenTestWindow(runtime, 540, 960, error);
         ASSERT_NE(window, nullptr) << error;
         window->SetBeforeFrame([this](long frame) { script.Apply(frame, runtime); });
         Kesto::RegisterShowcaseScene(runtime.Scenes());

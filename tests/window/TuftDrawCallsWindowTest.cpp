@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "window/TestWindow.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/Renderer.h"
@@ -18,19 +19,11 @@ constexpr int kDrawsBesideColours = 20;
 class TuftDrawCalls : public ::testing::TestWithParam<int> {};
 
 TEST_P(TuftDrawCalls, StayWithinTheColoursPlusTwenty) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Bench::DataDir data;
     Engine::Runtime runtime;
-    Engine::WindowOptions o;
-    o.width = 540;
-    o.height = 960;
-    o.hidden = true;
-    o.vsync = false;
-    o.fixedStep = true;
     std::string error;
-    auto window = Engine::WindowPlatform::Open(runtime, o, error);
+    auto window = Testing::OpenTestWindow(runtime, 540, 960, error);
     ASSERT_NE(window, nullptr) << error;
     Bench::Tufting play(runtime, [&] { window->Frame(); });
     play.Boot(GetParam());

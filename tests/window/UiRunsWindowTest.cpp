@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "window/TestWindow.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Texture.h"
@@ -17,17 +18,9 @@
 namespace {
 
 TEST(UiRuns, QuadsOfFiveTexturesAndAPlainOneDrawInTwoCallsEachShowingItsOwn) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine::Runtime runtime;
-    Engine::WindowOptions o;
-    o.width = 270;
-    o.height = 480;
-    o.hidden = true;
-    o.vsync = false;
-    o.fixedStep = true;
     std::string error;
-    auto window = Engine::WindowPlatform::Open(runtime, o, error);
+    auto window = Testing::OpenTestWindow(runtime, 270, 480, error);
     ASSERT_NE(window, nullptr) << error;
     runtime.Scenes().Register("Empty", [](Engine::SceneManager& s) { s.CreateObject("Nothing"); });
     runtime.Scenes().LoadNow("Empty");
