@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "FuzzInput.h"
+#include "TemplateHolder.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -15,18 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Engine::Runtime runtime;
-    static Engine::SceneObject* holder = [] {
-        auto& loader = Engine::AssetLoader::Of(runtime);
-        Kesto::Game::RegisterComponents(loader.Registry());
-        loader.SetContent(std::make_shared<Engine::ContentReader>(Fuzz::ShippedContentCopy()));
-        Engine::SceneObject* h = nullptr;
-        runtime.Scenes().Register("Fuzz", [&h](Engine::SceneManager& s) {
-            h = s.CreateObject("Holder");
-            h->SetActive(false);
-        });
-        runtime.Scenes().LoadNow("Fuzz");
-        return h;
-    }();
+    static Engine::SceneObject* holder = Fuzz::TemplateHolder(runtime);
     constexpr float kInterval = Kesto::Tools::kMinPaintInterval;
     auto& loader = Engine::AssetLoader::Of(runtime);
     const std::string file = "Levels/L01/Fuzz_Tuft_Paths.json";
