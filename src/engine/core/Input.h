@@ -21,7 +21,10 @@ struct PointerEvent {
 // Raw events queued by the platform (window, script, test harness) for the input phase.
 class PointerInput {
 public:
-    void Push(const PointerEvent& e) { events_.push_back(e); }
+    void Push(const PointerEvent& e) {
+        events_.push_back(e);
+        ++pushed_;
+    }
     void Down(glm::vec2 p, int finger = 0) { Push({PointerEvent::Kind::Down, finger, p}); }
     void Move(glm::vec2 p, int finger = 0) { Push({PointerEvent::Kind::Move, finger, p}); }
     void Up(glm::vec2 p, int finger = 0) { Push({PointerEvent::Kind::Up, finger, p}); }
@@ -34,9 +37,12 @@ public:
     bool Pending() const { return !events_.empty(); }
     // This frame's events so far, not taken.
     const std::vector<PointerEvent>& PendingEvents() const { return events_; }
+    // Events ever pushed: moves whenever a finger did something, taken or not.
+    unsigned long Pushed() const { return pushed_; }
 
 private:
     std::vector<PointerEvent> events_;
+    unsigned long pushed_ = 0;
 };
 
 // Screen size in pixels and the safe area (the full screen on the desktop).

@@ -56,6 +56,7 @@ void Runtime::RunHooks(FramePhase phase) {
 void Runtime::Tick(float dt) {
     g_current = this;
     inFrame_ = true;
+    step_ = dt;
     deltaTime_ = dt * timeScale_;
     time_ += deltaTime_;
     ++frame_;

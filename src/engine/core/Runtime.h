@@ -34,6 +34,8 @@ public:
 
     // This frame's step in seconds: the platform's step times the time scale.
     float DeltaTime() const { return deltaTime_; }
+    // This frame's step as the platform gave it, whatever the time scale.
+    float UnscaledDeltaTime() const { return step_; }
     double Time() const { return time_; }          // seconds stepped since start (scaled)
     // 0 holds everything that runs on time (waits, tweens, updates that step by DeltaTime)
     // while frames, input and the UI go on; 1 is real time.
@@ -81,6 +83,7 @@ private:
     std::vector<Hook> hooks_;
     std::vector<std::function<void()>> shutdownHooks_;
     HookId nextHook_ = 1;
+    float step_ = 0.f;
     float deltaTime_ = 1.f / 60.f;
     float timeScale_ = 1.f;
     double time_ = 0.0;

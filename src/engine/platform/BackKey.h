@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/bus/MessageBus.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputActivity.h"
 
 namespace Engine::BackKey {
 
@@ -8,7 +9,10 @@ namespace Engine::BackKey {
 // message, delivered in the bus phase of the next frame, and the game decides what it means.
 inline constexpr const char* kPressed = "on_back_pressed";
 
-inline void Press(Runtime& runtime) { MessageBus::Of(runtime).SendNextUpdate(kPressed); }
+inline void Press(Runtime& runtime) {
+    InputActivity::Of(runtime).Note();
+    MessageBus::Of(runtime).SendNextUpdate(kPressed);
+}
 
 // Whether back means something in the game now (a popup is open, say). A browser keeps a
 // history entry of its own only while it does: its back button then closes the popup, and

@@ -13,6 +13,7 @@
 
 #include "engine/assets/PngEncoder.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputActivity.h"
 #include "engine/platform/BackKey.h"
 #include "engine/render/Renderer.h"
 
@@ -195,6 +196,7 @@ void WindowPlatform::HandleEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
                 break;
             case SDL_KEYDOWN:
+                InputActivity::Of(runtime_).Note();
                 if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
                     BackKey::Press(runtime_);
                 break;
@@ -204,7 +206,10 @@ void WindowPlatform::HandleEvents() {
                 lastPointer_ = ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 pointer.Down(lastPointer_);
                 break;
+            case SDL_MOUSEWHEEL: InputActivity::Of(runtime_).Note(); break;
             case SDL_MOUSEMOTION:
+                // A mouse moving over the window is a player there, button or not.
+                InputActivity::Of(runtime_).Note();
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
                 lastPointer_ = ToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 pointer.Move(lastPointer_);

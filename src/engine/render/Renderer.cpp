@@ -102,6 +102,12 @@ Renderer::Renderer(Runtime& runtime, std::string versionLine)
         UiSystem* ui = rt.FindService<UiSystem>();
         return ui ? &ui->DrawList() : nullptr;
     };
+}
+
+// The GL objects come with the first frame submitted: a renderer that only builds frames (a
+// headless test of what would be drawn) never touches GL.
+void Renderer::CreateGlObjects() {
+    glReady_ = true;
     white_ = MakeSolidTexture({255, 255, 255, 255});
     clear_ = MakeSolidTexture({0, 0, 0, 0});
     glGenBuffers(1, &instanceBuffer_);
@@ -153,7 +159,7 @@ Renderer::Renderer(Runtime& runtime, std::string versionLine)
 }
 
 Renderer::~Renderer() {
-    if (contextGone_) return;
+    if (contextGone_ || !glReady_) return;
     for (auto& [_, p] : programs_) glDeleteProgram(p->id);
     for (auto& [_, m] : meshes_) {
         glDeleteVertexArrays(1, &m->vao);
@@ -276,6 +282,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const MeshPtr& mesh) {
 }
 
 unsigned Renderer::TextureName(const TexturePtr& texture) {
+    if (!glReady_) CreateGlObjects();
     if (!texture || texture->Empty()) return white_;
     auto& slot = textures_[texture.get()];
     if (slot && slot->source.lock() != texture) {
@@ -581,6 +588,7 @@ void Renderer::TakeFingerprint(int width, int height) {
 }
 
 void Renderer::Submit(int width, int height) {
+    if (!glReady_) CreateGlObjects();
     stats_ = {};
     const glm::mat4 viewProj = view_.ViewProjection();
     if (instancing && !instanceData_.empty()) {

@@ -32,7 +32,8 @@ struct RenderStats {
 };
 
 // Draws the live renderers of a runtime (see RenderRegistry) with OpenGL 3.3 core /
-// OpenGL ES 3.0. Needs the GL context current while it lives and draws.
+// OpenGL ES 3.0. Needs the GL context current from its first Submit on; BuildFrame alone
+// (the fingerprint of what would be drawn) makes no GL call.
 // Opaque objects sharing a mesh and a material go in one instanced call; transparent
 // ones follow, far to near, one by one, but those on the ground together, instanced the same
 // way, at the nearest one's turn; lines, particles and the UI last.
@@ -126,6 +127,7 @@ private:
     void DrawParticles();
     void DrawUi(int width, int height);
     void PruneCaches();
+    void CreateGlObjects();
     void TakeFingerprint(int width, int height);
 
     Runtime& runtime_;
@@ -138,6 +140,7 @@ private:
     RenderStats stats_;
     long frame_ = 0;
     bool contextGone_ = false;
+    bool glReady_ = false;
     FrameFingerprint print_;
     std::uint64_t fingerprint_ = 0;
 

@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/authoring/Pictures.h"
+#include "game/services/AmbientMotion.h"
 
 namespace Kesto::Customers {
 
@@ -127,8 +128,11 @@ void Animate(Engine::AnimationController& c, Engine::Transform& pose, Engine::Tr
         pose.SetLocalScale({1.f, 1.f, 1.f});
     };
     const float tau = glm::two_pi<float>();
-    c.AddState(State{kIdle, 2.4f, true, "", [&pose, arms, tau](float t, float) {
-                         const float k = std::sin(t / 2.4f * tau);
+    // Breathing only looks alive: it swings as far as the ambient rule lets it, and at rest the
+    // pose is exactly the rest pose, so a still hub is a still picture.
+    c.AddState(State{kIdle, 2.4f, true, "", [&c, &pose, arms, tau](float t, float) {
+                         const float w = AmbientMotion::Of(c.GetRuntime()).Weight();
+                         const float k = w > 0.f ? w * std::sin(t / 2.4f * tau) : 0.f;
                          pose.SetLocalPosition({0.f, 0.05f * k, 0.f});
                          pose.SetLocalScale({1.f + 0.012f * k, 1.f - 0.012f * k, 1.f});
                          arms(8.f + 3.f * k, 8.f + 3.f * k);

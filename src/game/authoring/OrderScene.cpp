@@ -14,7 +14,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/tween/TweenComponents.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -26,6 +25,7 @@
 #include "game/authoring/TableSkins.h"
 #include "game/authoring/ToolSkins.h"
 #include "game/core/GameDirector.h"
+#include "game/scenes/AmbientPulse.h"
 #include "game/scenes/CharacterController.h"
 #include "game/scenes/CurrentLevelLabel.h"
 #include "game/scenes/OrderSceneManager.h"
@@ -218,14 +218,7 @@ void BuildHud(Engine::SceneManager& s, SceneObject* canvas, OrderSceneManager& m
     // Bottom: the start button over the three popup buttons.
     manager.startButton = Widgets::Button(s, safe, "StartButton", "Start", {0.5f, 0.f}, {0.f, 430.f}, {640.f, 200.f},
                                           Rgb(255, 132, 84), 96.f);
-    auto* pulse = manager.startButton->Object().AddComponent<Engine::TweenAnimation>();
-    pulse->kind = Engine::TweenAnimationKind::Scale;
-    pulse->from = glm::vec3(1.f);
-    pulse->to = glm::vec3(1.05f);
-    pulse->duration = 0.7f;
-    pulse->loops = -1;
-    pulse->loopType = Engine::LoopType::Yoyo;
-    pulse->playOnEnable = true;
+    manager.startButton->Object().AddComponent<AmbientPulse>();
     struct Small { const char* name; const char* caption; float x; glm::vec4 color; };
     const Small small[] = {{PopupAuthoring::kGallery, "Gallery", -330.f, Rgb(90, 160, 230)},
                            {PopupAuthoring::kShop, "Shop", 0.f, Rgb(100, 190, 120)},
