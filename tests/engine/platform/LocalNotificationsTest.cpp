@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Log.h"
 #include "engine/platform/LocalNotifications.h"
 #include "support/SceneHarness.h"
 #include "support/WaitForLines.h"
