@@ -11,8 +11,8 @@ namespace Kesto {
 // reward count) never asks.
 class AmbientMotion {
 public:
-    static constexpr double kRestAfterSeconds = 5.0;   // without a touch, then it settles
-    static constexpr float kSettleSeconds = 1.2f;      // easing out to the rest pose
+    static constexpr double kRestAfterSeconds = 3.0;   // without a touch, then it settles
+    static constexpr float kSettleSeconds = 1.0f;      // easing out to the rest pose
     static constexpr float kWakeSeconds = 0.35f;       // easing back in after a touch
 
     explicit AmbientMotion(Engine::Runtime& runtime);
