@@ -58,6 +58,23 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/music.data ${CMAKE_BINARY_DIR}/mus
           --preload ${KESTO_MUSIC_PRELOAD} --js-output=${CMAKE_BINARY_DIR}/music.js
   DEPENDS ${KESTO_WEB_MUSIC} VERBATIM)
 
+# The tools' sounds belong to the level scene: a package of their own (effects.data), fetched
+# right after the next level. The hub's button click stays in index.data.
+file(GLOB KESTO_WEB_EFFECTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Sounds/*.wav)
+list(REMOVE_ITEM KESTO_WEB_EFFECTS ${CMAKE_SOURCE_DIR}/content/Sounds/button_click.wav)
+set(KESTO_EFFECTS_PRELOAD "")
+set(KESTO_EFFECTS_EXCLUDE "")
+foreach(effect ${KESTO_WEB_EFFECTS})
+  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${effect})
+  list(APPEND KESTO_LATER_FILES ${relative})
+  list(APPEND KESTO_EFFECTS_PRELOAD ${effect}@/content/${relative})
+  list(APPEND KESTO_EFFECTS_EXCLUDE "SHELL:--exclude-file ${effect}")
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/effects.data ${CMAKE_BINARY_DIR}/effects.js
+  COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/effects.data
+          --preload ${KESTO_EFFECTS_PRELOAD} --js-output=${CMAKE_BINARY_DIR}/effects.js
+  DEPENDS ${KESTO_WEB_EFFECTS} VERBATIM)
+
 # Each level's own pictures and objects come after the hub's first frame too, one package a
 # level (level-L01.data, loaded by level-L01.js), the player's next level first. The hub and
 # the gallery show every level's target picture, and the catalogue reads the materials at
@@ -108,6 +125,7 @@ target_link_options(kesto PRIVATE
   # Nor the sounds' mastering figures, which only the content checks read.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/Sounds/mastering.json"
   ${KESTO_MUSIC_EXCLUDE}
+  ${KESTO_EFFECTS_EXCLUDE}
   ${KESTO_LEVEL_EXCLUDE}
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
@@ -138,7 +156,7 @@ add_custom_command(OUTPUT ${KESTO_ICONS}/icon-512.png
 set(KESTO_SITE ${CMAKE_BINARY_DIR}/site)
 add_custom_command(OUTPUT ${KESTO_SITE}/index.html ${KESTO_SITE}/sw.js
   COMMAND node ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs ${CMAKE_BINARY_DIR} ${KESTO_ICONS} ${KESTO_SITE}
-  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${CMAKE_BINARY_DIR}/music.data ${KESTO_LEVEL_PACKAGES} ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
+  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${CMAKE_BINARY_DIR}/music.data ${CMAKE_BINARY_DIR}/effects.data ${KESTO_LEVEL_PACKAGES} ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
           ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${KESTO_SITE}/index.html)

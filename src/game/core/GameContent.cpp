@@ -95,6 +95,15 @@ Engine::TexturePtr GameContent::ReadPicture(ContentReader& reader, const std::st
     }
 }
 
+Engine::AudioClipPtr GameContent::ReadClip(ContentReader& reader, const std::string& path, const std::string& where) {
+    try {
+        return reader.ReadClip(path);
+    } catch (const ContentError& e) {
+        Engine::Log::Warning(where + ": cannot read the clip \"" + path + "\", it stays silent: " + e.what());
+        return nullptr;
+    }
+}
+
 std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& reader, const std::string& file) {
     const nlohmann::json doc = reader.ReadJson(file);
     JsonField root(doc, Shown(reader, file));
@@ -154,14 +163,8 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
         JsonField clip = s["clip"];
         const std::string path = clip.String();
         setting.clipPath = path;
-        // A sound that cannot be read costs only itself: one warning, and it plays nothing.
-        try {
-            // A clip on its way is read by whoever plays it, once it is there.
-            if (!reader.Arriving(path)) setting.clip = reader.ReadClip(path);
-        } catch (const ContentError& e) {
-            Engine::Log::Warning(clip.File() + ": " + clip.Path() + ": cannot read the clip \"" + path + "\", it stays silent: " +
-                                 e.what());
-        }
+        // A clip on its way is read by whoever plays it, once it is there.
+        if (!reader.Arriving(path)) setting.clip = ReadClip(reader, path, clip.File() + ": " + clip.Path());
         const std::string track = s.String("track", "master");
         if (track == "master") setting.playOptions.track = Engine::SoundTrack::Master;
         else if (track == "music") setting.playOptions.track = Engine::SoundTrack::Music;

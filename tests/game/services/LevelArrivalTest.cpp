@@ -23,42 +23,52 @@ using namespace Kesto;
 
 namespace {
 
-// The shipped content with the first level's own files moved aside: what the page's boot
-// package holds (the level's materials and target picture stay).
+// The shipped content with the first level's own files and the tools' sounds moved aside:
+// what the page's boot package holds (the level's materials and target picture stay, and so
+// does the hub's button click).
 class HeldBackLevel {
 public:
     HeldBackLevel() {
         content_ = folder_.Path() / "content";
         fs::copy(Engine::ContentReader::DefaultRoot(), content_, fs::copy_options::recursive);
-        fs::create_directories(folder_.Path() / "away");
+        fs::create_directories(folder_.Path() / "away" / "Levels" / "L01");
+        fs::create_directories(folder_.Path() / "away" / "Sounds");
         for (const auto& entry : fs::directory_iterator(content_ / "Levels" / "L01")) {
             const std::string name = entry.path().filename().string();
-            if (name == "target.png" || name.ends_with(".mat.json")) continue;
-            later_.push_back("Levels/L01/" + name);
+            if (name != "target.png" && !name.ends_with(".mat.json")) level_.push_back("Levels/L01/" + name);
         }
-        for (const auto& file : later_) fs::rename(content_ / file, folder_.Path() / "away" / fs::path(file).filename());
+        for (const auto& entry : fs::directory_iterator(content_ / "Sounds")) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".wav") && name != "button_click.wav") effects_.push_back("Sounds/" + name);
+        }
+        for (const auto* files : {&level_, &effects_})
+            for (const auto& file : *files) fs::rename(content_ / file, folder_.Path() / "away" / file);
     }
     GameOptions Options() const {
         GameOptions options;
         options.contentRoot = content_;
-        options.laterContent = later_;
+        options.laterContent = level_;
+        options.laterContent.insert(options.laterContent.end(), effects_.begin(), effects_.end());
         return options;
     }
-    void Arrive() {
-        for (const auto& file : later_) fs::rename(folder_.Path() / "away" / fs::path(file).filename(), content_ / file);
-    }
+    void LevelArrives() { Arrive(level_); }
+    void EffectsArrive() { Arrive(effects_); }
 
 private:
+    void Arrive(const std::vector<std::string>& files) {
+        for (const auto& file : files) fs::rename(folder_.Path() / "away" / file, content_ / file);
+    }
     Testing::TempDir folder_;
     fs::path content_;
-    std::vector<std::string> later_;
+    std::vector<std::string> level_;
+    std::vector<std::string> effects_;
 };
 
 }  // namespace
 
 // The start tapped before the level is there: the hub stays, its start button waits and the
-// wait is named for the page; the level opens by itself in the frame its files are there,
-// with the pictures the catalogue could not read at boot.
+// wait is named for the page; the level opens by itself in the frame its files and the
+// tools' sounds are there, with the pictures and clips the boot could not read.
 TEST(LevelArrival, TheHubsStartWaitsForTheLevelThenOpensIt) {
     HeldBackLevel level;
     Testing::SceneHarness h;
@@ -67,7 +77,8 @@ TEST(LevelArrival, TheHubsStartWaitsForTheLevelThenOpensIt) {
     const auto& detail = GameDirector::Instance()->LevelDetails()[0];
     EXPECT_EQ(detail.OutlineTexture(), nullptr);
     EXPECT_FALSE(LevelContent::Of(h.Runtime()).Arrived(0));
-    EXPECT_TRUE(LevelContent::Of(h.Runtime()).Arrived(1));
+    EXPECT_EQ(LevelContent::Of(h.Runtime()).Missing(0), "L01");
+    EXPECT_EQ(LevelContent::Of(h.Runtime()).Missing(1), LevelContent::kEffects) << "the second level has its files";
     EXPECT_EQ(LevelContent::Of(h.Runtime()).Next(), "L01");
     h.StepSeconds(2.0);   // the greeting, then the daily bonus of a first day
     auto* popups = h.Scenes().Find("PopupsHolder")->GetComponent<UI::PopupsHolder>();
@@ -82,9 +93,18 @@ TEST(LevelArrival, TheHubsStartWaitsForTheLevelThenOpensIt) {
     EXPECT_EQ(LevelContent::Of(h.Runtime()).Waiting(), "L01");
     EXPECT_FALSE(start->GetComponent<Engine::UiButton>()->Interactable());
 
-    level.Arrive();
+    // The level's files alone are not enough: the level scene's sounds come too.
+    level.LevelArrives();
+    h.Step(3);
+    EXPECT_EQ(h.Scenes().CurrentName(), "OrderScene");
+    EXPECT_EQ(LevelContent::Of(h.Runtime()).Waiting(), LevelContent::kEffects);
+    EXPECT_EQ(GameDirector::Instance()->SeAndBgm()->TuftPunchSfx().clip, nullptr);
+
+    level.EffectsArrive();
     ASSERT_TRUE(h.StepUntil([&] { return h.Scenes().CurrentName() == "MainGame"; }, 5));
     EXPECT_EQ(LevelContent::Of(h.Runtime()).Waiting(), "");
+    EXPECT_NE(GameDirector::Instance()->SeAndBgm()->TuftPunchSfx().clip, nullptr);
+    EXPECT_NE(GameDirector::Instance()->SeAndBgm()->TuftingSfx().clip, nullptr);
     EXPECT_NE(detail.OutlineTexture(), nullptr);
     EXPECT_NE(detail.CutoutTexture(), nullptr);
     EXPECT_NE(detail.PerfectCutoutTexture(), nullptr);
@@ -107,7 +127,8 @@ TEST(LevelArrival, AResumeWaitsForTheLevelThenGoesStraightIntoItsStep) {
     EXPECT_EQ(LevelContent::Of(h.Runtime()).Waiting(), "L01");
     ASSERT_TRUE(PlayerData::Load().ResumeAt.has_value()) << "the mark stays while the level is on its way";
 
-    level.Arrive();
+    level.LevelArrives();
+    level.EffectsArrive();
     bool sawHub = false;
     ASSERT_TRUE(h.StepUntil([&] {
         sawHub = sawHub || h.Scenes().CurrentName() == "OrderScene";
