@@ -44,25 +44,73 @@ kesto_precompile(kesto_game)
 # The music comes after the hub's first frame, in a package of its own (music.data, loaded by
 # music.js); the game starts each piece once its file is there.
 file(GLOB KESTO_WEB_MUSIC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Sounds/*_bgm.ogg)
-set(KESTO_MUSIC_FILES "")
+set(KESTO_LATER_FILES "")
 set(KESTO_MUSIC_PRELOAD "")
 set(KESTO_MUSIC_EXCLUDE "")
 foreach(piece ${KESTO_WEB_MUSIC})
   file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${piece})
-  list(APPEND KESTO_MUSIC_FILES ${relative})
+  list(APPEND KESTO_LATER_FILES ${relative})
   list(APPEND KESTO_MUSIC_PRELOAD ${piece}@/content/${relative})
   list(APPEND KESTO_MUSIC_EXCLUDE "SHELL:--exclude-file ${piece}")
 endforeach()
-list(JOIN KESTO_MUSIC_FILES "," KESTO_MUSIC_LIST)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/music.data ${CMAKE_BINARY_DIR}/music.js
   COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/music.data
           --preload ${KESTO_MUSIC_PRELOAD} --js-output=${CMAKE_BINARY_DIR}/music.js
   DEPENDS ${KESTO_WEB_MUSIC} VERBATIM)
 
+# The tools' sounds belong to the level scene: a package of their own (effects.data), fetched
+# right after the next level. The hub's button click stays in index.data.
+file(GLOB KESTO_WEB_EFFECTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Sounds/*.wav)
+list(REMOVE_ITEM KESTO_WEB_EFFECTS ${CMAKE_SOURCE_DIR}/content/Sounds/button_click.wav)
+set(KESTO_EFFECTS_PRELOAD "")
+set(KESTO_EFFECTS_EXCLUDE "")
+foreach(effect ${KESTO_WEB_EFFECTS})
+  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${effect})
+  list(APPEND KESTO_LATER_FILES ${relative})
+  list(APPEND KESTO_EFFECTS_PRELOAD ${effect}@/content/${relative})
+  list(APPEND KESTO_EFFECTS_EXCLUDE "SHELL:--exclude-file ${effect}")
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/effects.data ${CMAKE_BINARY_DIR}/effects.js
+  COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/effects.data
+          --preload ${KESTO_EFFECTS_PRELOAD} --js-output=${CMAKE_BINARY_DIR}/effects.js
+  DEPENDS ${KESTO_WEB_EFFECTS} VERBATIM)
+
+# Each level's own pictures and objects come after the hub's first frame too, one package a
+# level (level-L01.data, loaded by level-L01.js), the player's next level first. The hub and
+# the gallery show every level's target picture, and the catalogue reads the materials at
+# boot: those two stay in index.data.
+set(KESTO_LEVEL_PACKAGES "")
+set(KESTO_LEVEL_EXCLUDE "")
+file(GLOB KESTO_LEVEL_FOLDERS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/content/Levels/*)
+foreach(folder ${KESTO_LEVEL_FOLDERS})
+  if(NOT IS_DIRECTORY ${folder})
+    continue()
+  endif()
+  get_filename_component(level ${folder} NAME)
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*)
+  set(preload "")
+  foreach(file ${files})
+    get_filename_component(name ${file} NAME)
+    if(name STREQUAL "target.png" OR name MATCHES "\\.mat\\.json$")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${file})
+    list(APPEND KESTO_LATER_FILES ${relative})
+    list(APPEND preload ${file}@/content/${relative})
+    list(APPEND KESTO_LEVEL_EXCLUDE "SHELL:--exclude-file ${file}")
+  endforeach()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/level-${level}.data ${CMAKE_BINARY_DIR}/level-${level}.js
+    COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/level-${level}.data
+            --preload ${preload} --js-output=${CMAKE_BINARY_DIR}/level-${level}.js
+    DEPENDS ${files} VERBATIM)
+  list(APPEND KESTO_LEVEL_PACKAGES ${CMAKE_BINARY_DIR}/level-${level}.data)
+endforeach()
+list(JOIN KESTO_LATER_FILES "," KESTO_LATER_LIST)
+
 # index.html, index.js, index.wasm and index.data: serving the folder opens the game.
 add_executable(kesto src/app/WebMain.cpp)
 target_link_libraries(kesto PRIVATE kesto_game)
-target_compile_definitions(kesto PRIVATE KESTO_LATER_CONTENT="${KESTO_MUSIC_LIST}")
+target_compile_definitions(kesto PRIVATE KESTO_LATER_CONTENT="${KESTO_LATER_LIST}")
 set_target_properties(kesto PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(KESTO_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 target_link_options(kesto PRIVATE
@@ -74,7 +122,11 @@ target_link_options(kesto PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   # The levels' contact sheet is for designers; the game never reads it.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/Preview"
+  # Nor the sounds' mastering figures, which only the content checks read.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/Sounds/mastering.json"
   ${KESTO_MUSIC_EXCLUDE}
+  ${KESTO_EFFECTS_EXCLUDE}
+  ${KESTO_LEVEL_EXCLUDE}
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 # The page and the packed content are inputs of the link: a change to either relinks.
@@ -104,7 +156,7 @@ add_custom_command(OUTPUT ${KESTO_ICONS}/icon-512.png
 set(KESTO_SITE ${CMAKE_BINARY_DIR}/site)
 add_custom_command(OUTPUT ${KESTO_SITE}/index.html ${KESTO_SITE}/sw.js
   COMMAND node ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs ${CMAKE_BINARY_DIR} ${KESTO_ICONS} ${KESTO_SITE}
-  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${CMAKE_BINARY_DIR}/music.data ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
+  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${CMAKE_BINARY_DIR}/music.data ${CMAKE_BINARY_DIR}/effects.data ${KESTO_LEVEL_PACKAGES} ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
           ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${KESTO_SITE}/index.html)

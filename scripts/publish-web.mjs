@@ -2,7 +2,8 @@
 // service worker named by its content's hash, so a browser may keep it for good and a new build
 // can never be mixed with an old one.
 //   node scripts/publish-web.mjs BUILD ICONS SITE
-// BUILD holds index.html/.js/.wasm/.data and music.js/.data (fetched after the first frame),
+// BUILD holds index.html/.js/.wasm/.data, and music.js/.data, effects.js/.data and
+// level-<folder>.js/.data (fetched after the first frame),
 // ICONS the page's icons; SITE is made afresh.
 import { createHash } from 'node:crypto';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
@@ -26,7 +27,11 @@ const hashedName = (name, bytes) => {
 // name -> {bytes, served}: what the page refers to, and what it is served as.
 const files = new Map();
 const add = (name, bytes) => files.set(name, { bytes, served: hashedName(name, bytes) });
-for (const name of ['index.js', 'index.wasm', 'index.data', 'music.js', 'music.data']) add(name, readFileSync(join(build, name)));
+// Each level's own files are a package of their own too (level-L01.js/.data).
+const levelPackages = readdirSync(build).filter((f) => /^level-[A-Za-z0-9_-]+\.js$/.test(f)).sort();
+for (const name of ['index.js', 'index.wasm', 'index.data', 'music.js', 'music.data', 'effects.js', 'effects.data',
+                    ...levelPackages.flatMap((js) => [js, js.replace(/\.js$/, '.data')])])
+    add(name, readFileSync(join(build, name)));
 for (const name of readdirSync(icons).filter((f) => f.endsWith('.png')).sort()) add(name, readFileSync(join(icons, name)));
 
 // Every quoted mention of a known file takes its served name.
@@ -46,12 +51,18 @@ add('manifest.webmanifest', Buffer.from(manifest));
 
 // The build's version names its cache: it changes with any file.
 const version = hashOf([...files.values()].map((f) => f.served).join('\n'));
-const located = Object.fromEntries(['index.wasm', 'index.data', 'music.data'].map((n) => [n, files.get(n).served]));
+const located = Object.fromEntries([...files.keys()].filter((n) => n.endsWith('.wasm') || n.endsWith('.data'))
+    .map((n) => [n, files.get(n).served]));
 let page = rename(readFileSync(join(build, 'index.html'), 'utf8'));
 const marker = '<!-- kesto-build -->';
 if (!page.includes(marker)) throw new Error(`index.html has no ${marker}`);
-const later = [files.get('music.js').served];
-page = page.replace(marker, `<script>window.kestoBuild = ${JSON.stringify({ version, files: located, later })};</script>`);
+// What the page fetches after the hub's first frame: the music, the level scene's effects,
+// and each level's package by the level's folder name.
+const later = { music: files.get('music.js').served, effects: files.get('effects.js').served };
+for (const js of levelPackages) later[js.slice('level-'.length, -'.js'.length)] = files.get(js).served;
+// Their sizes as fetched (unpacked), for the progress the page shows while the player waits.
+const sizes = Object.fromEntries(Object.keys(located).filter((n) => n.endsWith('.data')).map((n) => [n, files.get(n).bytes.length]));
+page = page.replace(marker, `<script>window.kestoBuild = ${JSON.stringify({ version, files: located, later, sizes })};</script>`);
 
 const worker = readFileSync(join(web, 'sw.js'), 'utf8')
     .replace('__KESTO_VERSION__', version)

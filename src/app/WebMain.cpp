@@ -9,6 +9,7 @@
 #include "engine/save/SaveStore.h"
 #include "game/Game.h"
 #include "game/core/SceneCaption.h"
+#include "game/services/LevelContent.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Page {
     std::unique_ptr<Engine::DataFolder> folder;
     Engine::Runtime runtime;
     std::unique_ptr<Engine::BrowserPlatform> platform;
+    std::string caption;   // the last frame's
 };
 
 }  // namespace
@@ -49,7 +51,7 @@ int main() {
 
     Kesto::GameOptions game;
     game.audible = true;
-    // The page fetches the music once the hub is on show.
+    // The page fetches the music and the levels' own files once the hub is on show.
     for (std::string rest = KESTO_LATER_CONTENT; !rest.empty();) {
         const size_t comma = rest.find(',');
         game.laterContent.push_back(rest.substr(0, comma));
@@ -59,6 +61,15 @@ int main() {
         Engine::BrowserPlatform::ShowError("the game's content cannot be read (see the console)");
         return 2;
     }
-    page->platform->Run([page] { page->platform->SetPageStatus(Kesto::SceneCaption::Of(page->runtime)); });
+    page->platform->Run([page] {
+        const std::string caption = Kesto::SceneCaption::Of(page->runtime);
+        // The page fetches the level the player waits for at once, else the next one first; the
+        // next level only changes with the scene.
+        auto& levels = Kesto::LevelContent::Of(page->runtime);
+        if (caption != page->caption) page->platform->SetPageData("data-next-level", levels.Next());
+        page->caption = caption;
+        page->platform->SetPageData("data-waits", levels.Waiting());
+        page->platform->SetPageStatus(caption);
+    });
     return 0;
 }

@@ -606,3 +606,126 @@ test('a second tab takes the game over, and a waiting tab starts when the playin
     await waitFor(third, 'the waiting tab to start', (s) => s.scene === 'Hub', 180000);
     assert.deepEqual(problems, []);
 });
+
+// A first visit on a slow or broken network: the level's own files come after the hub, so a
+// start tapped before they are there waits where the player sees it, says so when the fetch
+// fails, tries again on the button and then plays. A reload in the level comes back straight
+// into its step, waiting for the level's files first. The level's package is held back by the
+// test until it lets it go, so no timing of the machine decides what is seen.
+test('a first visit waits visibly for the level, tries again after a failed fetch, and a reload resumes in the step',
+     { timeout: 6 * 60 * 1000 }, async (t) => {
+    const executablePath = findChromium();
+    const profile = mkdtempSync(join(tmpdir(), 'kesto-web-wait-'));
+    let context;
+    t.after(async () => {
+        if (context) await context.close();
+        rmSync(profile, { recursive: true, force: true });
+    });
+    try {
+        if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
+        // No service worker: every fetch of the page goes through the test's hands.
+        context = await chromium.launchPersistentContext(profile, {
+            executablePath, headless: true, args: chromiumFlags, viewport: { width: phone.width, height: phone.height },
+            deviceScaleFactor: 1, hasTouch: true, isMobile: true, timeout: 60000, serviceWorkers: 'block',
+        });
+    } catch (e) {
+        t.skip(`chromium cannot start: ${String(e.message || e).split('\n')[0]}`);
+        return;
+    }
+    statSync(buildDir);
+    const server = await serve();
+    t.after(() => server.stop());
+
+    // The first level's package: the first fetch fails, later ones wait for release().
+    let failNext = true, release = null, held = null;
+    const holdBack = () => { held = new Promise((r) => { release = r; }); };
+    holdBack();
+    await context.route(/\/level-L01\.[0-9a-f]{12}\.data$/, async (route) => {
+        if (failNext) {
+            failNext = false;
+            await route.abort('internetdisconnected');
+            return;
+        }
+        await held;
+        await route.continue();
+    });
+
+    const page = context.pages()[0] || (await context.newPage());
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('console', (m) => {
+        if (m.type() === 'error' && !m.text().startsWith('Failed to load resource')) problems.push(`console: ${m.text()}`);
+    });
+    // Every scene the page shows, from the start of each navigation.
+    await page.addInitScript(() => {
+        window.__kestoScenes = [];
+        new MutationObserver(() => {
+            const scene = document.getElementById('canvas')?.dataset.scene;
+            if (scene && window.__kestoScenes[window.__kestoScenes.length - 1] !== scene) window.__kestoScenes.push(scene);
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-scene'] });
+    });
+    let shot = 0;
+    const snap = (name) => page.screenshot({ path: join(shotsDir, `wait-${String(++shot).padStart(2, '0')}-${name}.png`) });
+    mkdirSync(shotsDir, { recursive: true });
+    const waits = () => page.evaluate(() => document.getElementById('canvas').dataset.waits || '');
+    const panel = () => page.evaluate(() => {
+        const shownNow = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+        return { shown: shownNow('level-wait'), text: document.getElementById('level-wait-text').textContent,
+                 progress: shownNow('level-wait-progress'), retry: shownNow('level-wait-retry') };
+    });
+
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitFor(page, 'the hub', (s) => s.scene === 'Hub', 180000);
+    const cdp = await context.newCDPSession(page);
+    const box = await page.evaluate(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    const finger = new Finger(page, cdp, box);
+
+    // Start, with the daily bonus closed first: the game waits for the level's files.
+    for (const until = Date.now() + 60000; !(await waits());) {
+        if (Date.now() > until) throw new Error('the start never asked for the level');
+        await finger.tap(...at.popupClose);
+        await sleep(1000);
+        if (!(await waits())) await finger.tap(...at.start);
+        await sleep(1000);
+    }
+    assert.equal(await waits(), 'L01');
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('level-wait-retry')).display !== 'none',
+                               null, { timeout: 60000 });
+    let seenNow = await panel();
+    assert.ok(seenNow.shown && /could not be loaded/.test(seenNow.text), `the failed fetch is told: ${JSON.stringify(seenNow)}`);
+    assert.equal((await seen(page)).scene, 'Hub', 'the hub stays while the level is missing');
+    assert.ok((await framesIn(page, 1000)) > 0, 'the game goes on meanwhile');
+    await snap('failed');
+
+    await page.tap('#level-wait-retry');
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('level-wait-retry')).display === 'none');
+    seenNow = await panel();
+    assert.ok(seenNow.shown && seenNow.progress && /Loading/.test(seenNow.text), `the wait is shown: ${JSON.stringify(seenNow)}`);
+    await sleep(500);
+    assert.equal((await seen(page)).scene, 'Hub', 'still waiting for the held package');
+    await snap('loading');
+    release();
+    const level = await waitFor(page, 'the level once its files are in', (s) => s.scene === 'Level' && s.step === 'Draw', 120000);
+    assert.equal(level.level, '1');
+    assert.ok(!(await panel()).shown, 'the wait is over');
+    assert.equal(await waits(), '');
+
+    // A reload in the level: straight back into the draw step, never through the hub, with the
+    // wait on show until the level's files are in again.
+    holdBack();
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the game to start again', (s) => s.scene !== 'Loading', 180000);
+    await page.waitForFunction(() => document.getElementById('canvas').dataset.waits === 'L01', null, { timeout: 60000 });
+    assert.ok((await panel()).shown, 'the resume waits visibly');
+    await snap('resume-waiting');
+    release();
+    const resumed = await waitFor(page, 'the level again', (s) => s.scene === 'Level' && s.step !== '', 120000);
+    assert.equal(resumed.shown, 'Level 1 · Draw', 'the reload resumed in the step');
+    const scenes = await page.evaluate(() => window.__kestoScenes);
+    assert.ok(!scenes.includes('Hub'), `the reload went straight into the level: ${scenes.join(' > ')}`);
+    await snap('resumed');
+    assert.deepEqual(problems, []);
+});

@@ -13,7 +13,8 @@ import { gunzipSync } from 'node:zlib';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
-// A small build: the page with its marker and script, the game's files, the music, an icon.
+// A small build: the page with its marker and script, the game's files, the music, the effects, two
+// levels' packages, an icon.
 function fakeBuild(root, text) {
     const build = join(root, 'build'), icons = join(root, 'icons');
     mkdirSync(build, { recursive: true });
@@ -26,6 +27,12 @@ function fakeBuild(root, text) {
     writeFileSync(join(build, 'index.data'), Buffer.from(`data ${text} `.repeat(2000)));
     writeFileSync(join(build, 'music.js'), 'var music = 1;');
     writeFileSync(join(build, 'music.data'), Buffer.from('music'));
+    writeFileSync(join(build, 'effects.js'), 'var effects = 1;');
+    writeFileSync(join(build, 'effects.data'), Buffer.from(`effects ${text} `.repeat(100)));
+    for (const level of ['L01', 'L02']) {
+        writeFileSync(join(build, `level-${level}.js`), `var level = "${level}";`);
+        writeFileSync(join(build, `level-${level}.data`), Buffer.from(`${level} ${text} `.repeat(100)));
+    }
     writeFileSync(join(icons, 'favicon-32.png'), Buffer.from(`png ${text}`));
     for (const icon of ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png']) writeFileSync(join(icons, icon), Buffer.from(`png ${icon}`));
     return { build, icons };
@@ -51,7 +58,13 @@ test('publishing names every file but the page and the worker by its content', (
         // The page names only files of its own build, and none by its plain name.
         for (const plain of ['"index.js"', '"favicon-32.png"', '"manifest.webmanifest"']) assert.ok(!page.includes(plain), plain);
         for (const name of [...page.matchAll(/(?:src|href)="([^"]+)"/g)].map((m) => m[1])) assert.ok(files.includes(name), name);
-        for (const name of [...Object.values(build.files), ...build.later]) assert.ok(files.includes(name), name);
+        for (const name of [...Object.values(build.files), ...Object.values(build.later)]) assert.ok(files.includes(name), name);
+        // The page finds each level's loader by the level's folder, and its data by the loader's name for it.
+        assert.deepEqual(Object.keys(build.later).sort(), ['L01', 'L02', 'effects', 'music']);
+        assert.match(build.later.L02, /^level-L02\.[0-9a-f]{12}\.js$/);
+        assert.match(build.files['level-L02.data'], /^level-L02\.[0-9a-f]{12}\.data$/);
+        assert.notEqual(build.files['level-L01.data'], build.files['level-L02.data']);
+        assert.equal(build.sizes['level-L02.data'], readFileSync(join(site, build.files['level-L02.data'])).length);
         // A name that only starts like a known file is left alone.
         const script = files.find((f) => /^index\.[0-9a-f]{12}\.js$/.test(f));
         assert.ok(readFileSync(join(site, script), 'utf8').includes("'index.json'"));

@@ -147,6 +147,13 @@ fs::path ContentReader::Resolve(const std::string& relative) const {
     return full;
 }
 
+bool ContentReader::ArrivingUnder(const std::string& folder) const {
+    const std::string prefix = folder + "/";
+    for (auto it = later_.lower_bound(prefix); it != later_.end() && it->compare(0, prefix.size(), prefix) == 0; ++it)
+        if (!Exists(*it)) return true;
+    return false;
+}
+
 bool ContentReader::Exists(const std::string& relative) const {
     // What was read already is there for the run, without asking the file system again.
     if (textures_.count(relative) || materials_.count(relative) || clips_.count(relative)) return true;

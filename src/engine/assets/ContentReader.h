@@ -62,6 +62,10 @@ public:
     void ExpectLater(const std::vector<std::string>& relatives) { later_.insert(relatives.begin(), relatives.end()); }
     // True for such a file while it is not there yet; readers of it wait instead of failing.
     bool Arriving(const std::string& relative) const { return later_.count(relative) && !Exists(relative); }
+    // Whether the file was named to come later (there by now or not).
+    bool ComesLater(const std::string& relative) const { return later_.count(relative) > 0; }
+    // True while any such file under the folder ("Levels/L03") is not there yet.
+    bool ArrivingUnder(const std::string& folder) const;
 
     nlohmann::json ReadJson(const std::string& relative) const;
     TexturePtr ReadTexture(const std::string& relative);        // PNG, decoded on first use

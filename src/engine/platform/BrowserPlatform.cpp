@@ -426,10 +426,11 @@ void BrowserPlatform::UserGesture() {
     if (notes && (!notes->Channels().empty() || !notes->Entries().empty())) kesto_ask_notifications();
 }
 
-void BrowserPlatform::SetPageStatus(const std::string& status) {
-    if (status == status_) return;
-    status_ = status;
-    kesto_set_canvas_data(options_.canvas.c_str(), "data-scene", status.c_str());
+void BrowserPlatform::SetPageData(const std::string& name, const std::string& value) {
+    auto [it, added] = pageData_.try_emplace(name, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    kesto_set_canvas_data(options_.canvas.c_str(), name.c_str(), value.c_str());
 }
 
 void BrowserPlatform::Frame() {

@@ -48,7 +48,9 @@ public:
     // until the game asks to quit.
     void Run(std::function<void()> afterFrame);
     // What the player sees now, shown read-only on the canvas ("data-scene").
-    void SetPageStatus(const std::string& status);
+    void SetPageStatus(const std::string& status) { SetPageData("data-scene", status); }
+    // A read-only attribute of the canvas for the page ("data-..."), written when it changes.
+    void SetPageData(const std::string& name, const std::string& value);
 
     // Milliseconds the last frame's tick took (the game's work and the GL calls of its drawing).
     double LastTickMs() const { return lastTickMs_; }
@@ -97,7 +99,7 @@ private:
     double lastTickMs_ = 0.0;
     double tickMsSum_ = 0.0;   // over the frames since data-frame-ms was last shown
     int tickCount_ = 0;
-    std::string status_;
+    std::map<std::string, std::string> pageData_;
 };
 
 }  // namespace Engine

@@ -25,21 +25,19 @@ std::string Shown(const ContentReader& reader, const std::string& file) {
     return (reader.Root() / file).generic_string();
 }
 
-// A picture that cannot be read costs only itself: one warning naming the field, and a plain
-// grey square in its place, so every level still plays.
 Engine::TexturePtr Picture(ContentReader& reader, const JsonField& f) {
-    const std::string path = f.String();
-    try {
-        return reader.ReadTexture(path);
-    } catch (const ContentError& e) {
-        Engine::Log::Warning(f.File() + ": " + f.Path() + ": cannot read the picture \"" + path + "\", shown as a plain colour: " +
-                             e.what());
-        return std::make_shared<Engine::Texture>(path, 1, 1, glm::u8vec4{160, 160, 160, 255});
-    }
+    return GameContent::ReadPicture(reader, f.String(), f.File() + ": " + f.Path());
 }
 
 Engine::TexturePtr OptionalPicture(ContentReader& reader, const JsonField& parent, const std::string& key) {
     return parent.Has(key) ? Picture(reader, parent[key]) : nullptr;
+}
+
+// A level's picture, or a note to read it once its file has arrived.
+void LevelPicture(ContentReader& reader, const JsonField& f, LevelDetail& d, Engine::TexturePtr LevelDetail::*slot) {
+    const std::string path = f.String();
+    if (reader.Arriving(path)) d.laterPictures.push_back({path, f.File() + ": " + f.Path(), slot});
+    else d.*slot = Picture(reader, f);
 }
 
 // A folder name made of letters, digits, '_' and '-' (nothing that could leave the content folder).
@@ -88,6 +86,24 @@ RewardItem ReadReward(ContentReader& reader, const JsonField& f, bool typed) {
 
 }  // namespace
 
+Engine::TexturePtr GameContent::ReadPicture(ContentReader& reader, const std::string& path, const std::string& where) {
+    try {
+        return reader.ReadTexture(path);
+    } catch (const ContentError& e) {
+        Engine::Log::Warning(where + ": cannot read the picture \"" + path + "\", shown as a plain colour: " + e.what());
+        return std::make_shared<Engine::Texture>(path, 1, 1, glm::u8vec4{160, 160, 160, 255});
+    }
+}
+
+Engine::AudioClipPtr GameContent::ReadClip(ContentReader& reader, const std::string& path, const std::string& where) {
+    try {
+        return reader.ReadClip(path);
+    } catch (const ContentError& e) {
+        Engine::Log::Warning(where + ": cannot read the clip \"" + path + "\", it stays silent: " + e.what());
+        return nullptr;
+    }
+}
+
 std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& reader, const std::string& file) {
     const nlohmann::json doc = reader.ReadJson(file);
     JsonField root(doc, Shown(reader, file));
@@ -113,9 +129,9 @@ std::shared_ptr<LevelDetailMasterData> GameContent::ReadLevels(ContentReader& re
         d.skipPixelsHolders = l.Bool("skipPixelsHolders", true);
         d.projectorRadius = l.FloatIn("projectorRadius", 4.5f, 0.01f, Engine::ContentLimits::kDistance);
         d.projectorOpacity = l.FloatIn("projectorOpacity", 0.6f, 0.f, 1.f);
-        d.outlineTex = Picture(reader, l["outlineTex"]);
-        d.cutoutTex = Picture(reader, l["cutoutTex"]);
-        d.perfectCutoutTexture = OptionalPicture(reader, l, "perfectCutoutTexture");
+        LevelPicture(reader, l["outlineTex"], d, &LevelDetail::outlineTex);
+        LevelPicture(reader, l["cutoutTex"], d, &LevelDetail::cutoutTex);
+        if (l.Has("perfectCutoutTexture")) LevelPicture(reader, l["perfectCutoutTexture"], d, &LevelDetail::perfectCutoutTexture);
         JsonField colors = l["colors"];
         if (colors.Size() == 0) colors.Fail("a level needs at least one yarn colour");
         for (size_t c = 0; c < colors.Size(); ++c) d.colors.push_back(colors[c].Color());
@@ -147,14 +163,8 @@ std::shared_ptr<SeAndBgmMasterData> GameContent::ReadSounds(ContentReader& reade
         JsonField clip = s["clip"];
         const std::string path = clip.String();
         setting.clipPath = path;
-        // A sound that cannot be read costs only itself: one warning, and it plays nothing.
-        try {
-            // A clip on its way is read by whoever plays it, once it is there.
-            if (!reader.Arriving(path)) setting.clip = reader.ReadClip(path);
-        } catch (const ContentError& e) {
-            Engine::Log::Warning(clip.File() + ": " + clip.Path() + ": cannot read the clip \"" + path + "\", it stays silent: " +
-                                 e.what());
-        }
+        // A clip on its way is read by whoever plays it, once it is there.
+        if (!reader.Arriving(path)) setting.clip = ReadClip(reader, path, clip.File() + ": " + clip.Path());
         const std::string track = s.String("track", "master");
         if (track == "master") setting.playOptions.track = Engine::SoundTrack::Master;
         else if (track == "music") setting.playOptions.track = Engine::SoundTrack::Music;

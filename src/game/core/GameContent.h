@@ -42,6 +42,13 @@ public:
     static const std::vector<std::string>& PoolTemplates();
     static std::string PoolTemplateAddress(const std::string& name) { return "Templates/" + name; }
 
+    // A picture the catalogue names (where: its file and field); one that cannot be read costs
+    // only itself: a warning, and a plain grey square in its place, so every level still plays.
+    static Engine::TexturePtr ReadPicture(Engine::ContentReader& reader, const std::string& path, const std::string& where);
+    // A clip the sound table names; one that cannot be read costs only itself: a warning, and
+    // it plays nothing.
+    static Engine::AudioClipPtr ReadClip(Engine::ContentReader& reader, const std::string& path, const std::string& where);
+
     // The single catalogues, for tools and tests.
     static std::shared_ptr<MasterData::LevelDetailMasterData> ReadLevels(Engine::ContentReader& reader,
                                                                          const std::string& file = kLevelsFile);

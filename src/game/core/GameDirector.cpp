@@ -10,6 +10,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/RuntimeAccess.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/LevelContent.h"
 #include "game/services/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "game/ui/Notice.h"
@@ -77,7 +78,15 @@ void IntroSceneManager::Leave() {
     if (GameDirector* d = GameDirector::Instance(); d && d->SeAndBgm())
         SoundAndHapticManager::Play(d->SeAndBgm()->MainBgm());
     sound.SetVolume(Engine::SoundTrack::Music, 0.5f);
-    Scenes().Load(SceneToOpen());
+    const std::string scene = SceneToOpen();
+    const int level = PlayerData::Load().Level;
+    if (scene == levelScene && !LevelContent::Of(GetRuntime()).Arrived(level)) opening_ = OpenWhenArrived(scene, level);
+    else Scenes().Load(scene);
+}
+
+Engine::Task<> IntroSceneManager::OpenWhenArrived(std::string scene, int level) {
+    co_await LevelContent::Of(GetRuntime()).WaitFor(level);
+    Scenes().Load(scene);
 }
 
 std::string IntroSceneManager::SceneToOpen() {

@@ -27,6 +27,14 @@ public:
     glm::vec4 glueColor{1.f, 1.f, 1.f, 1.f};
     std::string folder;                        // the level's content folder ("L01")
     RewardItem reward;                         // the level's picture as an art item
+    // Pictures of the level whose files were still on their way at boot: read when the level
+    // has arrived (LevelContent), before anything shows them.
+    struct LaterPicture {
+        std::string path;
+        std::string field;   // the catalogue's file and field, for the warning
+        Engine::TexturePtr LevelDetail::*slot = nullptr;
+    };
+    std::vector<LaterPicture> laterPictures;
 
     const Engine::MaterialPtr& RugMaterial() const { return rugMaterial; }
     bool SkipPixelsHolders() const { return skipPixelsHolders; }

@@ -14,6 +14,7 @@
 #include "game/core/PlayerData.h"
 #include "game/scenes/CharacterController.h"
 #include "game/scenes/CurrentLevelLabel.h"
+#include "game/services/LevelContent.h"
 #include "game/services/NotificationCenter.h"
 #include "game/services/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
@@ -43,6 +44,12 @@ void OrderSceneManager::Initialize() {
         startButton->SetInteractable(false);
         clicks_.push_back(startButton->OnClick().Listen([this] {
             SoundAndHapticManager::OnButtonTapped();
+            const int level = PlayerData::Load().Level;
+            if (!LevelContent::Of(GetRuntime()).Arrived(level)) {
+                startButton->SetInteractable(false);
+                opening_ = OpenLevelWhenArrived(level);
+                return;
+            }
             CleanUp();
             Scenes().Load(nextScene);
         }));
@@ -81,6 +88,12 @@ Engine::Task<> OrderSceneManager::Greeting() {
     }
     if (PlayerData::IsNewLogin() && popupsHolder && dailyBonusButton) popupsHolder->Show(dailyBonusButton->Object().Name());
     ScheduleLoginBonusReminder();
+}
+
+Engine::Task<> OrderSceneManager::OpenLevelWhenArrived(int level) {
+    co_await LevelContent::Of(GetRuntime()).WaitFor(level);
+    CleanUp();
+    Scenes().Load(nextScene);
 }
 
 void OrderSceneManager::ScheduleLoginBonusReminder() {

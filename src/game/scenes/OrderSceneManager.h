@@ -55,6 +55,8 @@ private:
     void ShowBadges();
     void ShowTableDecorations();
     Engine::Task<> Greeting();
+    // Opens the level once its files are there (a page's first visit may still fetch them).
+    Engine::Task<> OpenLevelWhenArrived(int level);
     void ScheduleLoginBonusReminder();
     void CleanUp();
     void ShowBalance();
@@ -62,6 +64,7 @@ private:
     Engine::Subscription playerDataUpdated_;
     std::vector<Engine::UiConnection> clicks_;
     Engine::Task<> greeting_;
+    Engine::Task<> opening_;
 };
 
 }  // namespace Kesto
