@@ -122,7 +122,6 @@ void PaintCanvas::Finish(int x0, int y0, int x1, int y1) {
     paintedSinceClear_.Include(x0, y0, x1, y1);
 }
 
-
 DirtyRect PaintCanvas::DrawnRect(glm::vec2 center, glm::vec2 halfSize) const {
     return {std::max(0, int(std::ceil(center.x - halfSize.x - 0.5f))),
             std::max(0, int(std::ceil(center.y - halfSize.y - 0.5f))),

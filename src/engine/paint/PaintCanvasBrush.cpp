@@ -37,7 +37,6 @@ PaintCanvas::Falloff PaintCanvas::FalloffFor(float r, float inner) {
     return {r, r > inner ? 1.f / (r - inner) : 1e30f};
 }
 
-
 template <int N, bool Masked>
 KESTO_INLINE int PaintCanvas::PaintDiscSpan(std::uint8_t* p, int x0, int x1, int rowEnd, const DiscRow& row,
                                             const Falloff& f, const PaintInk& ink) {
@@ -313,6 +312,5 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
     if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
     return changed;
 }
-
 
 }  // namespace Engine

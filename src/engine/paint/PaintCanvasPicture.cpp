@@ -138,5 +138,4 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     return changed;
 }
 
-
 }  // namespace Engine

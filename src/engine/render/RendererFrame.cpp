@@ -121,21 +121,19 @@ void Renderer::TakeFingerprint(int width, int height) {
     f.Add(lightColor_);
     f.Add(registry_.ambient);
     f.Add(registry_.clearColor);
+    auto addBatches = [&](const std::vector<size_t>& order) {
+        for (size_t i : order) {
+            const Batch& b = batches_[i];
+            f.Add(b.meshRef);
+            f.Add(*b.material);
+            f.AddBytes(b.instances.data(), b.instances.size() * sizeof(Instance));
+        }
+    };
     f.Add(order_.size());
-    for (size_t i : order_) {
-        const Batch& b = batches_[i];
-        f.Add(b.meshRef);
-        f.Add(*b.material);
-        f.AddBytes(b.instances.data(), b.instances.size() * sizeof(Instance));
-    }
+    addBatches(order_);
     f.Add(groundOrder_.size());
     f.Add(groundDistance_);
-    for (size_t i : groundOrder_) {
-        const Batch& b = batches_[i];
-        f.Add(b.meshRef);
-        f.Add(*b.material);
-        f.AddBytes(b.instances.data(), b.instances.size() * sizeof(Instance));
-    }
+    addBatches(groundOrder_);
     f.Add(transparent_.size());
     for (const Transparent& t : transparent_) {
         f.Add(t.meshRef);

@@ -10,22 +10,12 @@
 #include "engine/paint/PaintCanvas.h"
 #include "engine/paint/PaintInk.h"
 #include "engine/paint/PaintLanes.h"
+#include "support/XorShift.h"
 
 using namespace Engine;
 using namespace Engine::PaintLanes;
 
 namespace {
-
-struct LaneRng {
-    std::uint32_t s;
-    std::uint32_t Next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-    float Unit() { return float(Next() >> 8) * (1.f / 16777216.f); }
-};
 
 std::uint32_t OpaqueTexel(std::uint32_t rgb) { return rgb | 0xff000000u; }
 
@@ -108,7 +98,7 @@ TEST(PaintLanesTest, OpaqueBlendIsTheScalarCoat) {
 // A span of opaque and see-through texels at mixed strengths comes out texel for texel as
 // the scalar coat, at every length (whole fours and the rest), and counts what changed.
 TEST(PaintLanesTest, SpansAreTheScalarCoat) {
-    LaneRng rng{12345};
+    Testing::XorShift rng{12345};
     for (int count = 0; count <= 23; ++count)
         for (int round = 0; round < 40; ++round) {
             const PaintInk ink = PaintInk::Of(kInks[rng.Next() % 5]);
@@ -162,7 +152,7 @@ TEST(PaintLanesTest, DiscIsTheScalarCoatTexelByTexel) {
         PaintCanvas::UseWideLanes(wide);
         for (const Case& c : cases) {
             auto tex = std::make_shared<Texture>("layer", w, h, glm::u8vec4(20, 40, 60, 255));
-            LaneRng rng{7};
+            Testing::XorShift rng{7};
             if (c.seeThrough)
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x)
