@@ -182,7 +182,8 @@ KESTO_INLINE int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inn
         const float dx = x + 0.5f - center.x;
         dx2[x] = dx * dx;
     }
-    int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
+    int changed = 0;
+    DirtyRect touched;
     for (int y = y0; y <= y1; ++y) {
         const float dy = y + 0.5f - center.y, dy2 = dy * dy;
         if (dy2 > r2) continue;
@@ -219,11 +220,10 @@ KESTO_INLINE int PaintCanvas::PaintDiscRows(glm::vec2 center, float r, float inn
         if (watched && n) Report(first, std::uint32_t(count));
         if (n) {
             changed += n;
-            bx0 = std::min(bx0, xs); bx1 = std::max(bx1, xe);
-            by0 = std::min(by0, y); by1 = y;
+            touched.Include(xs, y, xe + 1, y + 1);
         }
     }
-    if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
+    if (changed) Finish(touched.x0, touched.y0, touched.x1, touched.y1);
     return changed;
 }
 
@@ -270,7 +270,8 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
     const glm::vec2 dir = d / len, nrm{-dir.y, dir.x};
     int y0 = std::max(0, int(std::floor(std::min(from.y, to.y) - r)));
     int y1 = std::min(h - 1, int(std::ceil(std::max(from.y, to.y) + r)));
-    int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
+    int changed = 0;
+    DirtyRect touched;
     for (int y = y0; y <= y1; ++y) {
         const float py = y + 0.5f;
         // The row meets the capsule in one interval: the union of the end discs and the band.
@@ -305,11 +306,10 @@ int PaintCanvas::PaintLine(glm::vec2 from, glm::vec2 to, const Brush& brush, boo
         });
         if (n) {
             changed += n;
-            bx0 = std::min(bx0, xs); bx1 = std::max(bx1, xe);
-            by0 = std::min(by0, y); by1 = y;
+            touched.Include(xs, y, xe + 1, y + 1);
         }
     }
-    if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
+    if (changed) Finish(touched.x0, touched.y0, touched.x1, touched.y1);
     return changed;
 }
 

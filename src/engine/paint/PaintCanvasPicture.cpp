@@ -42,7 +42,7 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
     opacity = std::clamp(opacity, 0.f, 1.f);
     if (opacity <= 0.f) return 0;
     Begin();
-    const int w = Width(), h = Height();
+    const int w = Width();
     const float left = center.x - halfSize.x, bottom = center.y - halfSize.y;
     const DirtyRect drawn = DrawnRect(center, halfSize);
     const int x0 = std::max(drawn.x0, within.x0), x1 = std::min(drawn.x1, within.x1) - 1;
@@ -75,7 +75,8 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
         return {reachFrom_[size_t(cols.first)], reachTo_[size_t(cols.last)]};
     };
     const Floats<4> tint4 = {tint.r, tint.g, tint.b, tint.a};
-    int changed = 0, bx0 = w, bx1 = -1, by0 = h, by1 = -1;
+    int changed = 0;
+    DirtyRect touched;
     const bool watched = !watchers_.empty();
     for (int y = y0; y <= y1; ++y) {
         const float sy = (y + 0.5f - bottom) / (2.f * halfSize.y) * ph - 0.5f;
@@ -128,13 +129,10 @@ int PaintCanvas::DrawTexture(const Engine::Texture& picture, glm::vec2 center, g
         if (watched && n) Report(row + std::uint32_t(rx0), std::uint32_t(rx1 - rx0 + 1));
         if (n) {
             changed += n;
-            bx0 = std::min(bx0, rx0);
-            bx1 = std::max(bx1, rx1);
-            by0 = std::min(by0, y);
-            by1 = y;
+            touched.Include(rx0, y, rx1 + 1, y + 1);
         }
     }
-    if (changed) Finish(bx0, by0, bx1 + 1, by1 + 1);
+    if (changed) Finish(touched.x0, touched.y0, touched.x1, touched.y1);
     return changed;
 }
 
