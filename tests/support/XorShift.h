@@ -1,4 +1,4 @@
-// A fixed sequence of numbers on every platform (the standard distributions differ between libraries).
+// A fixed sequence of numbers on every platform (the standard distributions differ between them).
 #pragma once
 #include <cstdint>
 

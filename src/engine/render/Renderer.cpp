@@ -1,4 +1,4 @@
-// The renderer's life: its GL objects, made with the first frame and let go with it, and its shader programs.
+// The renderer's life: its GL objects (made with the first frame) and its shader programs.
 #include "engine/render/Renderer.h"
 
 #include <stdexcept>

@@ -1,4 +1,4 @@
-// The renderer's GPU caches: meshes and textures uploaded as they change, let go when they are gone.
+// The renderer's GPU caches: meshes and textures uploaded as they change, let go once gone.
 #include "engine/render/Renderer.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The renderer's mesh passes: opaque batches, then the transparent objects and the ground's shadows far to near.
+// The renderer's mesh passes: opaque batches, then transparent objects and ground shadows far to near.
 #include "engine/render/Renderer.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The renderer's particle pass: each emitter's particles as camera-facing quads in one instanced call.
+// The renderer's particle pass: each emitter's particles as camera-facing quads, instanced.
 #include "engine/render/Renderer.h"
 
 #include "engine/render/GlHeaders.h"

@@ -1,3 +1,4 @@
+// The lane kernels checked texel for texel against the scalar coat they stand in for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
