@@ -150,8 +150,8 @@ void BuildTable(Engine::SceneManager& s, OrderSceneManager& manager) {
     const glm::vec3 onCounter{2.9f, 0.f, -0.3f};
     decorations->transform.SetLocalPosition(onCounter);
     int tables = 0;
-    if (GameDirector* director = GameDirector::Instance(); director && director->rewardItemMasterData)
-        tables = static_cast<int>(director->rewardItemMasterData->OfType(Item::Types::TABLE).size());
+    if (GameDirector* director = GameDirector::Instance(); director && director->RewardItemMasterData())
+        tables = static_cast<int>(director->RewardItemMasterData()->OfType(Item::Types::TABLE).size());
     for (int i = 0; i < tables; ++i) {
         SceneObject* d = Decoration(s, decorations, i, onCounter);
         d->SetActive(false);
