@@ -17,7 +17,8 @@ public:
     // Shown once when saves start failing (disk full); the next save tries again.
     static constexpr const char* kSaveFailedText = "Your progress could not be saved. The game will try again.";
 
-    IntroSceneManager* introScene = nullptr;   // none when placed in a scene without one
+    // Authored in the intro scene; none when placed in a scene without one.
+    IntroSceneManager* introScene = nullptr;
 
     // The catalogues, as GameContent holds them (read before the director is made).
     const std::shared_ptr<MasterData::LevelDetailMasterData>& LevelDetailMasterData() const;
