@@ -30,9 +30,6 @@ void BuildIntroScene(Engine::SceneManager& scenes, const std::string& nextScene)
     }
     auto* directorObject = scenes.CreateObject("GameDirector");
     auto* director = directorObject->AddComponent<GameDirector>();
-    director->levelDetailMasterData = content.levels;
-    director->rewardItemMasterData = content.rewards;
-    director->seAndBgmMasterData = content.sounds;
     director->introScene = intro;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Publisher.h"
 #include "engine/save/SaveStore.h"
+#include "game/core/GameContent.h"
 #include "game/core/IntroSceneManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RuntimeAccess.h"
@@ -33,12 +34,24 @@ void GameDirector::OnDestroy() {
     PersistentSingleton::OnDestroy();
 }
 
+const std::shared_ptr<MasterData::LevelDetailMasterData>& GameDirector::LevelDetailMasterData() const {
+    return GameContent::Of(GetRuntime()).levels;
+}
+
+const std::shared_ptr<MasterData::RewardItemMasterData>& GameDirector::RewardItemMasterData() const {
+    return GameContent::Of(GetRuntime()).rewards;
+}
+
+const std::shared_ptr<MasterData::SeAndBgmMasterData>& GameDirector::SeAndBgm() const {
+    return GameContent::Of(GetRuntime()).sounds;
+}
+
 void GameDirector::Initialize() {
     auto& publisher = Engine::Publisher::Of(GetRuntime());
     publisher.Setup();
     publisher.ShowBanner();
-    levelDetailMasterData->Initialize();
-    MigratePlayerData(*rewardItemMasterData, TotalLevels());
+    LevelDetailMasterData()->Initialize();
+    MigratePlayerData(*RewardItemMasterData(), TotalLevels());
     if (introScene) {
         IntroSceneManager* intro = introScene;
         introScene = nullptr;   // the intro scene goes away with the load it asks for

@@ -242,7 +242,7 @@ TEST(OrderSceneLayoutTest, EachTableInUseLooksLikeItsShopPicture) {
     std::filesystem::create_directories(g.content.Path());
     Testing::CopyShippedContent(g.content.Path());
     g.Boot("OrderScene");
-    const std::vector<RewardItem> tables = GameDirector::Instance()->rewardItemMasterData->OfType(Item::Types::TABLE);
+    const std::vector<RewardItem> tables = GameDirector::Instance()->RewardItemMasterData()->OfType(Item::Types::TABLE);
     ASSERT_EQ(tables.size(), std::size(TableSkins::kTables));
     for (size_t i = 0; i < tables.size(); ++i) {
         SCOPED_TRACE(i);
