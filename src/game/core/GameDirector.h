@@ -1,14 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Singleton.h"
 #include "game/core/MasterData.h"
 
 namespace Kesto {
-
-class IntroSceneManager;
 
 // The one object alive for the whole run: holds the master data, boots the game before
 // its first frame and shows every interstitial advert.
@@ -21,7 +20,11 @@ public:
     std::shared_ptr<MasterData::LevelDetailMasterData> levelDetailMasterData;
     std::shared_ptr<MasterData::RewardItemMasterData> rewardItemMasterData;
     std::shared_ptr<MasterData::SeAndBgmMasterData> seAndBgmMasterData;
-    IntroSceneManager* introScene = nullptr;   // none when placed in a scene without one
+    // The intro's leave for the first scene, run once at the end of Initialize; none when
+    // placed in a scene without an intro.
+    std::function<void()> leaveIntro;
+    // How a word to the player is shown (the notice of the UI above); none: failures are only logged.
+    std::function<void(Engine::Runtime&, const std::string&)> showNotice;
 
     const std::shared_ptr<MasterData::LevelDetailMasterData>& LevelDetailMasterData() const {
         return levelDetailMasterData;

@@ -5,7 +5,7 @@
 #include "game/core/GameContent.h"
 #include "game/core/GameDirector.h"
 #include "game/core/RuntimeAccess.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 
 namespace Kesto {
 
