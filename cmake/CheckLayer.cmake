@@ -1,5 +1,6 @@
 # One case of the layers' check (cmake -P): whether HEADER is reachable with a module's include path.
 # -DCOMPILER=... -DHEADER=engine/render/Renderer.h -DEXPECT=missing|found -DINCLUDES=a|b|... -DWORK=dir
+cmake_minimum_required(VERSION 3.20)
 # Cases run side by side: each its own file.
 string(MD5 name "${HEADER}|${INCLUDES}")
 set(source ${WORK}/${name}.cpp)

@@ -67,6 +67,9 @@ function(kesto_module target folder)
     target_precompile_headers(${target} REUSE_FROM ${pch_host})
   endif()
   set_property(GLOBAL APPEND PROPERTY KESTO_MODULES ${target})
+  set_property(TARGET ${target} PROPERTY KESTO_FOLDER ${folder})
+  set_property(TARGET ${target} PROPERTY KESTO_TOP ${M_TOP})
+  set_property(TARGET ${target} PROPERTY KESTO_DEPS ${M_DEPS})
 endfunction()
 
 # The engine: knows nothing of the game.
@@ -96,17 +99,41 @@ get_property(KESTO_ENGINE_MODULES GLOBAL PROPERTY KESTO_MODULES)
 add_library(kesto_engine INTERFACE)
 target_link_libraries(kesto_engine INTERFACE ${KESTO_ENGINE_MODULES})
 
-# The game: each folder on the ones below it, Game.* and the whole-game helpers on top.
-kesto_module(kesto_game_core src/game/core DEPS kesto_engine)
-kesto_module(kesto_game_services src/game/services DEPS kesto_game_core)
-kesto_module(kesto_game_ui src/game/ui DEPS kesto_game_core kesto_game_services)
-kesto_module(kesto_game_tools src/game/tools DEPS kesto_game_core kesto_game_services kesto_game_ui)
-kesto_module(kesto_game_level src/game/level
-  DEPS kesto_game_core kesto_game_services kesto_game_ui kesto_game_tools)
-kesto_module(kesto_game_scenes src/game/scenes
-  DEPS kesto_game_core kesto_game_services kesto_game_ui kesto_game_tools kesto_game_level)
-kesto_module(kesto_game_authoring src/game/authoring
-  DEPS kesto_game_core kesto_game_services kesto_game_ui kesto_game_tools kesto_game_level kesto_game_scenes)
-kesto_module(kesto_game_top src/game TOP DEPS kesto_game_authoring)
+# The game: each folder on the engine and the folders below it, Game.* and the whole-game
+# helpers on top of them all.
+set(below kesto_engine)
+foreach(folder core services ui tools level scenes authoring)
+  kesto_module(kesto_game_${folder} src/game/${folder} DEPS ${below})
+  list(APPEND below kesto_game_${folder})
+endforeach()
+kesto_module(kesto_game_top src/game TOP DEPS ${below})
 add_library(kesto_game INTERFACE)
 target_link_libraries(kesto_game INTERFACE kesto_game_top)
+
+# The table as the layers' test reads it (cmake/CheckIncludes.cmake): a line per module, its
+# folder, whether only the folder's own files belong to it, and the folders it names as
+# dependencies. The compiler holds a module to the modules below it; the test holds each
+# include to the modules the table names for its file's own module.
+set(table "")
+get_property(modules GLOBAL PROPERTY KESTO_MODULES)
+foreach(module ${modules})
+  get_target_property(folder ${module} KESTO_FOLDER)
+  get_target_property(top ${module} KESTO_TOP)
+  get_target_property(deps ${module} KESTO_DEPS)
+  if(NOT deps)
+    set(deps "")
+  endif()
+  set(allowed "")
+  foreach(dep ${deps})
+    if(dep STREQUAL "kesto_engine")
+      set(dep ${KESTO_ENGINE_MODULES})
+    endif()
+    foreach(d ${dep})
+      get_target_property(f ${d} KESTO_FOLDER)
+      list(APPEND allowed ${f})
+    endforeach()
+  endforeach()
+  list(JOIN allowed "," allowed)
+  string(APPEND table "${folder} ${top} ${allowed}\n")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/modules.txt "${table}")
