@@ -6,8 +6,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GpuProgram.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/VertexLayout.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 

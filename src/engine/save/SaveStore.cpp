@@ -12,7 +12,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
-#include "engine/platform/UserFolders.h"
+#include "engine/core/UserFolders.h"
 #include "engine/save/DataFile.h"
 
 namespace Engine {

@@ -26,13 +26,13 @@
 #include "game/authoring/TableSkins.h"
 #include "game/authoring/ToolSkins.h"
 #include "game/core/GameDirector.h"
+#include "game/core/GeneralPool.h"
 #include "game/scenes/AmbientPulse.h"
 #include "game/scenes/CharacterController.h"
 #include "game/scenes/CurrentLevelLabel.h"
 #include "game/scenes/OrderSceneManager.h"
-#include "game/tools/GeneralPool.h"
-#include "game/ui/hud/PinToSafeArea.h"
 #include "game/services/SceneMusic.h"
+#include "game/ui/hud/PinToSafeArea.h"
 
 namespace Kesto {
 namespace {

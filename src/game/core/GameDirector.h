@@ -1,14 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Singleton.h"
 #include "game/core/MasterData.h"
 
 namespace Kesto {
-
-class IntroSceneManager;
 
 // The one object alive for the whole run: hands out the master data, boots the game before
 // its first frame and shows every interstitial advert.
@@ -17,8 +16,11 @@ public:
     // Shown once when saves start failing (disk full); the next save tries again.
     static constexpr const char* kSaveFailedText = "Your progress could not be saved. The game will try again.";
 
-    // Authored in the intro scene; none when placed in a scene without one.
-    IntroSceneManager* introScene = nullptr;
+    // The intro's leave for the first scene, run once at the end of Initialize; none when
+    // placed in a scene without an intro.
+    std::function<void()> leaveIntro;
+    // How a word to the player is shown (the notice of the UI above); none: failures are only logged.
+    std::function<void(Engine::Runtime&, const std::string&)> showNotice;
 
     // The catalogues, as GameContent holds them (read before the director is made).
     const std::shared_ptr<MasterData::LevelDetailMasterData>& LevelDetailMasterData() const;

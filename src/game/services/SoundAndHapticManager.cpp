@@ -4,7 +4,7 @@
 #include "engine/fx/Haptics.h"
 #include "game/core/GameContent.h"
 #include "game/core/RuntimeAccess.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 
 namespace Kesto {
 

@@ -14,9 +14,10 @@
 #include "support/XorShift.h"
 
 using namespace Engine;
-using namespace Engine::PaintLanes;
 
 namespace {
+
+namespace Lanes = Engine::PaintLanes;
 
 std::uint32_t OpaqueTexel(std::uint32_t rgb) { return rgb | 0xff000000u; }
 
@@ -33,10 +34,11 @@ std::vector<float> Strengths() {
 }
 
 std::vector<std::uint32_t> MixOpaque4(const std::uint32_t* texels, float s, const PaintInk& ink) {
-    Ints<4> before;
+    Lanes::Ints<4> before;
     std::memcpy(&before, texels, 16);
-    const Bytes<4> inkBytes = Bytes<4>(Splat<4>(std::int32_t(ink.packed)));
-    const Ints<4> after = Ints<4>(MixOpaque<4>(Bytes<4>(before), inkBytes, WeightsOf<4>(Splat<4>(s))));
+    const Lanes::Bytes<4> inkBytes = Lanes::Bytes<4>(Lanes::Splat<4>(std::int32_t(ink.packed)));
+    const Lanes::Ints<4> after =
+        Lanes::Ints<4>(Lanes::MixOpaque<4>(Lanes::Bytes<4>(before), inkBytes, Lanes::WeightsOf<4>(Lanes::Splat<4>(s))));
     std::vector<std::uint32_t> out(4);
     std::memcpy(out.data(), &after, 16);
     return out;
@@ -45,10 +47,11 @@ std::vector<std::uint32_t> MixOpaque4(const std::uint32_t* texels, float s, cons
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) void MixOpaque8(const std::uint32_t* texels, float s, const PaintInk& ink,
                                                std::uint32_t* out) {
-    Ints<8> before;
+    Lanes::Ints<8> before;
     std::memcpy(&before, texels, 32);
-    const Bytes<8> inkBytes = Bytes<8>(Splat<8>(std::int32_t(ink.packed)));
-    const Ints<8> after = Ints<8>(MixOpaque<8>(Bytes<8>(before), inkBytes, WeightsOf<8>(Splat<8>(s))));
+    const Lanes::Bytes<8> inkBytes = Lanes::Bytes<8>(Lanes::Splat<8>(std::int32_t(ink.packed)));
+    const Lanes::Ints<8> after =
+        Lanes::Ints<8>(Lanes::MixOpaque<8>(Lanes::Bytes<8>(before), inkBytes, Lanes::WeightsOf<8>(Lanes::Splat<8>(s))));
     std::memcpy(out, &after, 32);
 }
 #endif
@@ -119,12 +122,12 @@ TEST(PaintLanesTest, SpansAreTheScalarCoat) {
                 changed += want[size_t(k)] != texels[size_t(k)];
             }
             std::vector<std::uint32_t> got = texels;
-            const int n = BlendSpan(reinterpret_cast<std::uint8_t*>(got.data()), a.data(), count, ink);
+            const int n = Lanes::BlendSpan(reinterpret_cast<std::uint8_t*>(got.data()), a.data(), count, ink);
             ASSERT_EQ(got, want) << count << " texels, round " << round;
             EXPECT_EQ(n, changed) << count << " texels, round " << round;
 
             std::vector<std::uint32_t> filled = texels;
-            const int f = FillSpan(reinterpret_cast<std::uint8_t*>(filled.data()), count, ink.packed);
+            const int f = Lanes::FillSpan(reinterpret_cast<std::uint8_t*>(filled.data()), count, ink.packed);
             EXPECT_EQ(filled, std::vector<std::uint32_t>(size_t(count), ink.packed));
             EXPECT_EQ(f, int(std::count_if(texels.begin(), texels.end(), [&](std::uint32_t t) { return t != ink.packed; })));
         }
