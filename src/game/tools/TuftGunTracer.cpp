@@ -14,13 +14,13 @@
 #include "engine/core/SceneObject.h"
 #include "game/core/GameContent.h"
 #include "game/core/GameDirector.h"
+#include "game/core/GeneralPool.h"
+#include "game/core/LevelInPlay.h"
 #include "game/core/PlayerData.h"
-#include "game/level/LevelManager.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
+#include "game/core/TuftRules.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "game/tools/ContentComponents.h"
-#include "game/tools/GeneralPool.h"
-#include "game/tools/TuftRules.h"
 #include "game/tools/TuftingPath.h"
 #include "game/tools/YarnPixel.h"
 #include "game/ui/hud/CameraMan.h"
@@ -35,9 +35,8 @@ const MasterData::SoundSetting* TuftingSound() {
 }
 
 Engine::Transform* BurlapTransform() {
-    LevelManager* level = LevelManager::Instance();
-    if (!level || !level->WoodFrame() || !level->WoodFrame()->Burlap()) return nullptr;
-    return &level->WoodFrame()->Burlap()->GetTransform();
+    LevelInPlay* level = LevelInPlay::Current();
+    return level ? level->BurlapTransform() : nullptr;
 }
 
 // A path as the gun travels it, from its object's position through its waypoints, walked by
@@ -68,7 +67,7 @@ private:
 };
 
 bool SkipsPixelsHolders() {
-    LevelManager* level = LevelManager::Instance();
+    LevelInPlay* level = LevelInPlay::Current();
     return level && level->LevelDetail().SkipPixelsHolders();
 }
 }  // namespace
@@ -94,7 +93,7 @@ Engine::Task<> TuftGunTracer::InitializeWith(std::vector<glm::vec4> levelColors,
 
     co_await DraggablePathTracer::Initialize();
     if (pathsHolder)
-        if (LevelManager* level = LevelManager::Instance())
+        if (LevelInPlay* level = LevelInPlay::Current())
             CheckYarnLength(pathsHolder->Object(), cfg->PaintInterval(), level->LevelAssetFile(assetName));
     co_await ReadPixelsHolders();
     onFinishCallback = std::move(onFinish);
@@ -114,7 +113,7 @@ Engine::Task<> TuftGunTracer::InitializeWith(std::vector<glm::vec4> levelColors,
 
 Engine::Task<> TuftGunTracer::ReadPixelsHolders() {
     if (!pixelsHolderTrans) {
-        LevelManager* level = LevelManager::Instance();
+        LevelInPlay* level = LevelInPlay::Current();
         if (!level) throw std::logic_error("tufting gun: no level manager to load " + pixelHoldersAssetName);
         Engine::SceneObject* loaded = co_await level->LoadLevelAsset(pixelHoldersAssetName);
         if (Engine::Transform* burlap = BurlapTransform()) loaded->transform.SetParent(burlap, true);
@@ -379,7 +378,7 @@ void TuftGunTracer::RevealPixels() {
 
 Engine::Task<> TuftGunTracer::GoReveal() {
     isInBreak = false;
-    const float rowStep = RevealRowStep(LevelManager::Instance() ? LevelManager::Instance()->LevelDetail().Reward().Condition() : 0);
+    const float rowStep = RevealRowStep(LevelInPlay::Current() ? LevelInPlay::Current()->LevelDetail().Reward().Condition() : 0);
     while (!isInBreak && pixelsHolderIndex < static_cast<int>(pixelsHolders.size()) && pixelIndex < CurrentPixelCount()) {
         const int index = pixelIndex;
         Engine::TweenMove(GetTransform(), CurrentPixel()->GetTransform().Position(), kRevealStepTime).SetOwner(*this);

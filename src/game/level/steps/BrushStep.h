@@ -2,10 +2,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Touch.h"
 #include "engine/tween/Tween.h"
-#include "game/level/StepBase.h"
 #include "game/level/LiftHint.h"
-#include "game/level/StepPress.h"
+#include "game/level/StepBase.h"
 #include "game/tools/GlueBrush.h"
+#include "game/tools/StepPress.h"
 
 namespace Kesto::Steps {
 

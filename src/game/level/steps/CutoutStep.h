@@ -9,7 +9,7 @@
 #include "engine/tween/TweenComponents.h"
 #include "game/core/Items.h"
 #include "game/level/StepBase.h"
-#include "game/level/StepPress.h"
+#include "game/tools/StepPress.h"
 
 namespace Kesto::Steps {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/input/Touch.h"
 #include "game/level/StepBase.h"
-#include "game/level/StepPress.h"
 #include "game/tools/MarkerTracer.h"
+#include "game/tools/StepPress.h"
 #include "game/ui/ColourSymbolMark.h"
 
 namespace Kesto::Steps {

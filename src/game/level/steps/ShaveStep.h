@@ -12,10 +12,10 @@
 #include "engine/paint/ColorTag.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/level/StepBase.h"
 #include "game/level/LiftHint.h"
-#include "game/level/StepPress.h"
+#include "game/level/StepBase.h"
 #include "game/tools/SimpleDraggable.h"
+#include "game/tools/StepPress.h"
 
 namespace Kesto::Steps {
 

@@ -1,0 +1,33 @@
+#include "game/tools/StepPress.h"
+
+namespace Kesto::Steps {
+
+void StepPress::Await(Engine::Component& owner, std::function<void(Engine::Finger&)> onPress, Where where) {
+    Cancel();
+    touch_ = &Engine::Touch::Of(owner.GetRuntime());
+    onPress_ = std::move(onPress);
+    where_ = where;
+    for (Engine::Finger* f : touch_->Fingers())
+        if (f->active && Counts(*f)) {
+            Pressed(*f);
+            return;
+        }
+    id_ = touch_->fingerDown.Subscribe([this](Engine::Finger& f) {
+        if (Counts(f)) Pressed(f);
+    }, owner.LifeToken());
+}
+
+void StepPress::Cancel() {
+    if (touch_ && id_ != 0) touch_->fingerDown.Unsubscribe(id_);
+    id_ = 0;
+}
+
+void StepPress::Pressed(Engine::Finger& finger) {
+    Cancel();
+    // The handler may start another wait: it takes its own copy first.
+    auto onPress = std::move(onPress_);
+    onPress_ = nullptr;
+    if (onPress) onPress(finger);
+}
+
+}  // namespace Kesto::Steps
