@@ -163,9 +163,8 @@ Engine::Task<> LevelManager::GotoResult() {
 }
 
 void LevelManager::CleanUp() {
-    auto& bus = Engine::MessageBus::Of(GetRuntime());
-    bus.ClearPending();
-    bus.ClearListeners();
+    Engine::MessageBus::Of(GetRuntime()).ClearPending();
+    nextStep_.Reset();   // the level's own listener; the steps' go with the steps
     for (Steps::StepBase* step : steps) step->CleanUp();
     steps.clear();
     if (woodFrame) woodFrame->CleanUp();

@@ -128,9 +128,8 @@ void OrderSceneManager::ShowBadges() {
 
 void OrderSceneManager::CleanUp() {
     clicks_.clear();
-    auto& bus = Engine::MessageBus::Of(GetRuntime());
-    bus.ClearListeners();
-    bus.ClearPending();
+    playerDataUpdated_.Reset();
+    Engine::MessageBus::Of(GetRuntime()).ClearPending();
 }
 
 }  // namespace Kesto

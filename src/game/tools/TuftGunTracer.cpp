@@ -407,7 +407,7 @@ Engine::Task<> TuftGunTracer::GoReveal() {
         ++pointsCounter;
         Progress();
         // The holder's last pixel is shown whatever the finger does.
-        if (pixelIndex == CurrentPixelCount() - 1) UnsubscribeRevealUp();
+        if (pixelIndex == CurrentPixelCount() - 1) revealUp_.Reset();
     }
     // In a break the next finger-down goes on; after a clean-up there is nothing left to do.
     if (!CurrentHolder() || pixelIndex < CurrentPixelCount()) co_return;
@@ -445,30 +445,21 @@ void TuftGunTracer::OnFingerDownForPixels(Engine::Finger&) {
 }
 
 void TuftGunTracer::SubscribeRevealUp() {
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    if (revealDownId_ != 0) touch.fingerDown.Unsubscribe(revealDownId_);
-    revealDownId_ = 0;
-    if (revealUpId_ == 0)
-        revealUpId_ = touch.fingerUp.Subscribe([this](Engine::Finger& f) { OnFingerUpForPixels(f); }, LifeToken());
+    revealDown_.Reset();
+    if (!revealUp_.Connected())
+        revealUp_ = Engine::Touch::Of(GetRuntime()).fingerUp.Listen([this](Engine::Finger& f) { OnFingerUpForPixels(f); }, LifeToken());
 }
 
 void TuftGunTracer::SubscribeRevealDown() {
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    UnsubscribeRevealUp();
-    if (revealDownId_ == 0)
-        revealDownId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDownForPixels(f); }, LifeToken());
-}
-
-void TuftGunTracer::UnsubscribeRevealUp() {
-    if (revealUpId_ != 0) Engine::Touch::Of(GetRuntime()).fingerUp.Unsubscribe(revealUpId_);
-    revealUpId_ = 0;
+    revealUp_.Reset();
+    if (!revealDown_.Connected())
+        revealDown_ =
+            Engine::Touch::Of(GetRuntime()).fingerDown.Listen([this](Engine::Finger& f) { OnFingerDownForPixels(f); }, LifeToken());
 }
 
 void TuftGunTracer::UnsubscribeReveal() {
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    UnsubscribeRevealUp();
-    if (revealDownId_ != 0) touch.fingerDown.Unsubscribe(revealDownId_);
-    revealDownId_ = 0;
+    revealUp_.Reset();
+    revealDown_.Reset();
     pendingReveal_.Cancel();
 }
 

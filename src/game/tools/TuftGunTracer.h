@@ -101,7 +101,6 @@ private:
     void OnFingerDownForPixels(Engine::Finger& finger);
     void SubscribeRevealUp();
     void SubscribeRevealDown();
-    void UnsubscribeRevealUp();
     void UnsubscribeReveal();
     PixelsHolder* CurrentHolder() const;
     int CurrentPixelCount() const;
@@ -118,8 +117,8 @@ private:
     glm::vec3 prev{0.f};
 
     Steps::StepPress pendingReveal_;   // the hold that starts the current holder's run
-    Engine::SubscriptionId revealUpId_ = 0;
-    Engine::SubscriptionId revealDownId_ = 0;
+    Engine::Connection revealUp_;     // at most one of the two is held
+    Engine::Connection revealDown_;
     Engine::Task<> revealLater_;
     Engine::Task<> reveal_;
 };

@@ -35,7 +35,7 @@ private:
 
     int colorIndex_ = -1;
     bool settingOn_ = false;
-    Engine::Subscription listening_;
+    Engine::Connection listening_;
 };
 
 }  // namespace Kesto::UI

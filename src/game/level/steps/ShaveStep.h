@@ -8,7 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/input/Touch.h"
+#include "engine/core/Connection.h"
 #include "engine/paint/ColorCounter.h"
+#include "engine/paint/ColorReader.h"
 #include "engine/paint/ColorTag.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,6 +37,7 @@ public:
     Engine::ColorTag cutOutColor;
     Engine::PaintMask* cutOutMask = nullptr;
     Engine::MeshRenderer* colorToRead = nullptr;
+    Engine::ColorReader* colorReader = nullptr;     // the picture under the shaver: the fluff's colour
     Engine::MeshRenderer* perfectCutout = nullptr;
     float minRatioToComplete = 0.9f;
 
@@ -58,6 +61,7 @@ private:
 
     StepPress press_;
     LiftHint liftHint_;
+    Engine::Connection colorHeard_;
     Engine::Task<> terminate_;
 };
 

@@ -11,9 +11,7 @@ namespace Kesto::UI {
 
 void PopupBase::Initialize() {
     if (!closeButton) return;
-    if (closeHandler_ && !closeButtonLife_.expired()) closeButton->OnClick().RemoveListener(*closeHandler_);
-    closeButtonLife_ = closeButton->LifeToken();
-    closeHandler_ = closeButton->OnClick().AddListener([this] { Hide(); });
+    close_ = closeButton->OnClick().Listen([this] { Hide(); });
 }
 
 void PopupBase::Hide() {
@@ -27,8 +25,7 @@ void PopupBase::OnClosed() {
 }
 
 void PopupBase::OnDestroy() {
-    // The button may go first when the whole popup is destroyed with its scene.
-    if (closeButton && !closeButtonLife_.expired()) closeButton->OnClick().RemoveAllListeners();
+    close_.Reset();
 }
 
 }  // namespace Kesto::UI

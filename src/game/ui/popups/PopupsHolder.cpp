@@ -30,9 +30,7 @@ void PopupsHolder::Initialize() {
     }
     if (touchGuard) {
         touchGuard->Object().SetActive(false);
-        touchGuardLife_ = touchGuard->LifeToken();
-        if (guardHandler_) touchGuard->OnClick().RemoveListener(*guardHandler_);
-        guardHandler_ = touchGuard->OnClick().AddListener([this] { ClosePeek(); });
+        guardClick_ = touchGuard->OnClick().Listen([this] { ClosePeek(); });
     }
     closedListener_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::POPUP_CLOSED, [this](Engine::Message& m) {
         OnPopupClosed(m);
@@ -107,7 +105,7 @@ void PopupsHolder::LogStack() const {
 }
 
 void PopupsHolder::OnDestroy() {
-    if (touchGuard && !touchGuardLife_.expired()) touchGuard->OnClick().RemoveAllListeners();
+    guardClick_.Reset();
     closedListener_.Reset();
     backListener_.Reset();
     popupRefsDict.clear();

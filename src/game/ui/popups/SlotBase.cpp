@@ -37,7 +37,7 @@ void SlotBase::OnSpawned() {
         OnPlayerDataUpdated();
     });
     if (button) {
-        button->OnClick().AddListener([this] {
+        click_ = button->OnClick().Listen([this] {
             SoundAndHapticManager::OnButtonTapped();
             Engine::MessageBus::Of(GetRuntime()).Send(Events::OnSlot(type), index_);
         });
@@ -46,7 +46,7 @@ void SlotBase::OnSpawned() {
 
 void SlotBase::OnDespawned() {
     updated_.Reset();
-    if (button) button->OnClick().RemoveAllListeners();
+    click_.Reset();
     if (GeneralPool* pool = GeneralPool::Instance()) Object().SetParent(&pool->Object(), false);
 }
 

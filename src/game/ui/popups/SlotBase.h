@@ -57,7 +57,8 @@ protected:
 private:
     int index_ = 0;
     std::optional<RewardItem> item_;
-    Engine::Subscription updated_;
+    Engine::Connection updated_;
+    Engine::Connection click_;
 };
 
 }  // namespace Kesto::UI

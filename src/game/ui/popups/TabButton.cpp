@@ -12,8 +12,7 @@ namespace Kesto::UI {
 
 void TabButton::OnCreate() {
     if (button) {
-        buttonLife_ = button->LifeToken();
-        button->OnClick().AddListener([this] {
+        click_ = button->OnClick().Listen([this] {
             SoundAndHapticManager::OnButtonTapped();
             Engine::MessageBus::Of(GetRuntime()).Send(eventName, index);
         });
@@ -37,7 +36,7 @@ void TabButton::OnClick(Engine::Message& message) {
 }
 
 void TabButton::OnDestroy() {
-    if (button && !buttonLife_.expired()) button->OnClick().RemoveAllListeners();
+    click_.Reset();
     listener_.Reset();
 }
 

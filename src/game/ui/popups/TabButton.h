@@ -33,8 +33,8 @@ protected:
 private:
     void OnClick(Engine::Message& message);
 
-    Engine::Subscription listener_;
-    std::weak_ptr<void> buttonLife_;
+    Engine::Connection listener_;
+    Engine::Connection click_;
 };
 
 }  // namespace Kesto::UI

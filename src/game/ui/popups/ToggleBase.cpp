@@ -9,8 +9,7 @@ namespace Kesto::UI {
 void ToggleBase::Initialize() {
     On(GetCurrentStatus());
     if (!handleButton) return;
-    handleLife_ = handleButton->LifeToken();
-    handleButton->OnClick().AddListener([this] { ToggleStatus(); });
+    click_ = handleButton->OnClick().Listen([this] { ToggleStatus(); });
 }
 
 void ToggleBase::On(bool value) {
@@ -29,7 +28,7 @@ void ToggleBase::ToggleStatus() {
 }
 
 void ToggleBase::OnDestroy() {
-    if (handleButton && !handleLife_.expired()) handleButton->OnClick().RemoveAllListeners();
+    click_.Reset();
 }
 
 }  // namespace Kesto::UI
