@@ -37,10 +37,6 @@ public:
         g_events->push_back("run " + std::to_string(id));
         StepBase::AutoRun();
     }
-    void Finish() { terminate_ = Terminate(); }
-
-private:
-    Engine::Task<> terminate_;
 };
 
 class LevelManagerTest : public ::testing::Test {

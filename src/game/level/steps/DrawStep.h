@@ -1,7 +1,5 @@
 #pragma once
-#include "engine/input/Touch.h"
 #include "game/level/StepBase.h"
-#include "game/level/StepPress.h"
 #include "game/tools/MarkerTracer.h"
 #include "game/ui/ColourSymbolMark.h"
 
@@ -22,15 +20,12 @@ public:
 
 protected:
     Engine::Task<> WillTerminate() override;
-    void OnDestroy() override;
 
 private:
     // The traced ink gives way to the perfect outline.
     void ShowOutline();
     void PlaceStartSymbol();
-    void OnUserTouchedScreen(Engine::Finger& finger);
-    StepPress press_;
-    Engine::Task<> terminate_;
+    void OnUserTouchedScreen();
 };
 
 }  // namespace Kesto::Steps

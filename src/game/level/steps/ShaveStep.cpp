@@ -4,19 +4,10 @@
 #include "engine/tween/Tween.h"
 #include "game/core/GameDirector.h"
 #include "game/level/LevelManager.h"
-#include "game/level/steps/CutoutStep.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "game/ui/hud/CameraMan.h"
-#include "game/ui/hud/GuiManager.h"
 
 namespace Kesto::Steps {
-
-namespace {
-const MasterData::SoundSetting* ShaverSfx() {
-    GameDirector* director = GameDirector::Instance();
-    return director && director->SeAndBgm() ? &director->SeAndBgm()->ShaverSfx() : nullptr;
-}
-}  // namespace
 
 Engine::Task<> ShaveStep::Initialize() {
     LevelManager* level = LevelManager::Instance();
@@ -55,8 +46,7 @@ Engine::Task<> ShaveStep::Initialize() {
 void ShaveStep::AutoRun() {
     StepBase::AutoRun();
     if (colorCounter) colorCounter->Object().SetActive(true);
-    if (UI::Hud* hud = UI::CurrentHud())
-        if (hud->StepProgressBar()) hud->StepProgressBar()->CleanUp();
+    ResetProgress();
     LevelManager* level = LevelManager::Instance();
     if (level && level->WoodFrame() && placeHolder) {
         Engine::Transform& frame = level->WoodFrame()->GetTransform();
@@ -66,8 +56,8 @@ void ShaveStep::AutoRun() {
             .SetOwner(*this)
             .OnComplete([this] {
                 if (colorToRead) colorToRead->Object().SetActive(true);
-                if (const auto* sfx = ShaverSfx()) SoundAndHapticManager::Play(*sfx);
-                AwaitUserActions();
+                ToolSound(SoundAndHapticManager::Play);
+                InviteToRub("final touch!", [this] { shaver->IsInteractable(true); });
             });
     }
     if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("shaver_vcam");
@@ -91,32 +81,16 @@ void ShaveStep::RestoreFinished() {
     ShowShaved();
 }
 
-void ShaveStep::AwaitUserActions() {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
-    if (UI::Hud* hud = UI::CurrentHud()) hud->Description(LevelManager::isNeedTutorial() ? "final touch!" : "");
-    press_.Await(*this, [this](Engine::Finger& f) { OnFingerDown(f); });
-}
-
-void ShaveStep::OnFingerDown(Engine::Finger&) {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
-    if (UI::Hud* hud = UI::CurrentHud()) hud->Description("");
-    shaver->IsInteractable(true);
-}
-
 void ShaveStep::OnUpdate() {
     if (!shaver || !shaver->IsInteractable()) return;
     liftHint_.Update(GetRuntime());
     const float ratio = colorCounter ? colorCounter->Ratio(cutOutColor) : 0.f;
-    if (UI::Hud* hud = UI::CurrentHud())
-        if (hud->StepProgressBar()) hud->StepProgressBar()->Percentage(ratio / minRatioToComplete);
+    ShowProgress(ratio / minRatioToComplete);
     if (ratio < minRatioToComplete) return;
-    if (const auto* sfx = ShaverSfx()) SoundAndHapticManager::Stop(*sfx);
+    ToolSound(SoundAndHapticManager::Stop);
     ShowShaved();
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
-    terminate_ = Terminate();
+    ShowInfinityAndFinger(false);
+    Finish();
 }
 
 void ShaveStep::ShowParticles(glm::vec4 color) {
@@ -125,10 +99,6 @@ void ShaveStep::ShowParticles(glm::vec4 color) {
         if (fx && !fx->IsPlaying()) fx->Play();
         SoundAndHapticManager::Vibrate("Failure");
     }
-}
-
-void ShaveStep::OnDestroy() {
-    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps

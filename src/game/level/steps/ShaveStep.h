@@ -7,7 +7,6 @@
 #include "engine/core/Material.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fx/ParticleEffect.h"
-#include "engine/input/Touch.h"
 #include "engine/core/Connection.h"
 #include "engine/paint/ColorCounter.h"
 #include "engine/paint/ColorReader.h"
@@ -16,7 +15,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/level/StepBase.h"
 #include "game/level/LiftHint.h"
-#include "game/level/StepPress.h"
+#include "game/core/MasterData.h"
+#include "game/level/InUseModel.h"
 #include "game/tools/SimpleDraggable.h"
 
 namespace Kesto::Steps {
@@ -41,6 +41,8 @@ public:
     Engine::MeshRenderer* perfectCutout = nullptr;
     float minRatioToComplete = 0.9f;
 
+    ShaveStep() : StepBase(&MasterData::SeAndBgmMasterData::ShaverSfx) {}
+
     Engine::Task<> Initialize() override;
     void AutoRun() override;
     // The frame in its shaving pose with the perfect cut-out in place of the shaved rug.
@@ -51,18 +53,13 @@ public:
 
 protected:
     void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
     // The shaved rug gives way to the perfect cut-out; the shaver is put away.
     void ShowShaved();
-    void AwaitUserActions();
-    void OnFingerDown(Engine::Finger& finger);
 
-    StepPress press_;
     LiftHint liftHint_;
     Engine::Connection colorHeard_;
-    Engine::Task<> terminate_;
 };
 
 }  // namespace Kesto::Steps
