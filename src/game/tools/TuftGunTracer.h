@@ -91,7 +91,7 @@ private:
     void PlaySound();
     void Progress();
 
-    // The reveal phase.
+    // The reveal phase (its own file).
     void ShowStartPointForPixelsHolders();
     Engine::Task<> StartRevealLater();
     void PauseReveal(Engine::Finger& finger);
@@ -104,6 +104,9 @@ private:
     void UnsubscribeReveal();
     PixelsHolder* CurrentHolder() const;
     int CurrentPixelCount() const;
+
+    static Engine::Transform* BurlapTransform();
+    static bool SkipsPixelsHolders();
 
     std::vector<glm::vec4> colors;
     std::vector<Engine::MaterialPtr> pixelMaterials;
