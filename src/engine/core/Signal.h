@@ -53,7 +53,6 @@ public:
         const size_t n = keep->slots.size();
         for (size_t i = 0; i < n; ++i) {
             std::shared_ptr<Slot> slot = keep->slots[i];   // a handler may end itself
-            if (!slot->alive) continue;
             if (!slot->Live()) {
                 slot->alive = false;
                 continue;

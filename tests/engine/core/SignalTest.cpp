@@ -97,6 +97,26 @@ TEST(SignalTest, HandlersEndingListenersWhileItFires) {
     }
 }
 
+// What a handler holds goes with it: at once, or when the firing that ended it is over.
+TEST(SignalTest, AnEndedHandlerLetsGoOfWhatItHolds) {
+    Signal<> signal;
+    auto held = std::make_shared<int>(0);
+    Connection c = signal.Listen([held] {});
+    EXPECT_EQ(held.use_count(), 2);
+    c.Reset();
+    EXPECT_EQ(held.use_count(), 1) << "ended outside a firing";
+
+    long during = 0;
+    Connection self;
+    self = signal.Listen([&, kept = held] {
+        self.Reset();
+        during = kept.use_count();
+    });
+    signal.Fire();
+    EXPECT_EQ(during, 2) << "a handler ending itself still runs to its end";
+    EXPECT_EQ(held.use_count(), 1) << "ended inside a firing";
+}
+
 TEST(SignalTest, AHandlerStartedWhileItFiresHearsTheNextFiring) {
     Signal<> signal;
     Calls calls;
