@@ -1,3 +1,4 @@
+// Connection: ending, moving and replacing a subscription.
 #include "engine/core/Connection.h"
 
 #include <utility>

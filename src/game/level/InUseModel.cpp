@@ -1,3 +1,4 @@
+// InUseModel: the in-use skin model shown, the others hidden.
 #include "game/level/InUseModel.h"
 
 #include "game/core/PlayerData.h"

@@ -1,3 +1,4 @@
+// PathWalk: the walk along a path by shares of its length.
 #include "game/tools/PathWalk.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Signal and Connection: who hears a firing, and when a subscription ends.
 #include <gtest/gtest.h>
 
 #include <functional>

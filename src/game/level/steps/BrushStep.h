@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
-#include "game/level/StepBase.h"
-#include "game/level/LiftHint.h"
 #include "game/core/MasterData.h"
+#include "game/level/LiftHint.h"
+#include "game/level/StepBase.h"
 #include "game/tools/GlueBrush.h"
 
 namespace Kesto::Steps {

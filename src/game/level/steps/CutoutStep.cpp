@@ -3,6 +3,7 @@
 #include "engine/async/Scheduler.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/core/Runtime.h"
+#include "game/level/InUseModel.h"
 #include "game/level/LevelManager.h"
 #include "game/services/SoundAndHapticManager.h"
 

@@ -7,9 +7,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenComponents.h"
 #include "game/core/Items.h"
-#include "game/level/StepBase.h"
 #include "game/core/MasterData.h"
-#include "game/level/InUseModel.h"
+#include "game/level/StepBase.h"
 
 namespace Kesto::Steps {
 

@@ -3,6 +3,7 @@
 #include "engine/paint/PaintableTexture.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameDirector.h"
+#include "game/level/InUseModel.h"
 #include "game/level/LevelManager.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "game/ui/hud/CameraMan.h"

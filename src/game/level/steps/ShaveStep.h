@@ -6,17 +6,16 @@
 
 #include "engine/core/Material.h"
 #include "engine/core/SceneObject.h"
-#include "engine/fx/ParticleEffect.h"
 #include "engine/core/Connection.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/paint/ColorCounter.h"
 #include "engine/paint/ColorReader.h"
 #include "engine/paint/ColorTag.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/level/StepBase.h"
-#include "game/level/LiftHint.h"
 #include "game/core/MasterData.h"
-#include "game/level/InUseModel.h"
+#include "game/level/LiftHint.h"
+#include "game/level/StepBase.h"
 #include "game/tools/SimpleDraggable.h"
 
 namespace Kesto::Steps {
