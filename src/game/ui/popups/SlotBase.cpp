@@ -82,6 +82,9 @@ void SlotBase::ShowRibbon(Engine::SceneObject* ribbon, bool value, Engine::Tween
     punch = Engine::TweenPunchScale(ribbon->transform, {1.f, 1.f, 1.f}, 0.1f, 10, 1.f);
 }
 
-void SlotBase::OnDestroy() { updated_.Reset(); }
+void SlotBase::OnDestroy() {
+    updated_.Reset();
+    click_.Reset();
+}
 
 }  // namespace Kesto::UI
