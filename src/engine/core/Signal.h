@@ -52,7 +52,8 @@ public:
         Firing firing(*keep);
         const size_t n = keep->slots.size();
         for (size_t i = 0; i < n; ++i) {
-            std::shared_ptr<Slot> slot = keep->slots[i];   // a handler may end itself
+            // Slots leave the list only when no firing runs, so this one outlives its call.
+            Slot* slot = keep->slots[i].get();
             if (!slot->Live()) {
                 slot->alive = false;
                 continue;
