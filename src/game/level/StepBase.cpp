@@ -89,4 +89,9 @@ void StepBase::LikeIt() {
     if (UI::WorldSpaceUi* ui = WorldUi()) ui->LikeIt();
 }
 
+WoodFrame* StepBase::Frame() {
+    LevelManager* level = LevelManager::Instance();
+    return level ? level->WoodFrame() : nullptr;
+}
+
 }  // namespace Kesto::Steps

@@ -7,6 +7,10 @@
 #include "engine/core/Transform.h"
 #include "game/level/StepPress.h"
 
+namespace Kesto {
+class WoodFrame;
+}  // namespace Kesto
+
 namespace Kesto::MasterData {
 class SeAndBgmMasterData;
 struct SoundSetting;
@@ -61,6 +65,8 @@ protected:
     static void ShowTapAndHold(bool show);
     static void ShowInfinityAndFinger(bool show);
     static void LikeIt();
+    // The level's wood frame; null outside a level or without one.
+    static WoodFrame* Frame();
 
 private:
     ToolSoundField toolSound_;

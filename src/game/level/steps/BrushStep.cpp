@@ -36,10 +36,10 @@ void BrushStep::AutoRun() {
 
 void BrushStep::RestoreFinished() {
     glueBrush->IsInteractable(false);
-    LevelManager* level = LevelManager::Instance();
-    if (!level || !level->WoodFrame()) return;
-    level->WoodFrame()->SpreadGlue();
-    Engine::Log::Debug(fmt::format("BrushStep: restored the glue, {0:.2f} of the rug", level->WoodFrame()->CheckGlueRatio()));
+    WoodFrame* frame = Frame();
+    if (!frame) return;
+    frame->SpreadGlue();
+    Engine::Log::Debug(fmt::format("BrushStep: restored the glue, {0:.2f} of the rug", frame->CheckGlueRatio()));
 }
 
 void BrushStep::EnableUserAction() {
@@ -52,8 +52,8 @@ void BrushStep::OnUpdate() {
     if (!glueBrush || !glueBrush->IsInteractable()) return;
     if (glueBrush->isDragging) SoundAndHapticManager::Vibrate("Warning");
     liftHint_.Update(GetRuntime());
-    LevelManager* level = LevelManager::Instance();
-    const float ratio = level && level->WoodFrame() ? level->WoodFrame()->CheckGlueRatio() : 0.f;
+    WoodFrame* frame = Frame();
+    const float ratio = frame ? frame->CheckGlueRatio() : 0.f;
     ShowProgress(ratio / minRatioToComplete);
     if (ratio < minRatioToComplete) return;
     ToolSound(SoundAndHapticManager::Free);

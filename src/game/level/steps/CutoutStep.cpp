@@ -31,12 +31,12 @@ void CutoutStep::AutoRun() {
     tween.SetOwner(*this)
         .OnComplete([this] { Finish(); })
         .OnWaypointChange([this](int index) { OnWaypoint(index); });
-    LevelManager* level = LevelManager::Instance();
-    if (!level || !level->WoodFrame()) {
+    WoodFrame* frame = Frame();
+    if (!frame) {
         tween.Play();
         return;
     }
-    Engine::TweenRotate(level->WoodFrame()->GetTransform(), kTurnedFrame, 0.5f)
+    Engine::TweenRotate(frame->GetTransform(), kTurnedFrame, 0.5f)
         .SetOwner(*this)
         .OnComplete([tween]() mutable { tween.Play(); });
 }
@@ -65,17 +65,15 @@ void CutoutStep::OnFirstTouch() {
 
 void CutoutStep::ShowCut() {
     model->SetActive(false);
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame()) {
-        level->WoodFrame()->Hide();
-        level->WoodFrame()->ShouldCutOut(true);
+    if (WoodFrame* frame = Frame()) {
+        frame->Hide();
+        frame->ShouldCutOut(true);
     }
 }
 
 void CutoutStep::RestoreFinished() {
     // Where the turn at the start of the cut leaves the frame.
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame()) level->WoodFrame()->GetTransform().SetEulerAngles(kTurnedFrame);
+    if (WoodFrame* frame = Frame()) frame->GetTransform().SetEulerAngles(kTurnedFrame);
     pointsCounter = totalPoints;
     ShowCut();
 }

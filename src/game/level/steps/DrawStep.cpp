@@ -104,9 +104,8 @@ void DrawStep::OnUserTouchedScreen() {
 }
 
 void DrawStep::ShowOutline() {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame() && level->WoodFrame()->Burlap()) level->WoodFrame()->Burlap()->Clear();
-    if (level) level->ShowPerfectOutline();
+    if (WoodFrame* frame = Frame(); frame && frame->Burlap()) frame->Burlap()->Clear();
+    if (LevelManager* level = LevelManager::Instance()) level->ShowPerfectOutline();
 }
 
 void DrawStep::RestoreFinished() { ShowOutline(); }

@@ -48,9 +48,8 @@ void ShaveStep::AutoRun() {
     StepBase::AutoRun();
     if (colorCounter) colorCounter->Object().SetActive(true);
     ResetProgress();
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame() && placeHolder) {
-        Engine::Transform& frame = level->WoodFrame()->GetTransform();
+    if (WoodFrame* wood = Frame(); wood && placeHolder) {
+        Engine::Transform& frame = wood->GetTransform();
         Engine::TweenRotate(frame, placeHolder->EulerAngles(), 0.25f).SetOwner(*this);
         Engine::TweenMove(frame, placeHolder->Position(), 0.5f)
             .SetDelay(0.25f)
@@ -72,9 +71,8 @@ void ShaveStep::ShowShaved() {
 }
 
 void ShaveStep::RestoreFinished() {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame() && placeHolder) {
-        Engine::Transform& frame = level->WoodFrame()->GetTransform();
+    if (WoodFrame* wood = Frame(); wood && placeHolder) {
+        Engine::Transform& frame = wood->GetTransform();
         frame.SetEulerAngles(placeHolder->EulerAngles());
         frame.SetPosition(placeHolder->Position());
     }
