@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,7 +40,10 @@ public:
     static MessageBus& Of(Runtime& runtime) { return runtime.Service<MessageBus>(); }
 
     using Listener = std::function<void(Message&)>;
-    [[nodiscard]] Connection Listen(const std::string& name, Listener fn) { return listeners_[name].Listen(std::move(fn)); }
+    // As Signal::Listen: held by the connection and, when given, bound to life.
+    [[nodiscard]] Connection Listen(const std::string& name, Listener fn, std::weak_ptr<void> life = {}) {
+        return listeners_[name].Listen(std::move(fn), std::move(life));
+    }
     size_t ListenerCount(const std::string& name) const;
 
     // Delivers now; returns whether a listener marked it handled.

@@ -91,7 +91,7 @@ Engine::Task<> LevelManager::Initialize() {
     if (UI::Hud* hud = UI::CurrentHud())
         if (hud->StepIndicator() && resumedStep >= 0) hud->StepIndicator()->CurrentIndex(stepIndex - firstStepIndex);
     RunStep(resumedStep >= 0);
-    nextStep_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); });
+    nextStep_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); }, LifeToken());
 }
 
 void LevelManager::RunStep(bool resumed) {

@@ -48,7 +48,7 @@ void SavePictureButton::OnStart() {
     click_ = button->OnClick().Listen([this] {
         SoundAndHapticManager::OnButtonTapped();
         Save();
-    });
+    }, LifeToken());
 }
 
 void SavePictureButton::OnUpdate() {

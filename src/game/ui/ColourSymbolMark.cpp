@@ -7,7 +7,7 @@ namespace Kesto::UI {
 
 void ColourSymbolMark::OnCreate() {
     listening_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::COLOUR_SYMBOLS_CHANGED,
-                                                             [this](Engine::Message& m) { Refresh(m.Int() != 0); });
+                                                             [this](Engine::Message& m) { Refresh(m.Int() != 0); }, LifeToken());
     Refresh(SaveAndLoad::HasColourSymbols());
 }
 

@@ -165,3 +165,32 @@ TEST_F(MessageBusTest, ConnectionRemovesItsListenerWhenItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener bound to a component's life: its connection may outlive the component's end (a
+// member until the storage goes), the listener does not.
+struct BoundListener : Component {
+    int* heard = nullptr;
+    Connection listening;
+    void OnCreate() override {
+        listening = MessageBus::Of(GetRuntime()).Listen("m", [this](Message&) { ++*heard; }, LifeToken());
+    }
+};
+
+TEST_F(MessageBusTest, AListenerBoundToAComponentEndsWhenItIsDestroyed) {
+    int heard = 0;
+    SceneObject* o = h.Scenes().CreateObject("o");
+    o->SetActive(false);
+    auto* bound = o->AddComponent<BoundListener>();
+    bound->heard = &heard;
+    o->SetActive(true);
+    Bus().Send("m");
+    EXPECT_EQ(heard, 1);
+    o->RemoveComponent(bound);   // destroyed; its storage stays with the object
+    Bus().Send("m");
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(Bus().ListenerCount("m"), 0u);
+}
+
+}  // namespace

@@ -40,7 +40,7 @@ Engine::Task<> ShaveStep::Initialize() {
         perfectCutout->Object().SetActive(false);
     }
     ShowInUseModel(shaverModels, Item::Types::SHAVER);
-    if (colorReader) colorHeard_ = colorReader->OnColor().Listen([this](glm::vec4 color) { ShowParticles(color); });
+    if (colorReader) colorHeard_ = colorReader->OnColor().Listen([this](glm::vec4 color) { ShowParticles(color); }, LifeToken());
     co_await StepBase::Initialize();
 }
 

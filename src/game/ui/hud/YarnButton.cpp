@@ -49,7 +49,7 @@ void YarnButton::Initialize(int index, glm::vec4 color, std::function<void()> on
         if (onTap) onTap();
         SoundAndHapticManager::OnButtonTapped();
         Engine::MessageBus::Of(GetRuntime()).SendNextUpdate(Events::YARN_COLOR_SELECTED, index);
-    });
+    }, LifeToken());
 }
 
 void YarnButton::OnDestroy() { click_.Reset(); }

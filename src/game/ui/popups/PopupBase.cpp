@@ -11,7 +11,7 @@ namespace Kesto::UI {
 
 void PopupBase::Initialize() {
     if (!closeButton) return;
-    close_ = closeButton->OnClick().Listen([this] { Hide(); });
+    close_ = closeButton->OnClick().Listen([this] { Hide(); }, LifeToken());
 }
 
 void PopupBase::Hide() {

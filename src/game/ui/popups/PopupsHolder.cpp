@@ -30,14 +30,14 @@ void PopupsHolder::Initialize() {
     }
     if (touchGuard) {
         touchGuard->Object().SetActive(false);
-        guardClick_ = touchGuard->OnClick().Listen([this] { ClosePeek(); });
+        guardClick_ = touchGuard->OnClick().Listen([this] { ClosePeek(); }, LifeToken());
     }
     closedListener_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::POPUP_CLOSED, [this](Engine::Message& m) {
         OnPopupClosed(m);
-    });
+    }, LifeToken());
     backListener_ = Engine::MessageBus::Of(GetRuntime()).Listen(Engine::BackKey::kPressed, [this](Engine::Message& m) {
         OnBackPressed(m);
-    });
+    }, LifeToken());
     StackChanged();
 }
 

@@ -35,12 +35,12 @@ void SlotBase::OnSpawned() {
     updated_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::ON_PLAYERDATA_UPDATED, [this](Engine::Message& m) {
         m.handled = true;
         OnPlayerDataUpdated();
-    });
+    }, LifeToken());
     if (button) {
         click_ = button->OnClick().Listen([this] {
             SoundAndHapticManager::OnButtonTapped();
             Engine::MessageBus::Of(GetRuntime()).Send(Events::OnSlot(type), index_);
-        });
+        }, LifeToken());
     }
 }
 

@@ -15,9 +15,9 @@ void TabButton::OnCreate() {
         click_ = button->OnClick().Listen([this] {
             SoundAndHapticManager::OnButtonTapped();
             Engine::MessageBus::Of(GetRuntime()).Send(eventName, index);
-        });
+        }, LifeToken());
     }
-    listener_ = Engine::MessageBus::Of(GetRuntime()).Listen(eventName, [this](Engine::Message& m) { OnClick(m); });
+    listener_ = Engine::MessageBus::Of(GetRuntime()).Listen(eventName, [this](Engine::Message& m) { OnClick(m); }, LifeToken());
 }
 
 void TabButton::OnEnable() {

@@ -9,7 +9,7 @@ namespace Kesto::UI {
 void ToggleBase::Initialize() {
     On(GetCurrentStatus());
     if (!handleButton) return;
-    click_ = handleButton->OnClick().Listen([this] { ToggleStatus(); });
+    click_ = handleButton->OnClick().Listen([this] { ToggleStatus(); }, LifeToken());
 }
 
 void ToggleBase::On(bool value) {
