@@ -69,8 +69,6 @@ void OrderSceneManager::Initialize() {
 }
 
 void OrderSceneManager::OnDestroy() {
-    clicks_.clear();
-    playerDataUpdated_.Reset();
     SceneSingleton::OnDestroy();
 }
 

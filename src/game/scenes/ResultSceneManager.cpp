@@ -78,8 +78,6 @@ void ResultSceneManager::OnStart() {
 }
 
 void ResultSceneManager::OnDestroy() {
-    leaveClick_.Reset();
-    closeClick_.Reset();
     SceneSingleton::OnDestroy();
 }
 

@@ -58,8 +58,6 @@ void SavePictureButton::OnUpdate() {
     }
 }
 
-void SavePictureButton::OnDestroy() { click_.Reset(); }
-
 void SavePictureButton::ShowBusy(bool busy) {
     if (button) button->SetInteractable(!busy);
     if (caption_) caption_->SetText(busy ? std::string(kBusyCaption) : idleCaption_);

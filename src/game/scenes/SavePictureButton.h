@@ -40,7 +40,6 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
     void ShowBusy(bool busy);

@@ -17,12 +17,6 @@ void DraggablePathTracer::OnCreate() {
     if (model) modelDefaultLocalPosition = model->LocalPosition();
 }
 
-void DraggablePathTracer::OnDestroy() {
-    up_.Reset();
-    down_.Reset();
-    pending_.Cancel();
-}
-
 Engine::Task<> DraggablePathTracer::Initialize() {
     pathIndex = 0;
     isTouching = false;

@@ -48,7 +48,6 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
     virtual void OnTouched();
     virtual bool ShouldStartTrace();

@@ -131,9 +131,4 @@ void TuftGunTracer::CleanUp() {
     pixelsHolders.clear();
 }
 
-void TuftGunTracer::OnDestroy() {
-    UnsubscribeReveal();
-    DraggablePathTracer::OnDestroy();
-}
-
 }  // namespace Kesto::Tools

@@ -72,7 +72,6 @@ public:
     bool ShouldStartRevealPixels() const;
 
 protected:
-    void OnDestroy() override;
     void OnTouched() override;
     void StartTrace() override;
     void OnFingerDown(Engine::Finger& finger) override;

@@ -11,8 +11,6 @@ void ColourSymbolMark::OnCreate() {
     Refresh(SaveAndLoad::HasColourSymbols());
 }
 
-void ColourSymbolMark::OnDestroy() { listening_.Reset(); }
-
 void ColourSymbolMark::SetColorIndex(int index) {
     colorIndex_ = index < 0 ? -1 : index;
     Refresh(settingOn_);

@@ -52,6 +52,4 @@ void YarnButton::Initialize(int index, glm::vec4 color, std::function<void()> on
     }, LifeToken());
 }
 
-void YarnButton::OnDestroy() { click_.Reset(); }
-
 }  // namespace Kesto::UI

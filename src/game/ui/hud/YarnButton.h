@@ -39,9 +39,6 @@ public:
     void Beckon();
     static constexpr float kShakeSeconds = 0.3f;
 
-protected:
-    void OnDestroy() override;
-
 private:
     int index_ = -1;
     bool pickable_ = false;

@@ -24,8 +24,4 @@ void PopupBase::OnClosed() {
     if (GameDirector* director = GameDirector::Instance()) director->ShowVideoAd(nullptr);
 }
 
-void PopupBase::OnDestroy() {
-    close_.Reset();
-}
-
 }  // namespace Kesto::UI

@@ -27,9 +27,6 @@ public:
     // Asks the director for an interstitial advert.
     virtual void OnClosed();
 
-protected:
-    void OnDestroy() override;
-
 private:
     Engine::Connection close_;   // a second Initialize does not wire the button twice
 };

@@ -105,9 +105,6 @@ void PopupsHolder::LogStack() const {
 }
 
 void PopupsHolder::OnDestroy() {
-    guardClick_.Reset();
-    closedListener_.Reset();
-    backListener_.Reset();
     popupRefsDict.clear();
     popupStack.clear();
     StackChanged();

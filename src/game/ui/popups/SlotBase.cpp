@@ -82,9 +82,4 @@ void SlotBase::ShowRibbon(Engine::SceneObject* ribbon, bool value, Engine::Tween
     punch = Engine::TweenPunchScale(ribbon->transform, {1.f, 1.f, 1.f}, 0.1f, 10, 1.f);
 }
 
-void SlotBase::OnDestroy() {
-    updated_.Reset();
-    click_.Reset();
-}
-
 }  // namespace Kesto::UI

@@ -35,9 +35,4 @@ void TabButton::OnClick(Engine::Message& message) {
     if (badge) badge->SetActive(false);
 }
 
-void TabButton::OnDestroy() {
-    click_.Reset();
-    listener_.Reset();
-}
-
 }  // namespace Kesto::UI

@@ -28,7 +28,6 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void OnClick(Engine::Message& message);

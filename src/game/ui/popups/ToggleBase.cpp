@@ -27,8 +27,4 @@ void ToggleBase::ToggleStatus() {
     SoundAndHapticManager::OnButtonTapped();
 }
 
-void ToggleBase::OnDestroy() {
-    click_.Reset();
-}
-
 }  // namespace Kesto::UI

@@ -38,7 +38,6 @@ protected:
     virtual void ToggleStatus();
     // The stored setting.
     virtual bool GetCurrentStatus() = 0;
-    void OnDestroy() override;
 
 private:
     Engine::Connection click_;
