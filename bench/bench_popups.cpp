@@ -20,7 +20,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "game/Game.h"
 #include "game/authoring/PopupAuthoring.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
 #include "game/ui/popups/PopupForShop.h"
 #include "game/ui/popups/PopupsHolder.h"
 #include "game/ui/popups/ShopGridView.h"

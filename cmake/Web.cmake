@@ -24,63 +24,58 @@ add_link_options(${KESTO_WEB_FLAGS})
 
 set(KESTO_WEB_FONTS /usr/share/fonts/truetype/dejavu)
 
-file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/platform/WindowPlatform\\.cpp$")
-add_library(kesto_engine STATIC ${ENGINE_SOURCES})
-target_include_directories(kesto_engine PUBLIC src)
-target_include_directories(kesto_engine SYSTEM PUBLIC ${KESTO_HOST_INCLUDE} ${KESTO_HOST_INCLUDE}/stb)
+# The same modules as the desktop's; emscripten brings the GL, OpenAL and browser libraries.
+set(KESTO_PLATFORM_EXCLUDE "src/engine/platform/WindowPlatform\\.cpp$")
+set(KESTO_WINDOW_LIBS "")
+set(KESTO_GL_LIBS "")
+set(KESTO_AUDIO_LIBS "")
+include(cmake/Modules.cmake)
+target_include_directories(kesto_engine_core SYSTEM PUBLIC ${KESTO_HOST_INCLUDE})
+target_compile_definitions(kesto_engine_core PUBLIC GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL
+  FMT_HEADER_ONLY=1)
+target_include_directories(kesto_engine_assets SYSTEM PUBLIC ${KESTO_HOST_INCLUDE}/stb)
 set_source_files_properties(src/engine/assets/StbVorbisImpl.cpp PROPERTIES COMPILE_OPTIONS -O2)
-target_compile_definitions(kesto_engine PUBLIC GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL
-  FMT_HEADER_ONLY=1
+target_compile_definitions(kesto_engine_assets PRIVATE KESTO_ENGINE_SOURCE_CONTENT="/content")
+target_compile_definitions(kesto_engine_ui PRIVATE
   KESTO_FONT_PATH="/fonts/DejaVuSans.ttf" KESTO_FONT_BOLD_PATH="/fonts/DejaVuSans-Bold.ttf")
-target_compile_definitions(kesto_engine PRIVATE KESTO_ENGINE_SOURCE_CONTENT="/content")
-kesto_precompile(kesto_engine)
 
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
-add_library(kesto_game STATIC ${GAME_SOURCES})
-target_link_libraries(kesto_game PUBLIC kesto_engine)
-kesto_precompile(kesto_game)
-
-# The music comes after the hub's first frame, in a package of its own (music.data, loaded by
-# music.js); the game starts each piece once its file is there.
-file(GLOB KESTO_WEB_MUSIC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Sounds/*_bgm.ogg)
+# A package of content fetched after the hub's first frame: <name>.data, loaded by <name>.js,
+# holding `files` (paths under content/). They leave index.data and are named to the game as
+# files that come later (KESTO_LATER_CONTENT), in the order the packages are made.
 set(KESTO_LATER_FILES "")
-set(KESTO_MUSIC_PRELOAD "")
-set(KESTO_MUSIC_EXCLUDE "")
-foreach(piece ${KESTO_WEB_MUSIC})
-  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${piece})
-  list(APPEND KESTO_LATER_FILES ${relative})
-  list(APPEND KESTO_MUSIC_PRELOAD ${piece}@/content/${relative})
-  list(APPEND KESTO_MUSIC_EXCLUDE "SHELL:--exclude-file ${piece}")
-endforeach()
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/music.data ${CMAKE_BINARY_DIR}/music.js
-  COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/music.data
-          --preload ${KESTO_MUSIC_PRELOAD} --js-output=${CMAKE_BINARY_DIR}/music.js
-  DEPENDS ${KESTO_WEB_MUSIC} VERBATIM)
+set(KESTO_LATER_EXCLUDE "")
+set(KESTO_LATER_PACKAGES "")
+function(kesto_web_package name)
+  set(preload "")
+  foreach(file ${ARGN})
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${file})
+    list(APPEND KESTO_LATER_FILES ${relative})
+    list(APPEND preload ${file}@/content/${relative})
+    list(APPEND KESTO_LATER_EXCLUDE "SHELL:--exclude-file ${file}")
+  endforeach()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.data ${CMAKE_BINARY_DIR}/${name}.js
+    COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/${name}.data
+            --preload ${preload} --js-output=${CMAKE_BINARY_DIR}/${name}.js
+    DEPENDS ${ARGN} VERBATIM)
+  list(APPEND KESTO_LATER_PACKAGES ${CMAKE_BINARY_DIR}/${name}.data)
+  set(KESTO_LATER_FILES ${KESTO_LATER_FILES} PARENT_SCOPE)
+  set(KESTO_LATER_EXCLUDE ${KESTO_LATER_EXCLUDE} PARENT_SCOPE)
+  set(KESTO_LATER_PACKAGES ${KESTO_LATER_PACKAGES} PARENT_SCOPE)
+endfunction()
 
-# The tools' sounds belong to the level scene: a package of their own (effects.data), fetched
-# right after the next level. The hub's button click stays in index.data.
+# The music: the game starts each piece once its file is there.
+file(GLOB KESTO_WEB_MUSIC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Sounds/*_bgm.ogg)
+kesto_web_package(music ${KESTO_WEB_MUSIC})
+
+# The tools' sounds belong to the level scene, fetched right after the next level. The hub's
+# button click stays in index.data.
 file(GLOB KESTO_WEB_EFFECTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/Sounds/*.wav)
 list(REMOVE_ITEM KESTO_WEB_EFFECTS ${CMAKE_SOURCE_DIR}/content/Sounds/button_click.wav)
-set(KESTO_EFFECTS_PRELOAD "")
-set(KESTO_EFFECTS_EXCLUDE "")
-foreach(effect ${KESTO_WEB_EFFECTS})
-  file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${effect})
-  list(APPEND KESTO_LATER_FILES ${relative})
-  list(APPEND KESTO_EFFECTS_PRELOAD ${effect}@/content/${relative})
-  list(APPEND KESTO_EFFECTS_EXCLUDE "SHELL:--exclude-file ${effect}")
-endforeach()
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/effects.data ${CMAKE_BINARY_DIR}/effects.js
-  COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/effects.data
-          --preload ${KESTO_EFFECTS_PRELOAD} --js-output=${CMAKE_BINARY_DIR}/effects.js
-  DEPENDS ${KESTO_WEB_EFFECTS} VERBATIM)
+kesto_web_package(effects ${KESTO_WEB_EFFECTS})
 
-# Each level's own pictures and objects come after the hub's first frame too, one package a
-# level (level-L01.data, loaded by level-L01.js), the player's next level first. The hub and
-# the gallery show every level's target picture, and the catalogue reads the materials at
-# boot: those two stay in index.data.
-set(KESTO_LEVEL_PACKAGES "")
-set(KESTO_LEVEL_EXCLUDE "")
+# Each level's own pictures and objects, one package a level (level-L01), the player's next
+# level first. The hub and the gallery show every level's target picture, and the catalogue
+# reads the materials at boot: those two stay in index.data.
 file(GLOB KESTO_LEVEL_FOLDERS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/content/Levels/*)
 foreach(folder ${KESTO_LEVEL_FOLDERS})
   if(NOT IS_DIRECTORY ${folder})
@@ -88,22 +83,14 @@ foreach(folder ${KESTO_LEVEL_FOLDERS})
   endif()
   get_filename_component(level ${folder} NAME)
   file(GLOB files CONFIGURE_DEPENDS ${folder}/*)
-  set(preload "")
+  set(own "")
   foreach(file ${files})
     get_filename_component(name ${file} NAME)
-    if(name STREQUAL "target.png" OR name MATCHES "\\.mat\\.json$")
-      continue()
+    if(NOT name STREQUAL "target.png" AND NOT name MATCHES "\\.mat\\.json$")
+      list(APPEND own ${file})
     endif()
-    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/content ${file})
-    list(APPEND KESTO_LATER_FILES ${relative})
-    list(APPEND preload ${file}@/content/${relative})
-    list(APPEND KESTO_LEVEL_EXCLUDE "SHELL:--exclude-file ${file}")
   endforeach()
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/level-${level}.data ${CMAKE_BINARY_DIR}/level-${level}.js
-    COMMAND python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/level-${level}.data
-            --preload ${preload} --js-output=${CMAKE_BINARY_DIR}/level-${level}.js
-    DEPENDS ${files} VERBATIM)
-  list(APPEND KESTO_LEVEL_PACKAGES ${CMAKE_BINARY_DIR}/level-${level}.data)
+  kesto_web_package(level-${level} ${own})
 endforeach()
 list(JOIN KESTO_LATER_FILES "," KESTO_LATER_LIST)
 
@@ -124,9 +111,7 @@ target_link_options(kesto PRIVATE
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/Preview"
   # Nor the sounds' mastering figures, which only the content checks read.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/Sounds/mastering.json"
-  ${KESTO_MUSIC_EXCLUDE}
-  ${KESTO_EFFECTS_EXCLUDE}
-  ${KESTO_LEVEL_EXCLUDE}
+  ${KESTO_LATER_EXCLUDE}
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 # The page and the packed content are inputs of the link: a change to either relinks.
@@ -156,7 +141,7 @@ add_custom_command(OUTPUT ${KESTO_ICONS}/icon-512.png
 set(KESTO_SITE ${CMAKE_BINARY_DIR}/site)
 add_custom_command(OUTPUT ${KESTO_SITE}/index.html ${KESTO_SITE}/sw.js
   COMMAND node ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs ${CMAKE_BINARY_DIR} ${KESTO_ICONS} ${KESTO_SITE}
-  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${CMAKE_BINARY_DIR}/music.data ${CMAKE_BINARY_DIR}/effects.data ${KESTO_LEVEL_PACKAGES} ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
+  DEPENDS kesto ${KESTO_ICONS}/icon-512.png ${KESTO_LATER_PACKAGES} ${CMAKE_SOURCE_DIR}/scripts/publish-web.mjs
           ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${KESTO_SITE}/index.html)

@@ -14,7 +14,7 @@
 #include "Level.h"
 #include "LevelCheck.h"
 #include "engine/assets/ContentReader.h"
-#include "game/core/ContentCheck.h"
+#include "game/ContentCheck.h"
 #include "game/core/GameContent.h"
 
 namespace ContentGen {

@@ -17,9 +17,9 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/tween/TweenComponents.h"
 #include "game/core/GameContent.h"
+#include "game/core/TuftRules.h"
 #include "game/tools/ContentComponents.h"
 #include "game/tools/PixelsHolder.h"
-#include "game/tools/TuftRules.h"
 #include "game/tools/TuftingPath.h"
 #include "game/tools/YarnPixel.h"
 

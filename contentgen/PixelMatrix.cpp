@@ -16,11 +16,11 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/tween/TweenComponents.h"
+#include "game/core/GeneralPool.h"
+#include "game/core/TuftRules.h"
 #include "game/tools/ContentComponents.h"
-#include "game/tools/GeneralPool.h"
 #include "game/tools/PixelMatrixGenerator.h"
 #include "game/tools/PixelsHolder.h"
-#include "game/tools/TuftRules.h"
 #include "game/tools/YarnPixel.h"
 
 namespace ContentGen {

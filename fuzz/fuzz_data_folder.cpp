@@ -24,9 +24,9 @@
 #include "game/core/Inventory.h"
 #include "game/core/MasterData.h"
 #include "game/core/PlayerData.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/NotificationCenter.h"
-#include "game/services/SaveAndLoad.h"
 
 namespace {
 

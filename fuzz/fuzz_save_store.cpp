@@ -6,7 +6,7 @@
 #include "engine/save/SaveStore.h"
 #include "game/core/Inventory.h"
 #include "game/core/PlayerData.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto dir = Fuzz::Scratch() / "data";

@@ -11,8 +11,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenComponents.h"
 #include "game/Game.h"
+#include "game/core/TuftRules.h"
 #include "game/tools/ContentComponents.h"
-#include "game/tools/TuftRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Engine::Runtime runtime;

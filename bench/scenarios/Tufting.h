@@ -17,10 +17,10 @@
 #include "engine/ui/LayoutRect.h"
 #include "game/Game.h"
 #include "game/authoring/MainGameScene.h"
+#include "game/core/GeneralPool.h"
 #include "game/core/PlayerData.h"
 #include "game/level/LevelManager.h"
 #include "game/level/steps/TuftStep.h"
-#include "game/tools/GeneralPool.h"
 #include "game/tools/YarnPixel.h"
 #include "game/ui/hud/GuiManager.h"
 

@@ -8,7 +8,7 @@
 #include "engine/save/DataFolder.h"
 #include "engine/save/SaveStore.h"
 #include "game/Game.h"
-#include "game/core/SceneCaption.h"
+#include "game/SceneCaption.h"
 #include "game/services/LevelContent.h"
 
 namespace {

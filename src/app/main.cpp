@@ -17,11 +17,11 @@
 #include "engine/platform/WindowPlatform.h"
 #include "engine/save/DataFolder.h"
 #include "engine/save/SaveStore.h"
+#include "game/ContentCheck.h"
 #include "game/Game.h"
-#include "game/core/Autoplayer.h"
-#include "game/core/ContentCheck.h"
-#include "game/core/GalleryExport.h"
 #include "game/authoring/ShowcaseScene.h"
+#include "game/core/Autoplayer.h"
+#include "game/scenes/GalleryExport.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "game/core/Autoplayer.h"
 #include "game/core/GameContent.h"
 #include "game/core/PlayerData.h"
+#include "game/core/PlayerRecord.h"
 #include "engine/core/Log.h"
 #include "support/SceneHarness.h"
 
@@ -45,12 +46,17 @@ std::vector<std::string> Keys(const Event& e) {
 // file on disk shows the progress and the analytics tell each cycle in order.
 TEST(AutoplayTest, ThreeCyclesAdvanceTheRecordOnDiskAndReportEachInOrder) {
     Testing::SceneHarness h;
+    Engine::LogCapture log;
     Kesto::Game::BootOrThrow(h.Runtime());
     Engine::LocalNotifications::Of(h.Runtime()).SetNotifier("");
     Kesto::Autoplayer* player = Kesto::Autoplayer::Start(h.Scenes(), 3);
     ASSERT_TRUE(h.StepUntil([&] { return h.Runtime().QuitRequested(); }, 60 * 60 * 5));
     EXPECT_EQ(player->CompletedCycles(), 3);
     EXPECT_EQ(h.Scenes().CurrentName(), "OrderScene");
+    // Only the record's own writes changed it: it was parsed once, at the boot.
+    int reads = 0;
+    for (const Engine::LogLine& line : log.Lines()) reads += line.text == Kesto::PlayerRecord::kReadLine;
+    EXPECT_EQ(reads, 1);
 
     std::ifstream in(h.DataDir().Path() / "save.json");
     ASSERT_TRUE(in.good());

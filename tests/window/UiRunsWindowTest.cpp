@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "window/TestWindow.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Texture.h"
 #include "engine/platform/WindowPlatform.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
+#include "window/TestWindow.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/platform/WebOpener.h"
 #include "engine/render/GlHeaders.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 // The page's side of the platform. Each reads or writes only what its name says; the shell
 // page (web/shell.html) supplies Module.kestoSync and Module.kestoStop.
@@ -241,6 +242,7 @@ bool BrowserPlatform::MakeRenderer(std::string& error) {
     emscripten_webgl_make_context_current(context_);
     try {
         renderer_ = std::make_unique<Renderer>(runtime_, "#version 300 es");
+        renderer_->SetUiSource([&rt = runtime_] { return UiSystem::DrawListOf(rt); });
     } catch (const std::exception& e) {
         error = std::string("renderer: ") + e.what();
         return false;

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/UserFolders.h"
+#include "engine/core/UserFolders.h"
 #include "engine/save/SaveStore.h"
 
 namespace Engine {

@@ -16,6 +16,7 @@
 #include "engine/input/InputActivity.h"
 #include "engine/platform/BackKey.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine {
 
@@ -95,6 +96,7 @@ bool WindowPlatform::Init(std::string& error) {
     }
     try {
         renderer_ = std::make_unique<Renderer>(runtime_, "#version 330 core");
+        renderer_->SetUiSource([&rt = runtime_] { return UiSystem::DrawListOf(rt); });
     } catch (const std::exception& e) {
         error = std::string("renderer: ") + e.what();
         return false;

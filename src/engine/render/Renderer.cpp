@@ -19,8 +19,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Shaders.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/render/UiDrawList.h"
 
 namespace Engine {
 
@@ -96,13 +95,7 @@ CameraView Renderer::DefaultView(float aspect) {
 }
 
 Renderer::Renderer(Runtime& runtime, std::string versionLine)
-    : runtime_(runtime), registry_(runtime.Service<RenderRegistry>()), versionLine_(std::move(versionLine)) {
-    // The UI service's draw list when the scene has a UI.
-    uiSource_ = [&rt = runtime_]() -> const UiDrawList* {
-        UiSystem* ui = rt.FindService<UiSystem>();
-        return ui ? &ui->DrawList() : nullptr;
-    };
-}
+    : runtime_(runtime), registry_(runtime.Service<RenderRegistry>()), versionLine_(std::move(versionLine)) {}
 
 // The GL objects come with the first frame submitted: a renderer that only builds frames (a
 // headless test of what would be drawn) never touches GL.

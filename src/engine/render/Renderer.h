@@ -9,11 +9,11 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/camera/CameraView.h"
 #include "engine/core/Material.h"
 #include "engine/core/Texture.h"
 #include "engine/render/FrameFingerprint.h"
 #include "engine/render/Mesh.h"
-#include "engine/camera/CameraView.h"
 
 namespace Engine {
 
@@ -45,7 +45,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The UI draw list of the frame, or nullptr; read in Render. The UI service's by default.
+    // The UI draw list of the frame, or nullptr; read in Render. None until whoever draws the
+    // frames sets it (the platform: the UI service's).
     void SetUiSource(std::function<const UiDrawList*()> source) { uiSource_ = std::move(source); }
 
     // Draws one frame into the bound framebuffer over (0, 0, width, height):

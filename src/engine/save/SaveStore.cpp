@@ -1,5 +1,6 @@
 #include "engine/save/SaveStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
-#include "engine/platform/UserFolders.h"
+#include "engine/core/UserFolders.h"
 #include "engine/save/DataFile.h"
 
 namespace Engine {
@@ -75,15 +76,24 @@ std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key) const 
 
 bool SaveStore::SaveJson(const std::string& key, nlohmann::json value) {
     data_[key] = std::move(value);
+    Changed(key);
     return Write();
 }
 
 bool SaveStore::Delete(const std::string& key) {
     if (data_.erase(key) == 0) return true;
+    Changed(key);
     return Write();
 }
 
+std::uint64_t SaveStore::Version(const std::string& key) const {
+    auto it = changedAt_.find(key);
+    return it == changedAt_.end() ? reloadedAt_ : std::max(it->second, reloadedAt_);
+}
+
 void SaveStore::Reload() {
+    reloadedAt_ = ++changes_;
+    changedAt_.clear();
     data_ = nlohmann::json::object();
     readText_.clear();
     openProblem_.clear();

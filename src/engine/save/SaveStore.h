@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +59,9 @@ public:
     bool Delete(const std::string& key);
     // Reads the file again (another process or a test wrote it).
     void Reload();
+    // Changes whenever the key's value may have: a save or delete of that key, a reload.
+    // A copy made from the value stays the stored one while this gives the same number.
+    std::uint64_t Version(const std::string& key) const;
 
     // Empty, or why the existing file could not be opened ("Permission denied"); while
     // it is set every write is refused.
@@ -77,9 +82,13 @@ public:
 
 private:
     bool Write();
+    void Changed(const std::string& key) { changedAt_[key] = ++changes_; }
 
     std::filesystem::path folder_;
     nlohmann::json data_ = nlohmann::json::object();
+    std::uint64_t changes_ = 0;
+    std::uint64_t reloadedAt_ = 0;
+    std::unordered_map<std::string, std::uint64_t> changedAt_;
     std::string readText_;      // the file as last read, for KeepCopyAside
     std::string openProblem_;
     std::function<bool()> beforeReplace_;

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Texture.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiElement.h"
 
 namespace Engine {

@@ -93,6 +93,11 @@ const UiDrawList& UiSystem::DrawList() {
     return drawList_;
 }
 
+const UiDrawList* UiSystem::DrawListOf(Runtime& runtime) {
+    UiSystem* ui = runtime.FindService<UiSystem>();
+    return ui ? &ui->DrawList() : nullptr;
+}
+
 void UiSystem::AfterUpdate() {
     if (drawListRead_) {
         drawListRead_ = false;

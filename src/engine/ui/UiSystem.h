@@ -9,7 +9,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace Engine {
 
@@ -46,6 +46,9 @@ public:
     // This frame's quads (valid from the after-update phase to the next one). Reading it keeps
     // it built in the next after-update; when the last one skipped it, it is built here.
     const UiDrawList& DrawList();
+    // The draw list of runtime's UI service, or nullptr while the scene has no UI: what the
+    // platform hands its renderer (Renderer::SetUiSource).
+    static const UiDrawList* DrawListOf(Runtime& runtime);
     // Lays out every canvas and rebuilds the draw list now.
     void Rebuild();
 

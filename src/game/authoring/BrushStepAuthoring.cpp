@@ -8,10 +8,10 @@
 #include "engine/paint/PaintSurface.h"
 #include "engine/paint/Stamper.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/MainGameScene.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/WoodFrame.h"
 #include "game/level/steps/BrushStep.h"
@@ -23,6 +23,8 @@ namespace {
 using Engine::SceneObject;
 using Pictures::Rgb;
 using L = MainGameLayout;
+using MeshParts::Part;
+using MeshParts::Placed;
 
 // Where the stand waits off screen and where it stops on the table, in front of the frame;
 // the brush holder starts with the bristles in the pot. The entry's fixed moves (up 2, then
@@ -43,19 +45,6 @@ constexpr float kLean = -0.3f;   // radians about X
 glm::mat4 Along(float from, float length) {
     return glm::rotate(glm::mat4(1.f), kLean, glm::vec3(1, 0, 0)) *
            glm::translate(glm::mat4(1.f), {0.f, from + length * 0.5f, 0.f});
-}
-
-Engine::MeshPtr Part(const char* name, const Engine::MeshPtr& shape, const glm::mat4& at) {
-    auto m = std::make_shared<Engine::Mesh>(name);
-    m->Append(*shape, at);
-    return m;
-}
-
-SceneObject* Shape(Engine::SceneManager& s, SceneObject* parent, const char* name, Engine::MeshPtr mesh,
-                   Engine::MaterialPtr material) {
-    SceneObject* o = s.CreateObject(name, parent);
-    o->AddComponent<Engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
 }
 
 // Glints over the frame once the glue is on.
@@ -98,10 +87,10 @@ void BuildBrushStep(const LevelParts& parts) {
     // The stand: a glue pot on the table that slides in from the right with the brush in it.
     SceneObject* stand = s.CreateObject("BrushStand", stepObject);
     stand->transform.SetPosition(kStandStart);
-    Shape(s, stand, "GluePot", Engine::Primitives::Cylinder(0.75f, 1.2f, 24),
+    Part(s, stand, "GluePot", Engine::Primitives::Cylinder(0.75f, 1.2f, 24),
           Pictures::Solid("GluePot", "lit", Rgb(86, 140, 196)))
         ->transform.SetLocalPosition({kHolderStart.x, 0.6f, 0.f});
-    Shape(s, stand, "GlueInPot", Engine::Primitives::Cylinder(0.66f, 0.04f, 24),
+    Part(s, stand, "GlueInPot", Engine::Primitives::Cylinder(0.66f, 0.04f, 24),
           Pictures::Solid("GlueInPot", "lit", Rgb(246, 244, 236)))
         ->transform.SetLocalPosition({kHolderStart.x, 1.16f, 0.f});
     stand->SetActive(false);  // until the level prepares its steps
@@ -132,13 +121,13 @@ void BuildBrushStep(const LevelParts& parts) {
     brush->IsInteractable(false);
 
     SceneObject* model = s.CreateObject("Model", brushObject);
-    Shape(s, model, "Handle", Part("BrushHandle", Engine::Primitives::Capsule(0.2f, 2.3f, 14, 5), Along(1.3f, 2.3f)),
+    Part(s, model, "Handle", Placed("BrushHandle", Engine::Primitives::Capsule(0.2f, 2.3f, 14, 5), Along(1.3f, 2.3f)),
           Pictures::Solid("BrushHandle", "lit", Rgb(196, 62, 52)));
-    Shape(s, model, "Ferrule", Part("BrushFerrule", Engine::Primitives::Cylinder(0.42f, 0.4f, 18), Along(0.9f, 0.4f)),
+    Part(s, model, "Ferrule", Placed("BrushFerrule", Engine::Primitives::Cylinder(0.42f, 0.4f, 18), Along(0.9f, 0.4f)),
           Pictures::Solid("BrushFerrule", "lit", Rgb(200, 204, 212)));
     SceneObject* tip = s.CreateObject("TipOrigin", model);
     tip->transform.SetLocalPosition(glm::vec3(Along(0.9f, 0.f) * glm::vec4(0.f, 0.f, 0.f, 1.f)));
-    Shape(s, tip, "Bristles", Part("BrushBristles", Engine::Primitives::Cylinder(0.4f, 0.9f, 18),
+    Part(s, tip, "Bristles", Placed("BrushBristles", Engine::Primitives::Cylinder(0.4f, 0.9f, 18),
                                    glm::rotate(glm::mat4(1.f), kLean, glm::vec3(1, 0, 0)) *
                                        glm::translate(glm::mat4(1.f), {0.f, -0.45f, 0.f})),
           Pictures::Solid("BrushBristles", "lit", Rgb(244, 232, 204)));

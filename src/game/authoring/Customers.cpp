@@ -9,7 +9,7 @@
 
 #include "engine/fx/AnimationController.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/services/AmbientMotion.h"
 
@@ -20,10 +20,8 @@ namespace {
 using Engine::SceneObject;
 using Pictures::Rgb;
 namespace P = Engine::Primitives;
-
-glm::mat4 At(glm::vec3 p, glm::vec3 scale = glm::vec3(1.f)) {
-    return glm::scale(glm::translate(glm::mat4(1.f), p), scale);
-}
+using MeshParts::At;
+using MeshParts::Part;
 
 struct Look {
     const char* name;
@@ -106,13 +104,6 @@ Engine::MeshPtr ArmMesh() {
     auto m = std::make_shared<Engine::Mesh>("CustomerArm");
     m->Append(*P::Capsule(0.2f, 1.15f, 12, 4), At({0.f, -0.5f, 0.f}));
     return m;
-}
-
-SceneObject* Part(Engine::SceneManager& s, SceneObject* parent, const char* name, Engine::MeshPtr mesh,
-                  Engine::MaterialPtr material) {
-    SceneObject* o = s.CreateObject(name, parent);
-    o->AddComponent<Engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
 }
 
 // Idle breathing, a wave, a happy hop and clapping, all moving the pose and the arms.

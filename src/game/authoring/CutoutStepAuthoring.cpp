@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "game/authoring/MainGameAuthoring.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/authoring/ToolSkins.h"
 #include "game/level/steps/CutoutStep.h"
@@ -60,12 +61,11 @@ private:
 void ScissorsHalf(Engine::SceneManager& s, SceneObject* parent, const char* name, float side,
                   const Engine::MaterialPtr& blade, const Engine::MaterialPtr& handle) {
     SceneObject* half = s.CreateObject(name, parent);
-    auto bladeMesh = std::make_shared<Engine::Mesh>(std::string(name) + "Blade");
-    bladeMesh->Append(*Engine::Primitives::Box({0.16f, 1.5f, 0.04f}),
-                      glm::rotate(glm::translate(glm::mat4(1.f), {side * 0.06f, 0.75f, side * 0.02f}),
-                                  side * 0.08f, glm::vec3(0, 0, 1)));
-    SceneObject* b = s.CreateObject("Blade", half);
-    b->AddComponent<Engine::MeshRenderer>(bladeMesh, blade);
+    MeshParts::Part(s, half, "Blade",
+                    MeshParts::Placed(std::string(name) + "Blade", Engine::Primitives::Box({0.16f, 1.5f, 0.04f}),
+                                      glm::rotate(MeshParts::At({side * 0.06f, 0.75f, side * 0.02f}), side * 0.08f,
+                                                  glm::vec3(0, 0, 1))),
+                    blade);
     auto handleMesh = std::make_shared<Engine::Mesh>(std::string(name) + "Handle");
     const glm::mat4 face = glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0));
     handleMesh->Append(*Engine::Primitives::Torus(0.32f, 0.09f, 20, 8),
@@ -73,8 +73,7 @@ void ScissorsHalf(Engine::SceneManager& s, SceneObject* parent, const char* name
     handleMesh->Append(*Engine::Primitives::Box({0.12f, 0.45f, 0.08f}),
                        glm::rotate(glm::translate(glm::mat4(1.f), {-side * 0.18f, -0.22f, side * 0.02f}),
                                    side * 0.6f, glm::vec3(0, 0, 1)));
-    SceneObject* h = s.CreateObject("Handle", half);
-    h->AddComponent<Engine::MeshRenderer>(handleMesh, handle);
+    MeshParts::Part(s, half, "Handle", handleMesh, handle);
 }
 
 SceneObject* ScissorsModel(Engine::SceneManager& s, SceneObject* holder, int index, const ToolSkins::Scissors& skin) {
@@ -87,10 +86,9 @@ SceneObject* ScissorsModel(Engine::SceneManager& s, SceneObject* holder, int ind
     pivot->transform.SetLocalPosition({0.f, -0.35f, 0.f});
     ScissorsHalf(s, pivot, "Upper", 1.f, blade, handle);
     ScissorsHalf(s, pivot, "Lower", -1.f, blade, handle);
-    SceneObject* screw = s.CreateObject("Screw", pivot);
-    screw->transform.SetLocalEulerAngles({90.f, 0.f, 0.f});
-    screw->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Cylinder(0.09f, 0.14f, 12),
-                                              Pictures::Solid("ScissorsScrew", "lit", Rgb(92, 92, 110)));
+    MeshParts::Part(s, pivot, "Screw", Engine::Primitives::Cylinder(0.09f, 0.14f, 12),
+                    Pictures::Solid("ScissorsScrew", "lit", Rgb(92, 92, 110)))
+        ->transform.SetLocalEulerAngles({90.f, 0.f, 0.f});
     return model;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/authoring/MainGameAuthoring.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/steps/DrawStep.h"
 #include "game/tools/MarkerTracer.h"
@@ -47,10 +48,9 @@ void BuildDrawStep(const LevelParts& parts) {
     pen->multiUpdate = multi;
     FollowTheHand(*marker, "markerPenSfx", 3.f);
 
-    SceneObject* model = s.CreateObject("Model", marker);
+    SceneObject* model = MeshParts::Part(s, marker, "Model", MarkerModel(), Pictures::Solid("MarkerBody", "lit", Rgb(64, 96, 200)));
     model->transform.SetLocalPosition({0.f, 0.f, -0.7f});
     model->transform.SetLocalEulerAngles({-28.f, -24.f, 0.f});
-    model->AddComponent<Engine::MeshRenderer>(MarkerModel(), Pictures::Solid("MarkerBody", "lit", Rgb(64, 96, 200)));
     auto* stamper = model->AddComponent<Engine::Stamper>();
     stamper->target = parts.ink;
     stamper->radius = 0.09f;

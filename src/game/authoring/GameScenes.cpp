@@ -3,13 +3,13 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/core/GameContent.h"
-#include "game/core/GameDirector.h"
-#include "game/core/IntroSceneManager.h"
 #include "game/authoring/MainGameScene.h"
 #include "game/authoring/OrderScene.h"
 #include "game/authoring/ResultScene.h"
+#include "game/core/GameContent.h"
+#include "game/core/GameDirector.h"
 #include "game/level/LevelManager.h"
+#include "game/scenes/IntroSceneManager.h"
 #include "game/ui/Notice.h"
 
 namespace Kesto {
@@ -30,10 +30,8 @@ void BuildIntroScene(Engine::SceneManager& scenes, const std::string& nextScene)
     }
     auto* directorObject = scenes.CreateObject("GameDirector");
     auto* director = directorObject->AddComponent<GameDirector>();
-    director->levelDetailMasterData = content.levels;
-    director->rewardItemMasterData = content.rewards;
-    director->seAndBgmMasterData = content.sounds;
-    director->introScene = intro;
+    director->leaveIntro = [intro] { intro->Leave(); };
+    director->showNotice = [](Engine::Runtime& runtime, const std::string& text) { UI::Notice::Show(runtime, text); };
 }
 
 void RegisterScenes(Engine::SceneManager& scenes, const std::string& introNextScene) {

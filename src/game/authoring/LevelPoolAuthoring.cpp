@@ -6,7 +6,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/core/GameContent.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
 
 namespace Kesto::MainGameAuthoring {
 

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "game/authoring/MainGameAuthoring.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/LevelManager.h"
 #include "game/level/WoodFrame.h"
@@ -45,15 +46,12 @@ void BuildRoom(Engine::SceneManager& s) {
     registry.clearColor = Rgb(236, 222, 200);
     SceneLight::Build(s);
 
-    SceneObject* wall = s.CreateObject("Wall");
-    wall->transform.SetPosition({0.f, 0.f, 8.f});
-    wall->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(80.f, 80.f),
-                                             Pictures::Solid("Wall", "lit", Rgb(238, 214, 186)));
-    SceneObject* table = s.CreateObject("Table");
+    MeshParts::Part(s, nullptr, "Wall", Engine::Primitives::Quad(80.f, 80.f), Pictures::Solid("Wall", "lit", Rgb(238, 214, 186)))
+        ->transform.SetPosition({0.f, 0.f, 8.f});
+    SceneObject* table = MeshParts::Part(s, nullptr, "Table", Engine::Primitives::Box({40.f, 6.f, 14.f}),
+                                         Pictures::Solid("Table", "lit", Rgb(150, 104, 70)));
     // The frame's feet stand on the table top; the table is deep enough to fill the view below.
     table->transform.SetPosition({0.f, L::kTableTop - 3.f, 1.f});
-    table->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Box({40.f, 6.f, 14.f}),
-                                              Pictures::Solid("Table", "lit", Rgb(150, 104, 70)));
     s.CreateObject("TableTop", table)->transform.SetLocalPosition({0.f, 3.f, -1.f});
 }
 

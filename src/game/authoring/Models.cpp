@@ -3,6 +3,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "game/authoring/MeshParts.h"
+
 namespace Kesto::Models {
 
 Engine::MeshPtr WoodFrame(float burlapSize, float bar, float depth) {
@@ -21,7 +23,7 @@ Engine::MeshPtr WoodFrame(float burlapSize, float bar, float depth) {
 }
 
 namespace {
-glm::mat4 At(glm::vec3 p) { return glm::translate(glm::mat4(1.f), p); }
+using MeshParts::At;
 // Primitive cylinders stand along Y; this lays them along Z.
 glm::mat4 AlongZ(glm::vec3 p) { return glm::rotate(At(p), glm::half_pi<float>(), glm::vec3(1, 0, 0)); }
 }  // namespace

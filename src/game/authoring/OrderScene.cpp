@@ -19,19 +19,20 @@
 #include "engine/ui/UiImage.h"
 #include "game/authoring/Customers.h"
 #include "game/authoring/MainGameAuthoring.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/authoring/PopupAuthoring.h"
 #include "game/authoring/SceneWidgets.h"
 #include "game/authoring/TableSkins.h"
 #include "game/authoring/ToolSkins.h"
 #include "game/core/GameDirector.h"
+#include "game/core/GeneralPool.h"
 #include "game/scenes/AmbientPulse.h"
 #include "game/scenes/CharacterController.h"
 #include "game/scenes/CurrentLevelLabel.h"
 #include "game/scenes/OrderSceneManager.h"
-#include "game/tools/GeneralPool.h"
-#include "game/ui/hud/PinToSafeArea.h"
 #include "game/services/SceneMusic.h"
+#include "game/ui/hud/PinToSafeArea.h"
 
 namespace Kesto {
 namespace {
@@ -39,12 +40,10 @@ namespace {
 using Engine::SceneObject;
 using Pictures::Rgb;
 namespace P = Engine::Primitives;
+using MeshParts::At;
+using MeshParts::Part;
 
 constexpr float kTableTop = -2.6f;
-
-glm::mat4 At(glm::vec3 p, glm::vec3 scale = glm::vec3(1.f)) {
-    return glm::scale(glm::translate(glm::mat4(1.f), p), scale);
-}
 
 void BuildRoom(Engine::SceneManager& s) {
     SceneObject* main = s.CreateObject("MainCamera");
@@ -58,21 +57,17 @@ void BuildRoom(Engine::SceneManager& s) {
     vcam->AddComponent<Engine::VirtualCamera>()->fieldOfView = 58.f;
 
     SceneLight::Build(s);
-    SceneObject* wall = s.CreateObject("Wall");
-    wall->transform.SetPosition({0.f, 0.f, 5.f});
-    wall->AddComponent<Engine::MeshRenderer>(P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(250, 224, 196)));
+    Part(s, nullptr, "Wall", P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(250, 224, 196)))
+        ->transform.SetPosition({0.f, 0.f, 5.f});
     // Shelves of yarn behind the customer: the shop.
-    SceneObject* shelf = s.CreateObject("Shelves");
     auto boards = std::make_shared<Engine::Mesh>("Shelves");
     for (float y : {0.6f, 2.8f}) boards->Append(*P::Box({9.f, 0.18f, 1.2f}), At({0.f, y, 4.2f}));
-    shelf->AddComponent<Engine::MeshRenderer>(boards, Pictures::Solid("Shelf", "lit", Rgb(170, 118, 78)));
+    SceneObject* shelf = Part(s, nullptr, "Shelves", boards, Pictures::Solid("Shelf", "lit", Rgb(170, 118, 78)));
     const glm::vec4 yarns[] = {Rgb(230, 80, 100), Rgb(250, 190, 70), Rgb(90, 170, 230), Rgb(120, 200, 120), Rgb(180, 120, 220)};
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 7; ++i) {
-            SceneObject* ball = s.CreateObject("Yarn", shelf);
-            ball->transform.SetPosition({-3.6f + 1.2f * i, (row ? 2.8f : 0.6f) + 0.5f, 4.f});
-            ball->AddComponent<Engine::MeshRenderer>(P::Sphere(0.42f, 16, 10),
-                                                     Pictures::Solid("Yarn", "yarn", yarns[(i + row * 2) % 5]));
+            Part(s, shelf, "Yarn", P::Sphere(0.42f, 16, 10), Pictures::Solid("Yarn", "yarn", yarns[(i + row * 2) % 5]))
+                ->transform.SetPosition({-3.6f + 1.2f * i, (row ? 2.8f : 0.6f) + 0.5f, 4.f});
         }
 }
 
@@ -88,13 +83,11 @@ SceneObject* Decoration(Engine::SceneManager& s, SceneObject* parent, int index,
     // from the counter's middle.
     auto top = std::make_shared<Engine::Mesh>("DecorationTop");
     top->Append(*P::RoundedBox({10.04f, 0.37f, 3.04f}, 0.08f, 2), At(-onCounter + glm::vec3(0.f, -0.17f, 0.f)));
-    SceneObject* wood = s.CreateObject("Top", o);
-    wood->AddComponent<Engine::MeshRenderer>(top, Pictures::Solid("DecorationTop", "lit", ToolSkins::Color(table.wood)));
+    Part(s, o, "Top", top, Pictures::Solid("DecorationTop", "lit", ToolSkins::Color(table.wood)));
     auto runner = std::make_shared<Engine::Mesh>("DecorationCloth");
     runner->Append(*P::Box({2.f, 0.03f, 3.1f}), At({0.f, 0.02f, 0.3f}));
     runner->Append(*P::Box({2.f, 0.42f, 0.03f}), At({0.f, -0.19f, -1.22f}));
-    SceneObject* cloth = s.CreateObject("Cloth", o);
-    cloth->AddComponent<Engine::MeshRenderer>(runner, Pictures::Solid("DecorationCloth", "lit", ToolSkins::Color(table.cloth)));
+    Part(s, o, "Cloth", runner, Pictures::Solid("DecorationCloth", "lit", ToolSkins::Color(table.cloth)));
 
     // The still life, in the picture's proportions (its units to world units).
     constexpr float u = 0.34f;
@@ -133,38 +126,34 @@ SceneObject* Decoration(Engine::SceneManager& s, SceneObject* parent, int index,
             break;
     }
     o->AddComponent<Engine::MeshRenderer>(body, Pictures::Solid("Decoration", "lit", deco));
-    SceneObject* accent = s.CreateObject("Accent", o);
-    accent->AddComponent<Engine::MeshRenderer>(leaves, Pictures::Solid("DecorationAccent", "lit", green));
+    Part(s, o, "Accent", leaves, Pictures::Solid("DecorationAccent", "lit", green));
     return o;
 }
 
 void BuildTable(Engine::SceneManager& s, OrderSceneManager& manager) {
-    SceneObject* table = s.CreateObject("Table");
-    table->transform.SetPosition({0.f, kTableTop, -2.f});
     auto top = std::make_shared<Engine::Mesh>("Counter");
     top->Append(*P::RoundedBox({10.f, 0.35f, 3.f}, 0.08f, 2), At({0.f, -0.17f, 0.f}));
     top->Append(*P::Box({9.4f, 6.f, 2.6f}), At({0.f, -3.3f, 0.1f}));
-    table->AddComponent<Engine::MeshRenderer>(top, Pictures::Solid("Counter", "lit", Rgb(176, 120, 82)));
+    SceneObject* table = Part(s, nullptr, "Table", top, Pictures::Solid("Counter", "lit", Rgb(176, 120, 82)));
+    table->transform.SetPosition({0.f, kTableTop, -2.f});
 
     SceneObject* decorations = s.CreateObject("TableDecorations", table);
     const glm::vec3 onCounter{2.9f, 0.f, -0.3f};
     decorations->transform.SetLocalPosition(onCounter);
     int tables = 0;
-    if (GameDirector* director = GameDirector::Instance(); director && director->rewardItemMasterData)
-        tables = static_cast<int>(director->rewardItemMasterData->OfType(Item::Types::TABLE).size());
+    if (GameDirector* director = GameDirector::Instance(); director && director->RewardItemMasterData())
+        tables = static_cast<int>(director->RewardItemMasterData()->OfType(Item::Types::TABLE).size());
     for (int i = 0; i < tables; ++i) {
         SceneObject* d = Decoration(s, decorations, i, onCounter);
         d->SetActive(false);
         manager.tableDecorations.push_back(d);
     }
     // The default: a plain ball of yarn on a saucer.
-    SceneObject* plain = s.CreateObject("DefaultTableDecoration", decorations);
-    auto saucer = std::make_shared<Engine::Mesh>("Saucer");
-    saucer->Append(*P::Cylinder(0.5f, 0.08f, 18), At({0.f, 0.04f, 0.f}));
-    plain->AddComponent<Engine::MeshRenderer>(saucer, Pictures::Solid("Saucer", "lit", Rgb(245, 245, 240)));
-    SceneObject* ball = s.CreateObject("Ball", plain);
-    ball->transform.SetLocalPosition({0.f, 0.45f, 0.f});
-    ball->AddComponent<Engine::MeshRenderer>(P::Sphere(0.4f, 16, 10), Pictures::Solid("DefaultYarn", "yarn", Rgb(236, 120, 140)));
+    SceneObject* plain = Part(s, decorations, "DefaultTableDecoration",
+                              MeshParts::Placed("Saucer", P::Cylinder(0.5f, 0.08f, 18), At({0.f, 0.04f, 0.f})),
+                              Pictures::Solid("Saucer", "lit", Rgb(245, 245, 240)));
+    Part(s, plain, "Ball", P::Sphere(0.4f, 16, 10), Pictures::Solid("DefaultYarn", "yarn", Rgb(236, 120, 140)))
+        ->transform.SetLocalPosition({0.f, 0.45f, 0.f});
     manager.defaultTableDecoration = plain;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/UiButton.h"
 #include "game/authoring/Customers.h"
 #include "game/authoring/MainGameAuthoring.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/authoring/SceneWidgets.h"
 #include "game/core/GameDirector.h"
@@ -60,12 +61,10 @@ void BuildCameras(Engine::SceneManager& s) {
 
 void BuildRoom(Engine::SceneManager& s) {
     SceneLight::Build(s);
-    SceneObject* wall = s.CreateObject("Wall");
-    wall->transform.SetPosition({0.f, 0.f, 6.f});
-    wall->AddComponent<Engine::MeshRenderer>(P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(206, 232, 220)));
-    SceneObject* floor = s.CreateObject("Floor");
-    floor->transform.SetPosition({0.f, -5.25f, 0.f});
-    floor->AddComponent<Engine::MeshRenderer>(P::Plane(60.f, 40.f), Pictures::Solid("Floor", "lit", Rgb(196, 150, 110)));
+    MeshParts::Part(s, nullptr, "Wall", P::Quad(60.f, 60.f), Pictures::Solid("Wall", "lit", Rgb(206, 232, 220)))
+        ->transform.SetPosition({0.f, 0.f, 6.f});
+    MeshParts::Part(s, nullptr, "Floor", P::Plane(60.f, 40.f), Pictures::Solid("Floor", "lit", Rgb(196, 150, 110)))
+        ->transform.SetPosition({0.f, -5.25f, 0.f});
 }
 
 // The rug's tufted back in its shape, of pooled yarn pixels: from the front it is the rug's
@@ -114,15 +113,13 @@ void BuildTuftedBack(Engine::SceneManager& s, SceneObject* rug, float size) {
 // material on the pile, its picture on the background.
 PerfectRugHolder* BuildRugDisplay(Engine::SceneManager& s) {
     constexpr float kSize = 4.2f;
-    SceneObject* easel = s.CreateObject("Easel");
-    easel->transform.SetPosition({1.95f, -0.6f, -1.f});
-    easel->transform.SetEulerAngles({-8.f, -16.f, 0.f});
-    auto wood = Pictures::Solid("Easel", "lit", Rgb(150, 100, 64));
     auto legs = std::make_shared<Engine::Mesh>("EaselLegs");
     for (float x : {-1.5f, 1.5f}) legs->Append(*P::Cylinder(0.11f, 6.f, 10), glm::translate(glm::mat4(1.f), {x, -1.9f, 0.35f}));
     // The ledge the rug stands on: no wider than the legs' stance, so it ends inside the screen.
     legs->Append(*P::RoundedBox({3.4f, 0.22f, 0.4f}, 0.06f, 2), glm::translate(glm::mat4(1.f), {0.f, -kSize * 0.5f - 0.2f, -0.05f}));
-    easel->AddComponent<Engine::MeshRenderer>(legs, wood);
+    SceneObject* easel = MeshParts::Part(s, nullptr, "Easel", legs, Pictures::Solid("Easel", "lit", Rgb(150, 100, 64)));
+    easel->transform.SetPosition({1.95f, -0.6f, -1.f});
+    easel->transform.SetEulerAngles({-8.f, -16.f, 0.f});
     if (SceneObject* floor = s.Find("Floor")) {
         SceneObject* feet = s.CreateObject("ShadowAnchor", easel);
         feet->transform.SetLocalPosition({0.f, -4.9f, 0.35f});

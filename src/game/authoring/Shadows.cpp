@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/GroundShadow.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 
 namespace Kesto::Shadows {
@@ -11,8 +11,7 @@ namespace Kesto::Shadows {
 Engine::SceneObject* Under(Engine::SceneManager& s, Engine::SceneObject* parent, Engine::Transform& caster,
                            Engine::Transform& ground, glm::vec2 size, float darkness, float lift) {
     static const Engine::MeshPtr plane = Engine::Primitives::Plane(1.f, 1.f);
-    Engine::SceneObject* o = s.CreateObject("Shadow", parent);
-    o->AddComponent<Engine::MeshRenderer>(plane, Pictures::Shadow());
+    Engine::SceneObject* o = MeshParts::Part(s, parent, "Shadow", plane, Pictures::Shadow());
     auto* shadow = o->AddComponent<Engine::GroundShadow>();
     shadow->Cast(caster, ground);
     shadow->size = size;

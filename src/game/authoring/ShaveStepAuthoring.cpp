@@ -16,6 +16,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/MainGameScene.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/authoring/ToolSkins.h"
 #include "game/level/WoodFrame.h"
@@ -47,22 +48,17 @@ SceneObject* BackLayer(Engine::SceneManager& s, SceneObject* frame, const char* 
 // rug's normal along +Y), the body trailing behind it along +Z.
 SceneObject* ShaverModel(Engine::SceneManager& s, SceneObject* parent, int index, const ToolSkins::Shaver& skin) {
     SceneObject* model = s.CreateObject("Shaver" + std::to_string(index), parent);
-    auto head = std::make_shared<Engine::Mesh>("ShaverHead");
-    head->Append(*Engine::Primitives::Cylinder(0.62f, 0.32f, 24), glm::translate(glm::mat4(1.f), {0.f, 0.2f, 0.f}));
+    auto head = MeshParts::Placed("ShaverHead", Engine::Primitives::Cylinder(0.62f, 0.32f, 24), MeshParts::At({0.f, 0.2f, 0.f}));
     auto body = std::make_shared<Engine::Mesh>("ShaverBody");
     body->Append(*Engine::Primitives::Cylinder(0.5f, 0.3f, 24), glm::translate(glm::mat4(1.f), {0.f, 0.5f, 0.f}));
     body->Append(*Engine::Primitives::Capsule(0.36f, 2.6f, 16, 6),
                  glm::translate(glm::mat4(1.f), {0.f, 0.75f, 0.05f}) *
                      glm::rotate(glm::mat4(1.f), 1.05f, glm::vec3(1, 0, 0)) *
                      glm::translate(glm::mat4(1.f), {0.f, 1.2f, 0.f}));
-    auto guard = std::make_shared<Engine::Mesh>("ShaverGuard");
-    guard->Append(*Engine::Primitives::Torus(0.62f, 0.07f, 28, 8), glm::translate(glm::mat4(1.f), {0.f, 0.07f, 0.f}));
-    SceneObject* h = s.CreateObject("Head", model);
-    h->AddComponent<Engine::MeshRenderer>(head, Pictures::Solid("ShaverHead", "lit", ToolSkins::Color(skin.head)));
-    SceneObject* b = s.CreateObject("Body", model);
-    b->AddComponent<Engine::MeshRenderer>(body, Pictures::Solid("ShaverBody", "lit", ToolSkins::Color(skin.body)));
-    SceneObject* g = s.CreateObject("Guard", model);
-    g->AddComponent<Engine::MeshRenderer>(guard, Pictures::Solid("ShaverGuard", "lit", Rgb(214, 214, 226)));
+    auto guard = MeshParts::Placed("ShaverGuard", Engine::Primitives::Torus(0.62f, 0.07f, 28, 8), MeshParts::At({0.f, 0.07f, 0.f}));
+    MeshParts::Part(s, model, "Head", head, Pictures::Solid("ShaverHead", "lit", ToolSkins::Color(skin.head)));
+    MeshParts::Part(s, model, "Body", body, Pictures::Solid("ShaverBody", "lit", ToolSkins::Color(skin.body)));
+    MeshParts::Part(s, model, "Guard", guard, Pictures::Solid("ShaverGuard", "lit", Rgb(214, 214, 226)));
     return model;
 }
 

@@ -34,6 +34,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Models.h"
 
 namespace Kesto {
@@ -223,13 +224,11 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     cameraSwitch->front = front;
     cameraSwitch->side = side;
 
-    SceneObject* backdrop = scenes.CreateObject("Backdrop");
-    backdrop->transform.SetPosition({0.f, -1.f, 6.f});
-    backdrop->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Quad(60.f, 60.f),
-                                                 MakeMaterial("Wall", "lit", Rgb(92, 104, 120)));
+    MeshParts::Part(scenes, nullptr, "Backdrop", Engine::Primitives::Quad(60.f, 60.f), MakeMaterial("Wall", "lit", Rgb(92, 104, 120)))
+        ->transform.SetPosition({0.f, -1.f, 6.f});
 
-    SceneObject* frame = scenes.CreateObject("WoodFrame");
-    frame->AddComponent<Engine::MeshRenderer>(Models::WoodFrame(kBurlapSize, 0.7f, kFrameDepth), MakeMaterial("Wood", "lit", Rgb(160, 110, 64)));
+    SceneObject* frame = MeshParts::Part(scenes, nullptr, "WoodFrame", Models::WoodFrame(kBurlapSize, 0.7f, kFrameDepth),
+                                         MakeMaterial("Wood", "lit", Rgb(160, 110, 64)));
 
     SceneObject* burlap = scenes.CreateObject("Burlap", frame);
     burlap->transform.SetLocalPosition({0.f, 0.f, -kFrameDepth * 0.25f});
@@ -268,17 +267,14 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     SceneObject* holder = scenes.CreateObject("YarnPixels", burlap);
     for (int row = 0; row < ShowcaseLayout::kYarnRows; ++row) {
         for (int col = 0; col < ShowcaseLayout::kYarnColumns; ++col) {
-            SceneObject* px = scenes.CreateObject("YarnPixel", holder);
             const float x = (col - (ShowcaseLayout::kYarnColumns - 1) * 0.5f) * ShowcaseLayout::kYarnPitch;
             const float z = -4.2f + row * ShowcaseLayout::kYarnPitch;
-            px->transform.SetLocalPosition({x, 0.06f, z});
             const size_t band = static_cast<size_t>(col) * palette.size() / ShowcaseLayout::kYarnColumns;
-            px->AddComponent<Engine::MeshRenderer>(yarnMesh, yarn[band]);
+            MeshParts::Part(scenes, holder, "YarnPixel", yarnMesh, yarn[band])->transform.SetLocalPosition({x, 0.06f, z});
         }
     }
 
     // The marker that follows the finger; its stamper paints at the tip (its origin).
-    SceneObject* marker = scenes.CreateObject("Marker");
     auto markerModel = std::make_shared<Engine::Mesh>("Marker");
     markerModel->Append(*Engine::Primitives::Capsule(0.18f, 1.2f, 16, 6),
                         glm::translate(glm::mat4(1.f), {0, 0, -0.6f}) *
@@ -286,7 +282,7 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     markerModel->Append(*Engine::Primitives::Torus(0.19f, 0.05f, 20, 8),
                         glm::translate(glm::mat4(1.f), {0, 0, -0.9f}) *
                             glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
-    marker->AddComponent<Engine::MeshRenderer>(markerModel, MakeMaterial("MarkerBody", "lit", Rgb(225, 225, 230)));
+    SceneObject* marker = MeshParts::Part(scenes, nullptr, "Marker", markerModel, MakeMaterial("MarkerBody", "lit", Rgb(225, 225, 230)));
     // Sparks at the tip while it draws.
     auto* sparks = marker->AddComponent<Engine::ParticleEffect>();
     sparks->settings.rate = 150.f;

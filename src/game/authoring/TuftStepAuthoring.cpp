@@ -19,16 +19,17 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
-#include "game/authoring/Shadows.h"
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/MainGameScene.h"
 #include "game/authoring/Models.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
+#include "game/authoring/Shadows.h"
 #include "game/authoring/ToolSkins.h"
 #include "game/core/GameContent.h"
+#include "game/core/GeneralPool.h"
 #include "game/level/WoodFrame.h"
 #include "game/level/steps/TuftStep.h"
-#include "game/tools/GeneralPool.h"
 #include "game/tools/TuftGunTracer.h"
 #include "game/tools/TuftingGun.h"
 #include "game/tools/YarnLineDrawer.h"
@@ -64,8 +65,7 @@ Tools::TuftingGun* BuildGun(Engine::SceneManager& s, SceneObject* parent, int in
     auto material = Pictures::Solid(name.c_str(), "lit", Rgb(255, 255, 255));
     material->SetTexture("_BaseMap", palette);
     pose->AddComponent<Engine::MeshRenderer>(meshes.body, material);
-    SceneObject* needle = s.CreateObject("Needle", pose);
-    needle->AddComponent<Engine::MeshRenderer>(meshes.needle, steel);
+    SceneObject* needle = MeshParts::Part(s, pose, "Needle", meshes.needle, steel);
 
     // Punching: the needle darts in and out and the body jolts a little, ten times a second.
     auto* anim = gun->AddComponent<Engine::AnimationController>();
@@ -177,9 +177,8 @@ Tools::TuftGunTracer* BuildTuftGun(const LevelParts& parts, SceneObject* step) {
 Tools::YarnLineDrawer* BuildYarnLine(Engine::SceneManager& s, SceneObject* step, Engine::Transform*& end) {
     // On the table in front of the frame's right foot, where the front camera sees it.
     const float side = L::kBurlapSize * 0.5f - 0.4f;
-    SceneObject* cone = s.CreateObject("YarnCone", step);
+    SceneObject* cone = MeshParts::Part(s, step, "YarnCone", Models::YarnCone(), Pictures::Solid("YarnCone", "lit", Rgb(236, 226, 210)));
     cone->transform.SetPosition({side, L::kTableTop, -1.6f});
-    cone->AddComponent<Engine::MeshRenderer>(Models::YarnCone(), Pictures::Solid("YarnCone", "lit", Rgb(236, 226, 210)));
     SceneObject* lineEnd = s.CreateObject("YarnLineEnd", cone);
     lineEnd->transform.SetLocalPosition({0.f, 1.35f, 0.f});
     end = &lineEnd->transform;

@@ -8,6 +8,7 @@
 #include "game/authoring/MainGameAuthoring.h"
 #include "game/authoring/MainGameScene.h"
 #include "game/authoring/Models.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/level/WoodFrame.h"
 
@@ -21,8 +22,8 @@ Frame BuildWoodFrame(Engine::SceneManager& s) {
     SceneObject* root = s.CreateObject("WoodFrame");
     auto* wood = root->AddComponent<WoodFrame>();
 
-    SceneObject* frame = s.CreateObject("Frame", root);
-    frame->AddComponent<Engine::MeshRenderer>(Models::WoodFrame(L::kBurlapSize, L::kFrameBar, L::kFrameDepth), Pictures::Solid("Wood", "lit", Rgb(168, 116, 68)));
+    SceneObject* frame = MeshParts::Part(s, root, "Frame", Models::WoodFrame(L::kBurlapSize, L::kFrameBar, L::kFrameDepth),
+                                         Pictures::Solid("Wood", "lit", Rgb(168, 116, 68)));
     wood->frame = frame;
 
     // The burlap: the cloth in the world XY plane, its +Y towards the front camera.

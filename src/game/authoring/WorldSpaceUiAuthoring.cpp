@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "game/authoring/MainGameAuthoring.h"
+#include "game/authoring/MeshParts.h"
 #include "game/authoring/Pictures.h"
 #include "game/ui/hud/WorldSpaceUi.h"
 
@@ -86,9 +87,8 @@ UI::WorldSpaceUi* BuildWorldSpaceUi(Engine::SceneManager& s) {
     loop->loop = true;
     loop->width = 0.12f;
     loop->material = Pictures::Solid("InfinityLine", "line", Rgb(255, 255, 255, 200));
-    SceneObject* finger = s.CreateObject("Finger", hint);
-    finger->AddComponent<Engine::MeshRenderer>(Engine::Primitives::Sphere(0.32f, 16, 10),
-                                               Pictures::Solid("HintFinger", "lit", Rgb(255, 226, 200)));
+    SceneObject* finger = MeshParts::Part(s, hint, "Finger", Engine::Primitives::Sphere(0.32f, 16, 10),
+                                          Pictures::Solid("HintFinger", "lit", Rgb(255, 226, 200)));
     hint->AddComponent<InfinityHint>()->finger = finger;
     hint->SetActive(false);
     overlay->infinityAndFinger = hint;

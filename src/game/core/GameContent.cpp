@@ -2,12 +2,12 @@
 
 #include <cctype>
 
-#include "engine/core/PlainFormat.h"
 #include "engine/assets/ContentLimits.h"
 #include "engine/core/Log.h"
-#include "game/tools/TuftRules.h"
+#include "engine/core/PlainFormat.h"
 #include "engine/platform/WebOpener.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
+#include "game/core/TuftRules.h"
 
 namespace Kesto {
 

@@ -12,8 +12,9 @@ namespace Kesto {
 
 // The authored catalogues, read once at boot from content/Catalogue/ (see
 // docs/content-format.md, "Catalogues"): the level catalogue, the reward catalogue,
-// the sound table, the tool configurations and the build's settings. A runtime service; the game director
-// holds the three master-data assets, the tools take their configuration from here.
+// the sound table, the tool configurations and the build's settings. A runtime service and the
+// one copy of each: the game director's accessors hand out these, the tools take their
+// configuration from here.
 class GameContent {
 public:
     static constexpr const char* kLevelsFile = "Catalogue/levels.json";

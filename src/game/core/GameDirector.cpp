@@ -1,19 +1,13 @@
 #include "game/core/GameDirector.h"
 
-#include <fmt/format.h>
-
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Publisher.h"
 #include "engine/save/SaveStore.h"
-#include "game/core/IntroSceneManager.h"
+#include "game/core/GameContent.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RuntimeAccess.h"
-#include "game/services/AnalyticsManager.h"
-#include "game/services/LevelContent.h"
-#include "game/services/SaveAndLoad.h"
-#include "game/services/SoundAndHapticManager.h"
-#include "game/ui/Notice.h"
+#include "game/core/SaveAndLoad.h"
 
 namespace Kesto {
 
@@ -22,8 +16,8 @@ void GameDirector::OnStart() {
     Engine::Log::Debug("GameDirector Started!");
     GetRuntime().GetInputSettings().multiTouchEnabled = false;
     // The store says so once per run of failed writes, and logs each of them.
-    GetRuntime().Service<Engine::SaveStore>().SetFailureHandler([&runtime = GetRuntime()](const std::string&) {
-        if (!runtime.ShuttingDown()) UI::Notice::Show(runtime, kSaveFailedText);
+    GetRuntime().Service<Engine::SaveStore>().SetFailureHandler([&runtime = GetRuntime(), show = showNotice](const std::string&) {
+        if (show && !runtime.ShuttingDown()) show(runtime, kSaveFailedText);
     });
     Initialize();
 }
@@ -33,16 +27,28 @@ void GameDirector::OnDestroy() {
     PersistentSingleton::OnDestroy();
 }
 
+const std::shared_ptr<MasterData::LevelDetailMasterData>& GameDirector::LevelDetailMasterData() const {
+    return GameContent::Of(GetRuntime()).levels;
+}
+
+const std::shared_ptr<MasterData::RewardItemMasterData>& GameDirector::RewardItemMasterData() const {
+    return GameContent::Of(GetRuntime()).rewards;
+}
+
+const std::shared_ptr<MasterData::SeAndBgmMasterData>& GameDirector::SeAndBgm() const {
+    return GameContent::Of(GetRuntime()).sounds;
+}
+
 void GameDirector::Initialize() {
     auto& publisher = Engine::Publisher::Of(GetRuntime());
     publisher.Setup();
     publisher.ShowBanner();
-    levelDetailMasterData->Initialize();
-    MigratePlayerData(*rewardItemMasterData, TotalLevels());
-    if (introScene) {
-        IntroSceneManager* intro = introScene;
-        introScene = nullptr;   // the intro scene goes away with the load it asks for
-        intro->Leave();
+    LevelDetailMasterData()->Initialize();
+    MigratePlayerData(*RewardItemMasterData(), TotalLevels());
+    if (leaveIntro) {
+        std::function<void()> leave = std::move(leaveIntro);
+        leaveIntro = nullptr;   // the intro scene goes away with the load it asks for
+        leave();
     }
 }
 
@@ -66,45 +72,6 @@ void GameDirector::ShowVideoAd(std::function<void()> onFinishCallback) {
         else s.Mute(Engine::SoundTrack::Master);
         if (cb) cb();
     });
-}
-
-void IntroSceneManager::Leave() {
-    AnalyticsManager::OnGameStart();
-    auto& sound = Engine::SoundManager::Of(GetRuntime());
-    if (SaveAndLoad::HasSound())
-        sound.Unmute(Engine::SoundTrack::Master, 1.f);
-    else
-        sound.Mute(Engine::SoundTrack::Master);
-    if (GameDirector* d = GameDirector::Instance(); d && d->SeAndBgm())
-        SoundAndHapticManager::Play(d->SeAndBgm()->MainBgm());
-    sound.SetVolume(Engine::SoundTrack::Music, 0.5f);
-    const std::string scene = SceneToOpen();
-    const int level = PlayerData::Load().Level;
-    if (scene == levelScene && !LevelContent::Of(GetRuntime()).Arrived(level)) opening_ = OpenWhenArrived(scene, level);
-    else Scenes().Load(scene);
-}
-
-Engine::Task<> IntroSceneManager::OpenWhenArrived(std::string scene, int level) {
-    co_await LevelContent::Of(GetRuntime()).WaitFor(level);
-    Scenes().Load(scene);
-}
-
-std::string IntroSceneManager::SceneToOpen() {
-    if (levelScene.empty()) return nextScene;
-    PlayerData data = PlayerData::Load();
-    if (!data.ResumeAt) return nextScene;
-    const StepMark mark = *data.ResumeAt;
-    GameDirector* director = GameDirector::Instance();
-    const int levels = director ? director->TotalLevels() : 0;
-    // The record names the level to play next; a mark of any other is from another catalogue.
-    if (mark.Level == data.Level && mark.Level >= 0 && mark.Level < levels && mark.Step >= 0 && mark.Step < levelSteps)
-        return levelScene;
-    Engine::Log::Warning(fmt::format("Save file: the level left at level {0}, step {1} is not in the game any more "
-                                     "(level {2} of {3}, {4} steps); it starts again from the shop",
-                                     mark.Level, mark.Step, data.Level, levels, levelSteps));
-    data.ResumeAt.reset();
-    data.Save(false);
-    return nextScene;
 }
 
 }  // namespace Kesto

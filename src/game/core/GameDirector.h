@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Singleton.h"
@@ -8,28 +9,26 @@
 
 namespace Kesto {
 
-class IntroSceneManager;
-
-// The one object alive for the whole run: holds the master data, boots the game before
+// The one object alive for the whole run: hands out the master data, boots the game before
 // its first frame and shows every interstitial advert.
 class GameDirector : public Engine::PersistentSingleton<GameDirector> {
 public:
     // Shown once when saves start failing (disk full); the next save tries again.
     static constexpr const char* kSaveFailedText = "Your progress could not be saved. The game will try again.";
 
-    // Authored in the intro scene.
-    std::shared_ptr<MasterData::LevelDetailMasterData> levelDetailMasterData;
-    std::shared_ptr<MasterData::RewardItemMasterData> rewardItemMasterData;
-    std::shared_ptr<MasterData::SeAndBgmMasterData> seAndBgmMasterData;
-    IntroSceneManager* introScene = nullptr;   // none when placed in a scene without one
+    // The intro's leave for the first scene, run once at the end of Initialize; none when
+    // placed in a scene without an intro.
+    std::function<void()> leaveIntro;
+    // How a word to the player is shown (the notice of the UI above); none: failures are only logged.
+    std::function<void(Engine::Runtime&, const std::string&)> showNotice;
 
-    const std::shared_ptr<MasterData::LevelDetailMasterData>& LevelDetailMasterData() const {
-        return levelDetailMasterData;
-    }
-    const std::vector<MasterData::LevelDetail>& LevelDetails() const { return levelDetailMasterData->Entries(); }
+    // The catalogues, as GameContent holds them (read before the director is made).
+    const std::shared_ptr<MasterData::LevelDetailMasterData>& LevelDetailMasterData() const;
+    const std::vector<MasterData::LevelDetail>& LevelDetails() const { return LevelDetailMasterData()->Entries(); }
     int TotalLevels() const { return static_cast<int>(LevelDetails().size()); }
-    const std::vector<RewardItem>& RewardItems() const { return rewardItemMasterData->Entries(); }
-    const std::shared_ptr<MasterData::SeAndBgmMasterData>& SeAndBgm() const { return seAndBgmMasterData; }
+    const std::shared_ptr<MasterData::RewardItemMasterData>& RewardItemMasterData() const;
+    const std::vector<RewardItem>& RewardItems() const { return RewardItemMasterData()->Entries(); }
+    const std::shared_ptr<MasterData::SeAndBgmMasterData>& SeAndBgm() const;
 
     // Pauses the music and mutes master, shows an interstitial, and when the advert flow
     // is over (a later frame) restores the tracks by the sound switch and calls

@@ -11,6 +11,7 @@
 #include "engine/save/SaveStore.h"
 #include "game/core/Events.h"
 #include "game/core/MasterData.h"
+#include "game/core/PlayerRecord.h"
 #include "game/core/RuntimeAccess.h"
 
 namespace Kesto {
@@ -143,8 +144,9 @@ std::string PlayerData::NewUuid() {
                        lo & 0xFFFFFFFFFFFFull);
 }
 
-PlayerData PlayerData::Load() {
-    auto& store = Store();
+PlayerData PlayerData::Load() { return PlayerRecord::Of(CurrentRuntime()).Get(); }
+
+PlayerData PlayerData::ReadStored(Engine::SaveStore& store) {
     if (auto j = store.LoadJson(kPLAYER_DATA)) {
         if (j->is_object()) {
             PlayerData data = j->get<PlayerData>();
@@ -172,7 +174,7 @@ PlayerData PlayerData::Load() {
 std::string PlayerData::Uuid() {
     if (Guid.empty()) {
         Guid = NewUuid();
-        Store().Save(kPLAYER_DATA, *this);
+        PlayerRecord::Of(CurrentRuntime()).Put(*this);
     }
     return Guid;
 }
@@ -265,7 +267,7 @@ std::vector<std::string> PlayerData::Repair(int totalLevels, const MasterData::R
 
 void PlayerData::Save(bool shouldBroadcast) {
     auto& rt = CurrentRuntime();
-    rt.Service<Engine::SaveStore>().Save(kPLAYER_DATA, *this);
+    PlayerRecord::Of(rt).Put(*this);
     if (shouldBroadcast) Engine::MessageBus::Of(rt).SendNextUpdate(Events::ON_PLAYERDATA_UPDATED);
 }
 

@@ -9,6 +9,10 @@
 #include "game/core/Inventory.h"
 #include "game/core/Items.h"
 
+namespace Engine {
+class SaveStore;
+}
+
 namespace Kesto {
 
 namespace MasterData {
@@ -23,8 +27,8 @@ struct StepMark {
     bool operator==(const StepMark&) const = default;
 };
 
-// The player's progress, one record under "player_data". Every user loads a fresh copy,
-// changes it and saves it back within one operation.
+// The player's progress, one record under "player_data". Every user loads a copy of the
+// record held in memory (PlayerRecord), changes it and saves it back within one operation.
 class PlayerData {
 public:
     static constexpr const char* kPLAYER_DATA = "player_data";
@@ -40,8 +44,12 @@ public:
     std::vector<Inventory> Inventories;
     std::optional<StepMark> ResumeAt;   // a level left before its end; stored only when set
 
-    // The stored record, or a new default one written under the key (no broadcast).
+    // The stored record, or a new default one written under the key (no broadcast). A copy
+    // of the one held in memory: the save file is parsed again only when it changed behind it.
     static PlayerData Load();
+    // The record parsed afresh from the store, repaired or created (and written) as Load
+    // says. Only PlayerRecord calls it, when its copy is missing or out of date.
+    static PlayerData ReadStored(Engine::SaveStore& store);
     // The identifier; a record without one gets one now and is written (no broadcast).
     std::string Uuid();
     // Appends unless an entry with the same Index and Type exists. Does not save.

@@ -8,8 +8,8 @@
 #include "game/core/PlayerData.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/tools/ContentComponents.h"
-#include "game/ui/hud/CameraMan.h"
 #include "game/ui/Notice.h"
+#include "game/ui/hud/CameraMan.h"
 #include "game/ui/hud/GuiManager.h"
 
 namespace Kesto {
@@ -17,6 +17,17 @@ namespace Kesto {
 bool LevelManager::isNeedTutorial() {
     PlayerData data = PlayerData::Load();
     return data.Level == 0 && data.MaxLevelUnlocked == 1;
+}
+
+// The level in play is the scene's instance.
+void LevelManager::OnCreate() {
+    SceneSingleton::OnCreate();
+    if (Instance() == this) Claim();
+}
+
+void LevelManager::OnDestroy() {
+    Release();
+    SceneSingleton::OnDestroy();
 }
 
 void LevelManager::OnStart() {
@@ -196,6 +207,10 @@ Engine::Task<Engine::SceneObject*> LevelManager::LoadLevelAsset(std::string asse
     // Paths and holders name yarns by index into this level's colours.
     CheckColorIndices(*copy, static_cast<int>(levelDetail.Colors().size()), Engine::AssetLoader::FileOf(address));
     co_return copy;
+}
+
+Engine::Transform* LevelManager::BurlapTransform() const {
+    return woodFrame && woodFrame->Burlap() ? &woodFrame->Burlap()->GetTransform() : nullptr;
 }
 
 std::string LevelManager::LevelAssetFile(const std::string& assetName) const {

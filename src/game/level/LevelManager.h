@@ -6,6 +6,7 @@
 #include "engine/bus/MessageBus.h"
 #include "engine/core/Singleton.h"
 #include "engine/paint/Projector.h"
+#include "game/core/LevelInPlay.h"
 #include "game/core/MasterData.h"
 #include "game/level/StepBase.h"
 #include "game/level/WoodFrame.h"
@@ -16,7 +17,7 @@ namespace Kesto {
 // Runs one level of the level scene: picks it from the player record, prepares the
 // camera, the frame and the HUD, initialises the steps under stepsHolder in order and
 // advances one step per "next_step"; after the last it celebrates and loads nextScene.
-class LevelManager : public Engine::SceneSingleton<LevelManager> {
+class LevelManager : public Engine::SceneSingleton<LevelManager>, public LevelInPlay {
 public:
     Engine::Transform* stepsHolder = nullptr;
     Kesto::WoodFrame* woodFrame = nullptr;
@@ -30,7 +31,7 @@ public:
     Kesto::WoodFrame* WoodFrame() const { return woodFrame; }
     UI::WorldSpaceUi* WorldSpaceUi() const { return worldSpaceUi; }
     Engine::Projector* Projector() const { return projector; }
-    const MasterData::LevelDetail& LevelDetail() const { return levelDetail; }
+    const MasterData::LevelDetail& LevelDetail() const override { return levelDetail; }
     // The very first level, never completed yet.
     static bool isNeedTutorial();
 
@@ -52,20 +53,23 @@ public:
     void ShowProjection();
     void ShowPerfectOutline();
     // The last step is over: the level celebrates on its way to the result.
-    bool IsOver() const { return over_; }
+    bool IsOver() const override { return over_; }
     // The player leaves mid-level: cleans up and loads the hub. The record keeps the mark of
     // the running step, so the level comes back there the next time it is played.
-    void LeaveToHub();
+    void LeaveToHub() override;
     // A level whose content cannot be read: logs the error (file and field), tells the
     // player, and goes back to the hub with the record unchanged.
     void LeaveUnreadableLevel(const std::string& error);
     static constexpr const char* kUnreadableLevelText = "This rug's pattern could not be loaded. Back to the shop!";
     // Loads "<folder>/<assetName>" of the current level and instantiates it into the scene.
-    Engine::Task<Engine::SceneObject*> LoadLevelAsset(std::string assetName);
+    Engine::Task<Engine::SceneObject*> LoadLevelAsset(std::string assetName) override;
     // The content file LoadLevelAsset reads for that name, as its errors name it.
-    std::string LevelAssetFile(const std::string& assetName) const;
+    std::string LevelAssetFile(const std::string& assetName) const override;
+    Engine::Transform* BurlapTransform() const override;
 
 protected:
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart() override;
 
 private:

@@ -5,7 +5,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
-#include "game/level/StepPress.h"
+#include "game/tools/StepPress.h"
 
 namespace Kesto {
 class WoodFrame;

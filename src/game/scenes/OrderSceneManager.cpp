@@ -12,11 +12,11 @@
 #include "game/core/GameDirector.h"
 #include "game/core/Inventory.h"
 #include "game/core/PlayerData.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/scenes/CharacterController.h"
 #include "game/scenes/CurrentLevelLabel.h"
 #include "game/services/LevelContent.h"
 #include "game/services/NotificationCenter.h"
-#include "game/services/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "game/ui/popups/PopupsHolder.h"
 

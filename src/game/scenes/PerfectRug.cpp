@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
 #include "game/tools/YarnPixel.h"
 
 namespace Kesto {

@@ -3,9 +3,8 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/fx/Haptics.h"
 #include "game/core/GameContent.h"
-#include "game/core/GameDirector.h"
 #include "game/core/RuntimeAccess.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 
 namespace Kesto {
 
@@ -14,9 +13,7 @@ Engine::SoundManager& Sound() { return Engine::SoundManager::Of(CurrentRuntime()
 }  // namespace
 
 const MasterData::SeAndBgmMasterData* SoundAndHapticManager::Table() {
-    if (GameDirector* d = GameDirector::Instance(); d && d->SeAndBgm()) return d->SeAndBgm().get();
-    auto& content = GameContent::Of(CurrentRuntime());
-    return content.sounds.get();
+    return GameContent::Of(CurrentRuntime()).sounds.get();
 }
 
 const MasterData::SoundSetting* SoundAndHapticManager::Setting(const std::string& field) {

@@ -8,10 +8,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenComponents.h"
 #include <glm/geometric.hpp>
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
+#include "game/core/TuftRules.h"
 #include "game/tools/PixelMatrixGenerator.h"
 #include "game/tools/PixelsHolder.h"
-#include "game/tools/TuftRules.h"
 #include "game/tools/TuftingPath.h"
 #include "game/tools/YarnPixel.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/audio/SoundManager.h"
 #include "engine/async/Scheduler.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "game/level/LevelManager.h"
+#include "game/core/LevelInPlay.h"
 #include "game/ui/hud/CameraMan.h"
 #include "game/ui/hud/GuiManager.h"
 
@@ -27,7 +27,7 @@ Engine::Task<> DraggablePathTracer::Initialize() {
 
 Engine::Task<> DraggablePathTracer::ReadPathsFromAsset() {
     if (!pathsHolder) {
-        LevelManager* level = LevelManager::Instance();
+        LevelInPlay* level = LevelInPlay::Current();
         if (!level) throw std::logic_error("path tracer: no level manager to load " + assetName);
         Engine::SceneObject* loaded = co_await level->LoadLevelAsset(assetName);
         pathsHolder = &loaded->transform;

@@ -12,7 +12,7 @@
 #include "engine/input/Touch.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenComponents.h"
-#include "game/level/StepPress.h"
+#include "game/tools/StepPress.h"
 
 namespace Kesto::Tools {
 

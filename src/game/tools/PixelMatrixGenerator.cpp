@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
 #include "game/tools/YarnPixel.h"
 
 namespace Kesto::Tools {

@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
+#include "game/core/TuftRules.h"
 #include "game/tools/PathWalk.h"
-#include "game/tools/TuftRules.h"
 #include "game/tools/TuftingPath.h"
 #include "game/tools/YarnPixel.h"
 #include "game/ui/hud/CameraMan.h"

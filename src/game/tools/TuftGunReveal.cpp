@@ -5,8 +5,8 @@
 
 #include "engine/async/Scheduler.h"
 #include "engine/audio/SoundManager.h"
-#include "game/level/LevelManager.h"
-#include "game/tools/TuftRules.h"
+#include "game/core/LevelInPlay.h"
+#include "game/core/TuftRules.h"
 #include "game/tools/YarnPixel.h"
 #include "game/ui/hud/CameraMan.h"
 #include "game/ui/hud/GuiManager.h"
@@ -86,7 +86,7 @@ void TuftGunTracer::RevealPixels() {
 
 Engine::Task<> TuftGunTracer::GoReveal() {
     isInBreak = false;
-    const float rowStep = RevealRowStep(LevelManager::Instance() ? LevelManager::Instance()->LevelDetail().Reward().Condition() : 0);
+    const float rowStep = RevealRowStep(LevelInPlay::Current() ? LevelInPlay::Current()->LevelDetail().Reward().Condition() : 0);
     while (!isInBreak && pixelsHolderIndex < static_cast<int>(pixelsHolders.size()) && pixelIndex < CurrentPixelCount()) {
         const int index = pixelIndex;
         Engine::TweenMove(GetTransform(), CurrentPixel()->GetTransform().Position(), kRevealStepTime).SetOwner(*this);

@@ -7,9 +7,9 @@
 #include "engine/core/SceneObject.h"
 #include "game/core/GameContent.h"
 #include "game/core/GameDirector.h"
+#include "game/core/LevelInPlay.h"
 #include "game/core/PlayerData.h"
-#include "game/level/LevelManager.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "game/tools/ContentComponents.h"
 #include "game/ui/hud/GuiManager.h"
@@ -24,13 +24,12 @@ const MasterData::SoundSetting* TuftingSound() {
 }  // namespace
 
 Engine::Transform* TuftGunTracer::BurlapTransform() {
-    LevelManager* level = LevelManager::Instance();
-    if (!level || !level->WoodFrame() || !level->WoodFrame()->Burlap()) return nullptr;
-    return &level->WoodFrame()->Burlap()->GetTransform();
+    LevelInPlay* level = LevelInPlay::Current();
+    return level ? level->BurlapTransform() : nullptr;
 }
 
 bool TuftGunTracer::SkipsPixelsHolders() {
-    LevelManager* level = LevelManager::Instance();
+    LevelInPlay* level = LevelInPlay::Current();
     return level && level->LevelDetail().SkipPixelsHolders();
 }
 
@@ -55,7 +54,7 @@ Engine::Task<> TuftGunTracer::InitializeWith(std::vector<glm::vec4> levelColors,
 
     co_await DraggablePathTracer::Initialize();
     if (pathsHolder)
-        if (LevelManager* level = LevelManager::Instance())
+        if (LevelInPlay* level = LevelInPlay::Current())
             CheckYarnLength(pathsHolder->Object(), cfg->PaintInterval(), level->LevelAssetFile(assetName));
     co_await ReadPixelsHolders();
     onFinishCallback = std::move(onFinish);
@@ -75,7 +74,7 @@ Engine::Task<> TuftGunTracer::InitializeWith(std::vector<glm::vec4> levelColors,
 
 Engine::Task<> TuftGunTracer::ReadPixelsHolders() {
     if (!pixelsHolderTrans) {
-        LevelManager* level = LevelManager::Instance();
+        LevelInPlay* level = LevelInPlay::Current();
         if (!level) throw std::logic_error("tufting gun: no level manager to load " + pixelHoldersAssetName);
         Engine::SceneObject* loaded = co_await level->LoadLevelAsset(pixelHoldersAssetName);
         if (Engine::Transform* burlap = BurlapTransform()) loaded->transform.SetParent(burlap, true);

@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/SceneObject.h"
-#include "game/tools/GeneralPool.h"
-#include "game/tools/TuftRules.h"
+#include "game/core/GeneralPool.h"
+#include "game/core/TuftRules.h"
 
 Engine::MaterialPtr YarnPixel::Material() const { return meshRenderer ? meshRenderer->GetMaterial() : nullptr; }
 

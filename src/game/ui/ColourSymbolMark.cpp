@@ -1,7 +1,7 @@
 #include "game/ui/ColourSymbolMark.h"
 
 #include "game/core/Events.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 
 namespace Kesto::UI {
 

@@ -121,6 +121,50 @@ TEST(SaveStoreTest, KeyExistsFollowsSavesDeletesAndReopens) {
     EXPECT_FALSE(SaveStore(dir.Path()).KeyExists("sound"));
 }
 
+// A copy of a value is the stored one while its key's version stays: every change to that key
+// moves it (a failed write too, since the store keeps the change), other keys' changes do not.
+TEST(SaveStoreTest, AKeysVersionMovesWithEveryChangeToItAndOnlyThen) {
+    Testing::TempDir dir;
+    SaveStore store(dir.Path());
+    store.Save("gold", 1);
+    store.Save("sound", true);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool goldMoves, soundMoves;
+    };
+    const Case cases[] = {
+        {"a save of the key", [&] { store.Save("gold", 2); }, true, false},
+        {"the same value saved again", [&] { store.Save("gold", 2); }, true, false},
+        {"a save of another key", [&] { store.Save("vibration", false); }, false, false},
+        {"a delete of the key", [&] { store.Delete("sound"); }, false, true},
+        {"a delete of a key that is not there", [&] { store.Delete("sound"); }, false, false},
+        {"a save that fails", [&] {
+             store.SetBeforeReplaceHook([] { return false; });
+             LogCapture quiet;
+             store.Save("gold", 3);
+             store.SetBeforeReplaceHook(nullptr);
+         }, true, false},
+        {"the file read again", [&] {
+             WriteFile(dir.Path() / "save.json", R"({"gold": 8})");
+             store.Reload();
+         }, true, true},
+        {"the file read again once more", [&] {
+             WriteFile(dir.Path() / "save.json", R"({"gold": 9})");
+             store.Reload();
+         }, true, true},
+        {"nothing", [] {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t gold = store.Version("gold"), sound = store.Version("sound");
+        c.change();
+        EXPECT_EQ(store.Version("gold") != gold, c.goldMoves);
+        EXPECT_EQ(store.Version("sound") != sound, c.soundMoves);
+    }
+    EXPECT_EQ(store.Load("gold", 0), 9);
+}
+
 TEST(SaveStoreTest, AnInterruptedWriteLeavesTheOldFileIntact) {
     Testing::TempDir dir;
     SaveStore store(dir.Path());

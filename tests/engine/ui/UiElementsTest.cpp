@@ -284,22 +284,6 @@ TEST(TextLabel, WrappingBreaksAtSpacesWithinTheWidth) {
     EXPECT_GT(wrapped.hi.y - wrapped.lo.y, 2.f * (one.hi.y - one.lo.y));
 }
 
-TEST(UiDrawListData, EmptyLayersAreDroppedAndQuadsCounted) {
-    UiDrawList list;
-    list.Clear({100, 200});
-    list.BeginLayer(UiLayer::Space::Screen, glm::mat4(1.f), 0);
-    list.BeginLayer(UiLayer::Space::World, glm::mat4(2.f), 1);
-    list.AddQuad();
-    list.AddQuad();
-    list.BeginLayer(UiLayer::Space::Screen, glm::mat4(3.f), 2);
-    list.EndLayer();
-    ASSERT_EQ(list.Layers().size(), 1u);
-    EXPECT_EQ(list.Layers()[0].space, UiLayer::Space::World);
-    EXPECT_EQ(list.Layers()[0].quadCount, 2u);
-    EXPECT_EQ(list.QuadCount(), 2u);
-    EXPECT_EQ(list.ScreenSize(), glm::vec2(100, 200));
-}
-
 }  // namespace
 
 TEST(TextLabel, AnOutlineDrawsEightCopiesUnderTheTextAndFadesWithIt) {

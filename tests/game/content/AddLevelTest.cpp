@@ -11,7 +11,7 @@
 
 #include "AddLevel.h"
 #include "engine/assets/ContentReader.h"
-#include "game/core/ContentCheck.h"
+#include "game/ContentCheck.h"
 #include "game/core/GameContent.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"

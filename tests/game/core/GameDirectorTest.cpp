@@ -9,15 +9,15 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Publisher.h"
 #include "engine/save/SaveStore.h"
+#include "game/ContentCheck.h"
 #include "game/Game.h"
 #include "game/authoring/GameScenes.h"
 #include "game/core/CatalogueFixture.h"
-#include "game/core/ContentCheck.h"
 #include "game/core/GameContent.h"
 #include "game/core/GameDirector.h"
-#include "game/core/IntroSceneManager.h"
 #include "game/core/PlayerData.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
+#include "game/scenes/IntroSceneManager.h"
 #include "game/ui/Notice.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"
@@ -65,6 +65,11 @@ TEST_F(GameDirectorTest, HeadlessBootRunsInOrderAndLoadsTheHub) {
     EXPECT_EQ(Publisher().Requests(), (std::vector<std::string>{"setup", "banner"}));
     EXPECT_TRUE(Publisher().BannerVisible());
     EXPECT_EQ(d->TotalLevels(), 3);
+    // One copy of each catalogue: the director hands out the content's own.
+    const GameContent& catalogues = GameContent::Of(h.Runtime());
+    EXPECT_EQ(d->LevelDetailMasterData(), catalogues.levels);
+    EXPECT_EQ(d->RewardItemMasterData(), catalogues.rewards);
+    EXPECT_EQ(d->SeAndBgm(), catalogues.sounds);
     EXPECT_EQ(d->LevelDetails()[2].Reward().Type(), Item::Types::ART);
     EXPECT_EQ(d->LevelDetails()[2].Reward().Condition(), 2);
     // Migration: the level-0 gun, scissors and table are owned and in use.
@@ -160,10 +165,7 @@ TEST_F(GameDirectorTest, DirectorWithoutIntroBootsAndStays) {
     c.Load(reader);
     h.Build("Lab", [&](Engine::SceneManager& s) {
         auto build = s.Build();
-        auto* d = s.CreateObject("GameDirector")->AddComponent<GameDirector>();
-        d->levelDetailMasterData = c.levels;
-        d->rewardItemMasterData = c.rewards;
-        d->seAndBgmMasterData = c.sounds;
+        s.CreateObject("GameDirector")->AddComponent<GameDirector>();
     });
     h.Step(3);
     EXPECT_EQ(h.Scenes().CurrentName(), "Lab");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include <fmt/format.h>
@@ -9,10 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/save/SaveStore.h"
 #include "game/core/Events.h"
+#include "game/core/Inventory.h"
 #include "game/core/MasterData.h"
 #include "game/core/PlayerData.h"
-#include "game/core/Inventory.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/PlayerRecord.h"
+#include "game/core/SaveAndLoad.h"
 #include "support/MutantRun.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"
@@ -129,6 +131,60 @@ TEST_F(PlayerDataTest, TwoCopiesSavedInTurnKeepTheSecond) {
     EXPECT_EQ(updates, 1);
     h.Step();
     EXPECT_EQ(updates, 1);
+}
+
+// The record is parsed once and handed out from memory; a change to the stored value made
+// behind it (other code writing the key, the file read again, the key deleted) is read at the
+// next load, and nothing else is.
+TEST_F(PlayerDataTest, TheHeldRecordIsReadAgainOnlyWhenTheStoredOneChangedBehindIt) {
+    auto reads = [](const Engine::LogCapture& log) {
+        int n = 0;
+        for (const Engine::LogLine& line : log.Lines()) n += line.text == PlayerRecord::kReadLine;
+        return n;
+    };
+    PlayerData first = PlayerData::Load();
+    first.Balance = 5;
+    first.Save(false);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int reads, balance;   // at the next loads
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0, 5},
+        {"a copy changed and not saved", [] {
+             PlayerData d = PlayerData::Load();
+             d.Balance = 99;
+         }, 0, 5},
+        {"another key written", [&] { SaveAndLoad::ToggleSound(); }, 0, 5},
+        {"the record saved", [] {
+             PlayerData d = PlayerData::Load();
+             d.Balance = 6;
+             d.Save(true);
+         }, 0, 6},
+        {"the key written by other code", [&] {
+             json record = Stored();
+             record["Balance"] = 7;
+             store.SaveJson(PlayerData::kPLAYER_DATA, record);
+         }, 1, 7},
+        {"the file replaced and read again", [&] {
+             json file = json::parse(Testing::FileText(store.FilePath()));
+             file[PlayerData::kPLAYER_DATA]["Balance"] = 8;
+             Testing::WriteText(store.FilePath(), file.dump());
+             store.Reload();
+         }, 1, 8},
+        {"the key deleted", [&] { store.Delete(PlayerData::kPLAYER_DATA); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Engine::LogCapture log;
+        EXPECT_EQ(PlayerData::Load().Balance, c.balance);
+        EXPECT_EQ(PlayerData::Load().Balance, c.balance);
+        EXPECT_EQ(reads(log), c.reads);
+        EXPECT_EQ(json(PlayerData::Load()), Stored());
+    }
+    EXPECT_NE(PlayerData::Load().Guid, first.Guid);   // a new record after the delete
 }
 
 TEST_F(PlayerDataTest, MissingOrMistypedMembersReadAsEmptyValues) {

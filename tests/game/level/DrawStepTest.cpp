@@ -3,16 +3,16 @@
 #include <fstream>
 
 #include "engine/fx/ParticleEffect.h"
-#include "game/core/CatalogueFixture.h"
-#include "game/ui/hud/CameraMan.h"
 #include "engine/paint/PaintableTexture.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/Game.h"
 #include "game/authoring/MainGameScene.h"
+#include "game/core/CatalogueFixture.h"
+#include "game/core/GeneralPool.h"
 #include "game/level/LevelManager.h"
 #include "game/level/steps/DrawStep.h"
-#include "game/tools/GeneralPool.h"
 #include "game/tools/YarnPixel.h"
-#include "engine/physics/BoxCollider.h"
+#include "game/ui/hud/CameraMan.h"
 #include "game/ui/hud/GuiManager.h"
 #include "support/SceneHarness.h"
 

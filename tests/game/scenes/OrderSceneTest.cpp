@@ -6,21 +6,21 @@
 #include "engine/fx/AnimationController.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/Publisher.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "game/authoring/TableSkins.h"
+#include "game/authoring/ToolSkins.h"
 #include "game/core/Events.h"
 #include "game/core/GameDirector.h"
 #include "game/core/Inventory.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/scenes/OrderSceneManager.h"
-#include "game/services/SaveAndLoad.h"
-#include "game/ui/popups/PopupBase.h"
-#include "game/ui/popups/PopupsHolder.h"
 #include "game/scenes/SceneFixture.h"
 #include "game/scenes/ScreenLayout.h"
-#include "game/authoring/TableSkins.h"
-#include "game/authoring/ToolSkins.h"
-#include "engine/render/MeshRenderer.h"
+#include "game/ui/popups/PopupBase.h"
+#include "game/ui/popups/PopupsHolder.h"
 #include "support/ShippedContent.h"
 
 using namespace Kesto;
@@ -247,7 +247,7 @@ TEST(OrderSceneLayoutTest, EachTableInUseLooksLikeItsShopPicture) {
     std::filesystem::create_directories(g.content.Path());
     Testing::CopyShippedContent(g.content.Path());
     g.Boot("OrderScene");
-    const std::vector<RewardItem> tables = GameDirector::Instance()->rewardItemMasterData->OfType(Item::Types::TABLE);
+    const std::vector<RewardItem> tables = GameDirector::Instance()->RewardItemMasterData()->OfType(Item::Types::TABLE);
     ASSERT_EQ(tables.size(), std::size(TableSkins::kTables));
     for (size_t i = 0; i < tables.size(); ++i) {
         SCOPED_TRACE(i);

@@ -12,8 +12,8 @@
 #include "game/core/Events.h"
 #include "game/core/GameContent.h"
 #include "game/core/PlayerData.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/services/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "support/SceneHarness.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/fx/Haptics.h"
 #include "game/core/PlayerData.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/level/TuftFixture.h"
-#include "game/services/SaveAndLoad.h"
 #include "game/tools/YarnPixel.h"
 
 using namespace Kesto;

@@ -7,13 +7,13 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/MeshRenderer.h"
+#include "game/core/SaveAndLoad.h"
+#include "game/level/MainGameAtStep.h"
 #include "game/level/steps/DrawStep.h"
 #include "game/level/steps/TuftStep.h"
-#include "game/services/SaveAndLoad.h"
 #include "game/tools/TuftGunTracer.h"
 #include "game/ui/ColourSymbolMark.h"
 #include "game/ui/hud/YarnSelector.h"
-#include "game/level/MainGameAtStep.h"
 #include "support/UiTap.h"
 
 using namespace Kesto;

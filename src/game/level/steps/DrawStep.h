@@ -1,6 +1,7 @@
 #pragma once
 #include "game/level/StepBase.h"
 #include "game/tools/MarkerTracer.h"
+#include "game/tools/StepPress.h"
 #include "game/ui/ColourSymbolMark.h"
 
 namespace Kesto::Steps {

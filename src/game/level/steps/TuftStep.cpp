@@ -4,8 +4,8 @@
 
 #include "engine/async/Scheduler.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/GeneralPool.h"
 #include "game/level/LevelManager.h"
-#include "game/tools/GeneralPool.h"
 #include "game/ui/hud/CameraMan.h"
 #include "game/ui/hud/GuiManager.h"
 

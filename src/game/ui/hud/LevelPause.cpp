@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/BackKey.h"
-#include "game/level/LevelManager.h"
+#include "game/core/LevelInPlay.h"
 #include "game/services/SoundAndHapticManager.h"
 
 namespace Kesto::UI {
@@ -39,7 +39,7 @@ void LevelPause::OnBack(Engine::Message& message) {
 
 void LevelPause::Open() {
     if (open_) return;
-    const LevelManager* level = LevelManager::Instance();
+    const LevelInPlay* level = LevelInPlay::Current();
     if (level && level->IsOver()) return;
     open_ = true;
     // No click: the sounds hold from here, and the silence is the answer.
@@ -62,7 +62,7 @@ void LevelPause::Close() {
 void LevelPause::BackToHub() {
     Close();
     SoundAndHapticManager::OnButtonTapped();
-    if (LevelManager* level = LevelManager::Instance()) level->LeaveToHub();
+    if (LevelInPlay* level = LevelInPlay::Current()) level->LeaveToHub();
 }
 
 void LevelPause::Hold(bool on) {

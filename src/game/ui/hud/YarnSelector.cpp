@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/ScrollView.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
 #include "game/ui/hud/GuiManager.h"
 
 namespace Kesto::UI {

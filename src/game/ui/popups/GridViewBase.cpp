@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/LayoutRect.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
 
 namespace Kesto::UI {
 

@@ -5,8 +5,8 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "game/core/Events.h"
+#include "game/core/GeneralPool.h"
 #include "game/services/SoundAndHapticManager.h"
-#include "game/tools/GeneralPool.h"
 
 namespace Kesto::UI {
 

@@ -1,6 +1,6 @@
 #include "game/ui/popups/ToggleForColourSymbols.h"
 
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
 
 namespace Kesto::UI {

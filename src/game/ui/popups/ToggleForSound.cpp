@@ -1,7 +1,7 @@
 #include "game/ui/popups/ToggleForSound.h"
 
 #include "engine/audio/SoundManager.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/services/SoundAndHapticManager.h"
 
 namespace Kesto::UI {

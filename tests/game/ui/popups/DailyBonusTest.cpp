@@ -6,6 +6,7 @@
 #include "game/ui/popups/DailyBonusSlot.h"
 #include "game/ui/popups/PopupForDailyBonus.h"
 #include "game/ui/popups/PopupsFixture.h"
+#include "game/ui/popups/StoredRecord.h"
 
 using namespace Kesto;
 using namespace Kesto::UI;
@@ -20,11 +21,13 @@ struct DailyBonusTest : ::testing::Test {
     bool Cleared(int i) { return Day(i)->clearedMark->ActiveSelf(); }
     bool Next(int i) { return Day(i)->isNextBonusMark->ActiveSelf(); }
     void Record(int days, int lastDay, int balance = 0) {
-        PlayerData data = PlayerData::Load();
-        data.TotalLoginDays = days;
-        data.LastLoginDay = lastDay;
-        data.Balance = balance;
-        data.Save(false);
+        Testing::StoredRecord::Edit(
+            [&](PlayerData& d) {
+                d.TotalLoginDays = days;
+                d.LastLoginDay = lastDay;
+                d.Balance = balance;
+            },
+            false);
     }
     void Reopen() {
         f.Close();
@@ -69,11 +72,13 @@ TEST(DailyBonusRewardTest, EachDayPaysItsReward) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.days);
         Testing::PopupsFixture fresh;
-        PlayerData data = PlayerData::Load();
-        data.TotalLoginDays = c.days;
-        data.LastLoginDay = 3;
-        data.Balance = c.balance;
-        data.Save(false);
+        Testing::StoredRecord::Edit(
+            [&](PlayerData& d) {
+                d.TotalLoginDays = c.days;
+                d.LastLoginDay = 3;
+                d.Balance = c.balance;
+            },
+            false);
         fresh.Open("DailyBonus");
         const PlayerData after = PlayerData::Load();
         EXPECT_EQ(after.Balance, c.gold);

@@ -8,6 +8,7 @@
 #include "game/ui/popups/GalleryGridView.h"
 #include "game/ui/popups/PopupForGallery.h"
 #include "game/ui/popups/PopupsFixture.h"
+#include "game/ui/popups/StoredRecord.h"
 #include "game/ui/popups/TabButton.h"
 
 using namespace Kesto;
@@ -30,18 +31,12 @@ struct GalleryTest : ::testing::Test {
     }
     std::string Caption(Grid grid, int i) { return Cell(grid, i)->conditionLabel->Text(); }
     void Grant(int gunIndex) {
-        PlayerData data = PlayerData::Load();
-        data.AddToInventories(Inventory::Create(gunIndex, "GUN", "LEVEL"));
-        data.Save(true);
+        Testing::StoredRecord::Edit([&](PlayerData& d) { d.AddToInventories(Inventory::Create(gunIndex, "GUN", "LEVEL")); });
     }
-    const Inventory* Gun(int index) {
-        static PlayerData data;
-        data = PlayerData::Load();
-        for (const Inventory& e : data.Inventories)
-            if (e.Type == "GUN" && e.Index == index) return &e;
-        return nullptr;
-    }
+    const Inventory* Gun(int index) { return record.Entry("GUN", index); }
     TabButton* Tab(const char* type) { return f.Find("Gallery", std::string("Panel/Tabs/Tab_") + type).GetComponent<TabButton>(); }
+
+    Testing::StoredRecord record;
 };
 
 }  // namespace
@@ -57,9 +52,7 @@ TEST_F(GalleryTest, RugPicturesUnlockByLevelReached) {
     EXPECT_EQ(Cell(kArt, 3)->Item(), nullptr);   // the row's placeholder
     EXPECT_EQ(Cell(kArt, 0)->inUseRibbon, nullptr);
 
-    PlayerData data = PlayerData::Load();
-    data.MaxLevelUnlocked = 2;
-    data.Save(true);
+    Testing::StoredRecord::Edit([](PlayerData& d) { d.MaxLevelUnlocked = 2; });
     f.h.Step();
     EXPECT_FALSE(Locked(kArt, 1));
     EXPECT_TRUE(Locked(kArt, 2));
@@ -124,9 +117,7 @@ TEST(GalleryCatalogueOrder, ASkinAddedAfterTheLoginGiftKeepsItsIndex) {
         rewards.insert(rewards.begin() + 3, late);   // GUN: LEVEL 0, LEVEL 2, RETENTION 1, LEVEL 1
     };
     Testing::PopupsFixture f(options);
-    PlayerData data = PlayerData::Load();
-    data.AddToInventories(Inventory::Create(3, "GUN", "LEVEL"));
-    data.Save(true);
+    Testing::StoredRecord::Edit([](PlayerData& d) { d.AddToInventories(Inventory::Create(3, "GUN", "LEVEL")); });
     f.Open("Gallery");
     Testing::Tap(f.h, f.Find("Gallery", "Panel/Tabs/Tab_GUN"));
     auto* grid = f.Popup<PopupForGallery>("Gallery")->gridViews[1];
@@ -151,9 +142,7 @@ TEST_F(GalleryTest, TheGunEveryPlayerHasFromTheStartHasNoLevelLine) {
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed);
         if (!listed) {
-            PlayerData data = PlayerData::Load();
-            data.Inventories.clear();
-            data.Save(true);
+            Testing::StoredRecord::Edit([](PlayerData& d) { d.Inventories.clear(); });
             f.h.Step();
         }
         EXPECT_EQ(Gun(0) != nullptr, listed);

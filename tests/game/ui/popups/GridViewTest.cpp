@@ -10,6 +10,7 @@
 #include "game/ui/popups/ShopSlot.h"
 #include "game/ui/popups/TabButton.h"
 #include "game/ui/popups/PopupsFixture.h"
+#include "game/ui/popups/StoredRecord.h"
 
 using namespace Kesto;
 using namespace Kesto::UI;
@@ -87,9 +88,8 @@ TEST(GridViewTest, ASlotTapSendsItsIndexAtOnceAndAScrollDragSendsNothing) {
     auto listening = bus.Listen(Events::OnSlot(Item::Types::TABLE), [&](Engine::Message& m) {
         heard.push_back({m.Int(-1), f.h.Runtime().FrameCount()});
     });
-    PlayerData data = PlayerData::Load();
-    data.Balance = 1000;   // every table affordable, so every slot takes taps
-    data.Save(false);
+    // Every table affordable, so every slot takes taps.
+    Testing::StoredRecord::Edit([](PlayerData& d) { d.Balance = 1000; }, false);
     f.Open("Shop");
     Testing::Tap(f.h, Slot(f, 0, 4)->button->Object());
     ASSERT_EQ(heard.size(), 1u);

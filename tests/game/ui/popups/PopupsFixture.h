@@ -6,8 +6,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/pool/ObjectPool.h"
-#include "engine/ui/LayoutRect.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
@@ -15,7 +15,7 @@
 #include "game/Game.h"
 #include "game/authoring/PopupAuthoring.h"
 #include "game/core/CatalogueFixture.h"
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
 #include "game/ui/popups/PopupBase.h"
 #include "game/ui/popups/PopupsHolder.h"
 #include "support/SceneHarness.h"

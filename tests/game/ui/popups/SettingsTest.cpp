@@ -4,7 +4,7 @@
 #include "engine/fx/Haptics.h"
 #include "engine/platform/Publisher.h"
 #include "engine/platform/WebOpener.h"
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 #include "game/ui/popups/PopupForSettings.h"
 #include "game/ui/popups/PopupsFixture.h"
 #include "game/ui/popups/ToggleForColourSymbols.h"

@@ -8,6 +8,7 @@
 #include "game/ui/popups/ShopGridView.h"
 #include "game/ui/popups/ShopSlot.h"
 #include "game/ui/popups/PopupsFixture.h"
+#include "game/ui/popups/StoredRecord.h"
 
 using namespace Kesto;
 using namespace Kesto::UI;
@@ -39,20 +40,14 @@ struct ShopTest : ::testing::Test {
         return f.Popup<PopupForShop>("Shop")->gridViews[0]->slots[static_cast<size_t>(i)]->Object().GetComponent<ShopSlot>();
     }
     void SetBalance(int balance) {
-        PlayerData data = PlayerData::Load();
-        data.Balance = balance;
-        data.Save(true);
+        Testing::StoredRecord::Edit([&](PlayerData& d) { d.Balance = balance; });
     }
     void TapSlot(int i) { Testing::Tap(f.h, Slot(i)->button->Object()); }
     bool Tappable(int i) { return Slot(i)->button->Interactable(); }
     bool Ribbon(int i) { return Slot(i)->inUseRibbon->ActiveSelf(); }
-    const Inventory* Entry(int index) {
-        static PlayerData data;
-        data = PlayerData::Load();
-        for (const Inventory& e : data.Inventories)
-            if (e.Type == "TABLE" && e.Index == index) return &e;
-        return nullptr;
-    }
+    const Inventory* Entry(int index) { return record.Entry("TABLE", index); }
+
+    Testing::StoredRecord record;
 };
 
 }  // namespace
@@ -150,10 +145,12 @@ TEST_F(ShopTest, ALoginDayTableIsLockedUntilGrantedThenEquipsWithoutPaying) {
     EXPECT_FALSE(Tappable(4));
 
     // The second login day, granted by the daily bonus opening over the shop.
-    PlayerData data = PlayerData::Load();
-    data.TotalLoginDays = 1;
-    data.LastLoginDay = 3;
-    data.Save(false);
+    Testing::StoredRecord::Edit(
+        [](PlayerData& d) {
+            d.TotalLoginDays = 1;
+            d.LastLoginDay = 3;
+        },
+        false);
     f.Open("DailyBonus");
     ASSERT_NE(Entry(4), nullptr);
     EXPECT_EQ(Entry(4)->Condition, "RETENTION");
@@ -180,9 +177,7 @@ TEST_F(ShopTest, TheTableEveryPlayerHasFromTheStartHasNoLevelLine) {
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed);
         if (!listed) {
-            PlayerData data = PlayerData::Load();
-            data.Inventories.clear();
-            data.Save(true);
+            Testing::StoredRecord::Edit([](PlayerData& d) { d.Inventories.clear(); });
             f.h.Step();
         }
         EXPECT_EQ(Entry(1) != nullptr, listed);

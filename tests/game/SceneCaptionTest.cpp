@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/Game.h"
+#include "game/SceneCaption.h"
 #include "game/authoring/OrderScene.h"
-#include "game/core/SceneCaption.h"
 #include "game/level/MainGameAtStep.h"
 #include "support/SceneHarness.h"
 

@@ -1,4 +1,4 @@
-#include "game/tools/TuftRules.h"
+#include "game/core/TuftRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ContentReader.h"
-#include "game/core/ContentCheck.h"
+#include "game/ContentCheck.h"
 #include "game/core/GameContent.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"

@@ -1,4 +1,4 @@
-#include "game/core/ContentCheck.h"
+#include "game/ContentCheck.h"
 
 #include <algorithm>
 #include <functional>

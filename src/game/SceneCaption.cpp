@@ -1,4 +1,4 @@
-#include "game/core/SceneCaption.h"
+#include "game/SceneCaption.h"
 
 #include "engine/core/SceneObject.h"
 #include "game/authoring/GameScenes.h"

@@ -1,4 +1,4 @@
-#include "game/level/StepPress.h"
+#include "game/tools/StepPress.h"
 
 namespace Kesto::Steps {
 

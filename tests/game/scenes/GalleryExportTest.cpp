@@ -5,8 +5,8 @@
 #include <stb_image.h>
 
 #include "game/core/CatalogueFixture.h"
-#include "game/core/GalleryExport.h"
 #include "game/core/PlayerData.h"
+#include "game/scenes/GalleryExport.h"
 #include "support/SceneHarness.h"
 #include "support/ShippedContent.h"
 

@@ -1,4 +1,4 @@
-#include "game/services/SaveAndLoad.h"
+#include "game/core/SaveAndLoad.h"
 
 #include "engine/bus/MessageBus.h"
 #include "engine/save/SaveStore.h"

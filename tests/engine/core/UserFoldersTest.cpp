@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/platform/UserFolders.h"
+#include "engine/core/UserFolders.h"
 #include "support/EnvGuard.h"
 #include "support/SceneHarness.h"
 

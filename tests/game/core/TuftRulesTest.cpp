@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/tools/TuftRules.h"
+#include "game/core/TuftRules.h"
 
 namespace {
 

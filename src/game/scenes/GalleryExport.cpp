@@ -1,4 +1,4 @@
-#include "game/core/GalleryExport.h"
+#include "game/scenes/GalleryExport.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +10,8 @@
 #include "engine/assets/ContentReader.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/RegularFile.h"
-#include "engine/save/DataFile.h"
 #include "engine/platform/DesktopPictureSaver.h"
+#include "engine/save/DataFile.h"
 #include "game/core/GameContent.h"
 #include "game/core/PlayerData.h"
 #include "game/scenes/RugPicture.h"

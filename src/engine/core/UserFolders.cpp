@@ -1,4 +1,4 @@
-#include "engine/platform/UserFolders.h"
+#include "engine/core/UserFolders.h"
 
 #include <cctype>
 #include <cstdlib>

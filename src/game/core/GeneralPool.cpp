@@ -1,4 +1,4 @@
-#include "game/tools/GeneralPool.h"
+#include "game/core/GeneralPool.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -45,8 +45,8 @@ struct UiLayer {
     std::uint32_t quadCount = 0;
 };
 
-// Everything the UI draws this frame. Rebuilt every frame in the after-update phase by the
-// UI service (UiSystem, engine/ui/UiSystem.h: runtime.FindService<UiSystem>()->DrawList());
+// Everything the UI draws this frame: a render type, so the renderer draws it without knowing
+// the UI. Rebuilt every frame in the after-update phase by the UI service (UiSystem::DrawList);
 // the renderer reads it in the render phase and must not keep pointers across frames.
 //
 // Drawing: layers in list order. World layers come first, in the 3D scene's projection with

@@ -1,0 +1,26 @@
+# One case of the layers' check (cmake -P): whether HEADER is reachable with a module's include path.
+# -DCOMPILER=... -DHEADER=engine/render/Renderer.h -DEXPECT=missing|found -DINCLUDES=a|b|... -DWORK=dir
+cmake_minimum_required(VERSION 3.20)
+# Cases run side by side: each its own file.
+string(MD5 name "${HEADER}|${INCLUDES}")
+set(source ${WORK}/${name}.cpp)
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${source} "#include \"${HEADER}\"\n")
+string(REPLACE "|" ";" includes "${INCLUDES}")
+set(flags "")
+foreach(dir ${includes})
+  list(APPEND flags -I${dir})
+endforeach()
+execute_process(COMMAND ${COMPILER} -std=c++20 -E ${flags} ${source} -o ${WORK}/${name}.i
+  RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(EXPECT STREQUAL "found")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${HEADER} should be reachable:\n${errors}")
+  endif()
+elseif(result EQUAL 0)
+  message(FATAL_ERROR "${HEADER} is reachable across the layers")
+elseif(NOT errors MATCHES "${HEADER}.*(No such file|not found)")
+  message(FATAL_ERROR "${HEADER} failed for another reason:\n${errors}")
+else()
+  message(STATUS "as expected: ${errors}")
+endif()
