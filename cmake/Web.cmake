@@ -100,11 +100,16 @@ target_link_libraries(kesto PRIVATE kesto_game)
 target_compile_definitions(kesto PRIVATE KESTO_LATER_CONTENT="${KESTO_LATER_LIST}")
 set_target_properties(kesto PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(KESTO_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
+# The browser platform's JavaScript: the page's side of its C++ functions of the same names.
+set(KESTO_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/src/engine/platform/BrowserPlatform.js
+  ${CMAKE_SOURCE_DIR}/src/engine/platform/BrowserPictureSaver.js)
+list(TRANSFORM KESTO_JS_LIBRARIES PREPEND "SHELL:--js-library " OUTPUT_VARIABLE KESTO_JS_LIBRARY_OPTIONS)
 target_link_options(kesto PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMINIFY_HTML=0
   -lidbfs.js -lopenal
+  ${KESTO_JS_LIBRARY_OPTIONS}
   "SHELL:--shell-file ${KESTO_SHELL}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   # The levels' contact sheet is for designers; the game never reads it.
@@ -114,9 +119,9 @@ target_link_options(kesto PRIVATE
   ${KESTO_LATER_EXCLUDE}
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${KESTO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-# The page and the packed content are inputs of the link: a change to either relinks.
+# The page, its JavaScript and the packed content are inputs of the link: a change to any relinks.
 file(GLOB_RECURSE KESTO_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set_property(TARGET kesto APPEND PROPERTY LINK_DEPENDS ${KESTO_SHELL} ${KESTO_WEB_CONTENT})
+set_property(TARGET kesto APPEND PROPERTY LINK_DEPENDS ${KESTO_SHELL} ${KESTO_JS_LIBRARIES} ${KESTO_WEB_CONTENT})
 # The linker's JavaScript optimiser needs Debian's acorn module, which lives where only
 # Debian's own node looks by default.
 set_property(TARGET kesto PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")

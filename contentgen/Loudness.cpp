@@ -3,23 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Biquad.h"
+
 namespace ContentGen {
 
 namespace {
-
-// A biquad in direct form I.
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    double Run(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
 
 // The K-weighting: a high shelf (+4 dB above about 1.7 kHz, the head's effect) and a high
 // pass near 38 Hz, designed for any rate from their analogue prototypes.

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "Biquad.h"
 #include "Compositions.h"
 #include "Level.h"
 #include "Loudness.h"
@@ -48,44 +49,11 @@ struct Noise {
     }
 };
 
-// Second-order filters after the well-known audio-cookbook formulas.
-struct Filter {
-    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    static Filter Make(double c0, double c1, double c2, double d0, double d1, double d2) {
-        Filter f;
-        f.b0 = c0 / d0;
-        f.b1 = c1 / d0;
-        f.b2 = c2 / d0;
-        f.a1 = d1 / d0;
-        f.a2 = d2 / d0;
-        return f;
-    }
-    static Filter BandPass(double hz, double q) {
-        const double w = kTau * hz / kRate, al = std::sin(w) / (2 * q);
-        return Make(al, 0, -al, 1 + al, -2 * std::cos(w), 1 - al);
-    }
-    static Filter LowPass(double hz, double q = 0.7071) {
-        const double w = kTau * hz / kRate, al = std::sin(w) / (2 * q), c = std::cos(w);
-        return Make((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + al, -2 * c, 1 - al);
-    }
-    static Filter HighPass(double hz, double q = 0.7071) {
-        const double w = kTau * hz / kRate, al = std::sin(w) / (2 * q), c = std::cos(w);
-        return Make((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al);
-    }
-    double Run(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-
 // Noise through a band: the texture of most tool sounds.
 Buffer Band(size_t n, double lowHz, double highHz, std::uint32_t seed) {
     Noise noise(seed);
-    Filter hp = Filter::HighPass(lowHz), hp2 = Filter::HighPass(lowHz), lp = Filter::LowPass(highHz), lp2 = Filter::LowPass(highHz);
+    Biquad hp = Biquad::HighPass(lowHz, kRate), hp2 = Biquad::HighPass(lowHz, kRate), lp = Biquad::LowPass(highHz, kRate),
+           lp2 = Biquad::LowPass(highHz, kRate);
     Buffer b(n);
     for (auto& v : b) v = lp2.Run(lp.Run(hp2.Run(hp.Run(noise.Next()))));
     return b;
@@ -94,7 +62,7 @@ Buffer Band(size_t n, double lowHz, double highHz, std::uint32_t seed) {
 // A smooth random envelope: values in 0..1 changing about `rate` times a second.
 Buffer Wobble(size_t n, double rate, std::uint32_t seed) {
     Noise noise(seed);
-    Filter lp = Filter::LowPass(rate), lp2 = Filter::LowPass(rate);
+    Biquad lp = Biquad::LowPass(rate, kRate), lp2 = Biquad::LowPass(rate, kRate);
     Buffer b(n);
     double peak = 1e-9;
     for (auto& v : b) {

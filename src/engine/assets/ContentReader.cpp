@@ -1,18 +1,16 @@
 #include "engine/assets/ContentReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
-#include <fmt/format.h>
 #include <stb_image.h>
 
 #include "engine/assets/ContentLimits.h"
-#include "engine/assets/VorbisDecoder.h"
+#include "engine/assets/OggClip.h"
+#include "engine/assets/PngCheck.h"
+#include "engine/assets/WavParser.h"
 #include "engine/core/Log.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/RegularFile.h"
@@ -23,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Describe(const std::string& file, const std::string& field, const std::string& problem) {
-    std::string s = file;
-    if (!field.empty()) s += ": " + field;
-    return s + ": " + problem;
-}
-
 // Whole file as bytes; the caller has already resolved the path. Only regular files are
 // read: a folder or a FIFO named by content is an error, not a hang or an exception.
 std::vector<unsigned char> ReadBytes(const fs::path& path, const std::string& shown) {
@@ -36,41 +28,6 @@ std::vector<unsigned char> ReadBytes(const fs::path& path, const std::string& sh
     if (r.status == RegularFile::Status::Missing) throw ContentError(shown, "", "file not found");
     if (!r.Ok()) throw ContentError(shown, "", "cannot be read: " + r.problem);
     return std::vector<unsigned char>(r.bytes.begin(), r.bytes.end());
-}
-
-std::uint32_t BigU32(const unsigned char* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
-}
-
-// The picture decoder trusts chunk lengths and sizes; check the chunk structure first so a
-// damaged file fails here with a reason (and never asks for gigabytes).
-constexpr std::uint32_t kMaxPictureSide = 8192;
-
-void CheckPng(const std::vector<unsigned char>& b, const std::string& shown) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) throw ContentError(shown, "", "not a PNG picture (no PNG signature)");
-    size_t pos = 8;
-    bool first = true, haveData = false, haveEnd = false;
-    while (!haveEnd) {
-        if (b.size() - pos < 12) throw ContentError(shown, "", "PNG truncated (chunk at byte " + std::to_string(pos) + ")");
-        const std::uint32_t length = BigU32(&b[pos]);
-        const std::string type(reinterpret_cast<const char*>(&b[pos + 4]), 4);
-        const std::string field = "chunk " + type + " at byte " + std::to_string(pos);
-        if (length > 0x7FFFFFFFu) throw ContentError(shown, field, "chunk length " + std::to_string(length) + " is over 2^31 - 1");
-        if (length > b.size() - pos - 12) throw ContentError(shown, field, "chunk runs past the end of the file");
-        if (first) {
-            if (type != "IHDR" || length != 13) throw ContentError(shown, field, "a PNG starts with a 13-byte IHDR chunk");
-            const std::uint32_t w = BigU32(&b[pos + 8]), h = BigU32(&b[pos + 12]);
-            if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide)
-                throw ContentError(shown, "IHDR", "size " + std::to_string(w) + " x " + std::to_string(h) + " is outside 1.." +
-                                                      std::to_string(kMaxPictureSide));
-            first = false;
-        }
-        haveData = haveData || type == "IDAT";
-        haveEnd = type == "IEND";
-        pos += 12 + size_t(length);
-    }
-    if (!haveData) throw ContentError(shown, "", "PNG has no image data (IDAT)");
 }
 
 // "a/b/name.mat.json" -> "name"; "a/b/pic.png" -> "pic".
@@ -92,36 +49,7 @@ bool IsInside(const fs::path& root, const fs::path& p) {
     return true;
 }
 
-std::uint32_t U32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-std::uint16_t U16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
-
-// An Ogg Vorbis clip stays encoded; every page is checked first so damage shows now, not mid-song.
-AudioClipPtr ReadVorbisClip(std::vector<unsigned char> bytes, const std::string& shown) {
-    if (std::string problem = VorbisDecoder::CheckPages(bytes.data(), bytes.size()); !problem.empty())
-        throw ContentError(shown, "", problem);
-    if (std::string problem = VorbisDecoder::CheckHeaders(bytes.data(), bytes.size()); !problem.empty())
-        throw ContentError(shown, "", problem);
-    auto encoded = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
-    auto clip = std::make_shared<AudioClip>();
-    try {
-        const VorbisDecoder::Info info = VorbisDecoder::ReadInfo(encoded->data(), encoded->size());
-        clip->sampleRate = info.sampleRate;
-        clip->channels = info.channels;
-        clip->vorbisFrames = info.frames;
-    } catch (const std::runtime_error& e) {
-        throw ContentError(shown, "", e.what());
-    }
-    if (clip->vorbisFrames == 0) throw ContentError(shown, "", "the stream holds no samples");
-    clip->vorbis = std::move(encoded);
-    return clip;
-}
-
 }  // namespace
-
-ContentError::ContentError(std::string file, std::string field, const std::string& problem)
-    : std::runtime_error(Describe(file, field, problem)), file_(std::move(file)), field_(std::move(field)) {}
 
 ContentReader::ContentReader(fs::path root) : root_(std::move(root)) {}
 
@@ -259,63 +187,14 @@ AudioClipPtr ContentReader::ReadClip(const std::string& relative) {
     if (auto it = clips_.find(relative); it != clips_.end()) return it->second;
     const std::string shown = (root_ / relative).generic_string();
     auto b = ReadBytes(Resolve(relative), shown);
-    auto bad = [&](const std::string& field, const std::string& problem) -> ContentError {
-        return ContentError(shown, field, problem);
-    };
     if (b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0) {
         auto clip = ReadVorbisClip(std::move(b), shown);
         clip->name = StemOf(relative);
         clips_[relative] = clip;
         return clip;
     }
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        throw bad("", "not a WAV file (no RIFF/WAVE header)");
-    int format = 0, channels = 0, rate = 0, bits = 0;
-    bool haveFmt = false;
-    const unsigned char* data = nullptr;
-    size_t dataSize = 0;
-    size_t pos = 12;
-    while (pos + 8 <= b.size()) {
-        const unsigned char* chunk = b.data() + pos;
-        const std::uint32_t size = U32(chunk + 4);
-        const size_t body = pos + 8;
-        if (size > b.size() - body) throw bad(std::string(reinterpret_cast<const char*>(chunk), 4), "chunk runs past the end of the file");
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16) throw bad("fmt", "format chunk too short");
-            const unsigned char* f = b.data() + body;
-            format = U16(f);
-            channels = U16(f + 2);
-            rate = int(U32(f + 4));
-            bits = U16(f + 14);
-            if (format == 0xFFFE && size >= 40) format = U16(f + 24);  // extensible: the sub-format's tag
-            haveFmt = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = b.data() + body;
-            dataSize = size;
-        }
-        pos = body + size + (size & 1u);  // chunks are padded to even sizes
-    }
-    if (!haveFmt) throw bad("fmt", "missing format chunk");
-    if (!data) throw bad("data", "missing data chunk");
-    if (format != 1) throw bad("fmt.format", "only uncompressed PCM is supported (format " + std::to_string(format) + ")");
-    if (channels != 1 && channels != 2) throw bad("fmt.channels", "only mono or stereo is supported (" + std::to_string(channels) + ")");
-    if (bits != 8 && bits != 16) throw bad("fmt.bitsPerSample", "only 8- or 16-bit samples are supported (" + std::to_string(bits) + ")");
-    if (rate <= 0 || rate > 384000) throw bad("fmt.sampleRate", "implausible sample rate " + std::to_string(rate));
-    const size_t frameBytes = size_t(channels) * size_t(bits / 8);
-    if (dataSize % frameBytes != 0) throw bad("data", "length is not a whole number of sample frames");
-
-    auto clip = std::make_shared<AudioClip>();
+    auto clip = ParseWav(b, shown);
     clip->name = StemOf(relative);
-    clip->sampleRate = rate;
-    clip->channels = channels;
-    const size_t count = dataSize / size_t(bits / 8);
-    clip->samples.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (bits == 8)
-            clip->samples[i] = std::int16_t((int(data[i]) - 128) * 256);  // 8-bit WAV is unsigned
-        else
-            clip->samples[i] = std::int16_t(U16(data + 2 * i));
-    }
     clips_[relative] = clip;
     return clip;
 }
@@ -404,125 +283,5 @@ fs::path ContentReader::DefaultRoot() {
     return fs::path("content");
 #endif
 }
-
-// ---- JsonField ----
-
-JsonField JsonField::operator[](const std::string& key) const {
-    const std::string sub = path_.empty() ? key : path_ + "." + key;
-    if (!value_->is_object()) Fail("expected an object with member \"" + key + "\"");
-    auto it = value_->find(key);
-    if (it == value_->end()) throw ContentError(file_, sub, "missing");
-    return JsonField(*it, file_, sub);
-}
-
-JsonField JsonField::operator[](size_t index) const {
-    const std::string sub = path_ + "[" + std::to_string(index) + "]";
-    if (!value_->is_array()) Fail("expected an array");
-    if (index >= value_->size()) throw ContentError(file_, sub, "missing (the array has " + std::to_string(value_->size()) + " elements)");
-    return JsonField((*value_)[index], file_, sub);
-}
-
-bool JsonField::Has(const std::string& key) const {
-    if (!value_->is_object()) return false;
-    auto it = value_->find(key);
-    return it != value_->end() && !it->is_null();
-}
-
-size_t JsonField::Size() const {
-    if (!value_->is_array()) Fail("expected an array");
-    return value_->size();
-}
-
-std::string JsonField::String() const {
-    if (!value_->is_string()) Fail("expected a text");
-    return value_->get<std::string>();
-}
-
-int JsonField::Int() const {
-    if (value_->is_number_integer()) {
-        const auto v = value_->get<std::int64_t>();
-        if (value_->is_number_unsigned() && value_->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
-            Fail("integer out of range");
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Fail("integer out of range");
-        return int(v);
-    }
-    if (value_->is_number_float()) {
-        const double d = value_->get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
-            return int(d);
-    }
-    Fail("expected a whole number");
-}
-
-float JsonField::Float() const {
-    if (!value_->is_number()) Fail("expected a number");
-    const double d = value_->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) Fail("expected a finite number");
-    return float(d);
-}
-
-bool JsonField::Bool() const {
-    if (!value_->is_boolean()) Fail("expected true or false");
-    return value_->get<bool>();
-}
-
-glm::vec4 JsonField::Color() const {
-    if (!value_->is_array() || (value_->size() != 3 && value_->size() != 4))
-        Fail("expected an array of 3 or 4 numbers (r, g, b[, a] in 0..1)");
-    glm::vec4 c(1.f);
-    for (size_t i = 0; i < value_->size(); ++i) {
-        float v = (*this)[i].Float();
-        if (v < 0.f || v > 1.f) (*this)[i].Fail("colour components are in 0..1");
-        c[int(i)] = v;
-    }
-    return c;
-}
-
-glm::vec3 JsonField::Vec3() const {
-    if (!value_->is_array() || value_->size() != 3) Fail("expected an array of 3 numbers");
-    return {(*this)[size_t(0)].Float(), (*this)[size_t(1)].Float(), (*this)[size_t(2)].Float()};
-}
-
-std::vector<float> JsonField::Floats() const {
-    std::vector<float> out;
-    out.reserve(Size());
-    for (size_t i = 0; i < value_->size(); ++i) out.push_back((*this)[i].Float());
-    return out;
-}
-
-float JsonField::FloatIn(float lo, float hi) const {
-    const float v = Float();
-    if (v < lo || v > hi) Fail(fmt::format("expected a number from {:g} to {:g}", lo, hi));
-    return v;
-}
-
-int JsonField::IntIn(int lo, int hi) const {
-    const int v = Int();
-    if (v < lo || v > hi) Fail(fmt::format("expected a whole number from {} to {}", lo, hi));
-    return v;
-}
-
-glm::vec3 JsonField::Vec3In(float limit) const {
-    if (!value_->is_array() || value_->size() != 3) Fail("expected an array of 3 numbers");
-    return {(*this)[size_t(0)].FloatIn(-limit, limit), (*this)[size_t(1)].FloatIn(-limit, limit),
-            (*this)[size_t(2)].FloatIn(-limit, limit)};
-}
-
-std::string JsonField::String(const std::string& key, const std::string& fallback) const {
-    return Has(key) ? (*this)[key].String() : fallback;
-}
-int JsonField::Int(const std::string& key, int fallback) const { return Has(key) ? (*this)[key].Int() : fallback; }
-float JsonField::Float(const std::string& key, float fallback) const {
-    return Has(key) ? (*this)[key].Float() : fallback;
-}
-bool JsonField::Bool(const std::string& key, bool fallback) const { return Has(key) ? (*this)[key].Bool() : fallback; }
-float JsonField::FloatIn(const std::string& key, float fallback, float lo, float hi) const {
-    return Has(key) ? (*this)[key].FloatIn(lo, hi) : fallback;
-}
-int JsonField::IntIn(const std::string& key, int fallback, int lo, int hi) const {
-    return Has(key) ? (*this)[key].IntIn(lo, hi) : fallback;
-}
-
-void JsonField::Fail(const std::string& problem) const { throw ContentError(file_, path_, problem); }
 
 }  // namespace Engine

@@ -4,45 +4,18 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/JsonField.h"
 #include "engine/core/Material.h"
 #include "engine/core/Texture.h"
 
 namespace Engine {
-
-// Bad or missing content. what() names the file and, where there is one, the field:
-//   "content/Catalogue/levels.json: levels[3].colors[1]: expected an array of 4 numbers"
-class ContentError : public std::runtime_error {
-public:
-    ContentError(std::string file, std::string field, const std::string& problem);
-    const std::string& File() const { return file_; }
-    const std::string& Field() const { return field_; }
-
-private:
-    std::string file_;
-    std::string field_;
-};
-
-// A clip: a WAV file decoded to interleaved signed 16-bit samples, or an Ogg Vorbis file
-// kept encoded (vorbis) and decoded as it plays, with its length in sample frames.
-struct AudioClip {
-    std::string name;
-    int sampleRate = 44100;
-    int channels = 1;
-    std::vector<std::int16_t> samples;
-    std::shared_ptr<const std::vector<unsigned char>> vorbis;
-    size_t vorbisFrames = 0;
-    size_t Frames() const { return vorbis ? vorbisFrames : channels > 0 ? samples.size() / size_t(channels) : 0; }
-    double Seconds() const { return sampleRate > 0 ? double(Frames()) / sampleRate : 0.0; }
-};
-using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 // Reads the game's content folder: JSON documents, PNG pictures, material files and
 // WAV or Ogg Vorbis clips, addressed by paths relative to the content root ("Levels/L01/target.png").
@@ -102,48 +75,6 @@ private:
     std::map<std::string, MaterialPtr> materials_;
     std::map<std::string, MaterialPtr> foundMaterials_;   // by name and folders
     std::set<std::string> later_;
-};
-
-// Typed field access with errors naming the file and the field path.
-class JsonField {
-public:
-    JsonField(const nlohmann::json& value, std::string file, std::string path = "")
-        : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
-
-    JsonField operator[](const std::string& key) const;   // a required member
-    JsonField operator[](size_t index) const;             // a required element
-    bool Has(const std::string& key) const;
-    size_t Size() const;                                  // of an array (throws if not)
-    const nlohmann::json& Raw() const { return *value_; }
-    const std::string& File() const { return file_; }
-    const std::string& Path() const { return path_; }
-
-    std::string String() const;
-    int Int() const;
-    float Float() const;          // finite numbers only
-    bool Bool() const;
-    glm::vec4 Color() const;      // [r,g,b,a] or [r,g,b] in 0..1
-    glm::vec3 Vec3() const;       // [x,y,z]
-    std::vector<float> Floats() const;
-    // Numbers the game can use: outside lo..hi (each component of a vector, |v| <= limit)
-    // the read fails naming the range, so a far or huge value stops at the file that holds it.
-    float FloatIn(float lo, float hi) const;
-    int IntIn(int lo, int hi) const;
-    glm::vec3 Vec3In(float limit) const;
-    // Optional members with a default.
-    std::string String(const std::string& key, const std::string& fallback) const;
-    int Int(const std::string& key, int fallback) const;
-    float Float(const std::string& key, float fallback) const;
-    bool Bool(const std::string& key, bool fallback) const;
-    float FloatIn(const std::string& key, float fallback, float lo, float hi) const;
-    int IntIn(const std::string& key, int fallback, int lo, int hi) const;
-
-    [[noreturn]] void Fail(const std::string& problem) const;
-
-private:
-    const nlohmann::json* value_;
-    std::string file_;
-    std::string path_;
 };
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/Texture.h"
 #include "engine/paint/Brush.h"
+#include "engine/paint/PaintInk.h"
 
 namespace Engine {
 
@@ -110,12 +111,6 @@ public:
     void SyncExternalChanges();
 
 private:
-    struct Ink {
-        glm::vec4 c;             // 0..255
-        int ci[3];               // rounded
-        std::uint32_t packed;    // opaque, packed
-    };
-    static Ink MakeInk(glm::vec4 c255);
     // Strength over squared distance: full in a brush's hard core, easing smoothly to
     // nothing at its rim.
     struct Falloff {
@@ -136,12 +131,12 @@ private:
     // were); returns how many changed. Masked: row.weight is set.
     template <int N, bool Masked>
     static int PaintDiscSpan(std::uint8_t* p, int x0, int x1, int rowEnd, const DiscRow& row, const Falloff& f,
-                             const Ink& ink);
+                             const PaintInk& ink);
     // PaintDisc's rows once the brush is known, N texels at a time, Masked when the canvas has a mask.
     template <int N, bool Masked>
-    int PaintDiscRows(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
-    int PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
-    int PaintDiscWide(glm::vec2 center, float r, float inner, float base, const Ink& ink, const Falloff& falloff);
+    int PaintDiscRows(glm::vec2 center, float r, float inner, float base, const PaintInk& ink, const Falloff& falloff);
+    int PaintDiscNarrow(glm::vec2 center, float r, float inner, float base, const PaintInk& ink, const Falloff& falloff);
+    int PaintDiscWide(glm::vec2 center, float r, float inner, float base, const PaintInk& ink, const Falloff& falloff);
     void Begin();
     void Restore(const DirtyRect& r);
     void Finish(int x0, int y0, int x1, int y1);
@@ -155,7 +150,7 @@ private:
     std::uint8_t* MutableData();
     // Paints texels xs..xe of row y at strength(x) (0..1, before the mask); returns the changes.
     template <class Strength>
-    int PaintRow(int y, int xs, int xe, const Ink& ink, Strength&& strength);
+    int PaintRow(int y, int xs, int xe, const PaintInk& ink, Strength&& strength);
     // Asks for the texels xs..xe of row y (and their mask weights) ahead of painting them.
     void Prefetch(int y, int xs, int xe) const;
 

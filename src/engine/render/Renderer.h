@@ -13,12 +13,16 @@
 #include "engine/core/Material.h"
 #include "engine/core/Texture.h"
 #include "engine/render/FrameFingerprint.h"
+#include "engine/render/GpuCache.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {
 
 class Runtime;
 class RenderRegistry;
+struct GpuMesh;
+struct GpuProgram;
+struct GpuTexture;
 class UiDrawList;
 
 // What one frame cost the GPU driver, counted on our side.
@@ -79,9 +83,6 @@ public:
     static CameraView DefaultView(float aspect);
 
 private:
-    struct Program;
-    struct GpuMesh;
-    struct GpuTexture;
     struct Instance {
         glm::mat4 model;
         glm::vec4 tint;
@@ -117,12 +118,12 @@ private:
         }
     };
 
-    Program& ProgramFor(const std::string& shader);
+    GpuProgram& ProgramFor(const std::string& shader);
     GpuMesh& MeshFor(const MeshPtr& mesh);
-    void BindMaterial(Program& p, const Material& m);
+    void BindMaterial(GpuProgram& p, const Material& m);
     void BindTexture(int unit, const TexturePtr& t, unsigned fallback);
     void SetInstanceArrays(GpuMesh& g, bool on);
-    void DrawBatch(Program& p, GpuMesh& g, const Batch& b);
+    void DrawBatch(GpuProgram& p, GpuMesh& g, const Batch& b);
     void DrawSingle(GpuMesh& g, const Instance& in);
     void DrawLines();
     void DrawParticles();
@@ -145,9 +146,9 @@ private:
     FrameFingerprint print_;
     std::uint64_t fingerprint_ = 0;
 
-    std::unordered_map<std::string, std::unique_ptr<Program>> programs_;
-    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
-    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<std::string, std::unique_ptr<GpuProgram>> programs_;
+    GpuCache<Mesh, GpuMesh> meshes_;
+    GpuCache<Texture, GpuTexture> textures_;
     std::unordered_map<std::pair<const void*, const void*>, size_t, PairHash> batchIndex_;
     std::vector<Batch> batches_;
     std::vector<size_t> order_;

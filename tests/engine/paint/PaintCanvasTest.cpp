@@ -7,6 +7,7 @@
 
 #include "engine/paint/ColorCount.h"
 #include "engine/paint/PaintCanvas.h"
+#include "support/XorShift.h"
 
 using namespace Engine;
 
@@ -38,18 +39,7 @@ struct StrokeCase {
     std::uint64_t digest;   // what the canvas produced when these strokes were first checked by eye
 };
 
-// A fixed sequence on every platform (the standard distributions differ between libraries).
-struct Rng {
-    std::uint32_t s;
-    std::uint32_t Next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-    float Unit() { return float(Next() >> 8) * (1.f / 16777216.f); }
-    float In(float lo, float hi) { return lo + (hi - lo) * Unit(); }
-};
+using Rng = Testing::XorShift;
 
 // Many overlapping discs and lines of every hardness, opacity and size, partly off the edges,
 // at fractional centres: the blend of every kind of texel the brushes meet.
