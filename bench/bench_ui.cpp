@@ -25,6 +25,7 @@ struct Popup {
     std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>();
     std::vector<TextLabel*> prices;
     int clicks = 0;
+    std::vector<Connection> taps;
 
     explicit Popup(int slots) {
         runtime->GetScreen().Resize(1080, 1920);
@@ -68,7 +69,7 @@ struct Popup {
         for (int i = 0; i < slots; ++i) {
             SceneObject* slot = rect("Slot", content);
             slot->AddComponent<UiImage>()->SetTexture(frame);
-            slot->AddComponent<UiButton>()->OnClick().AddListener([this] { ++clicks; });
+            taps.push_back(slot->AddComponent<UiButton>()->OnClick().Listen([this] { ++clicks; }));
             SceneObject* t = rect("Thumbnail", slot);
             t->GetComponent<LayoutRect>()->Place({.5f, .6f}, {.5f, .5f}, {0, 0}, {200, 200});
             auto* ti = t->AddComponent<UiImage>();

@@ -265,35 +265,34 @@ async function startLevel(page, finger, lift = 0) {
     return waitFor(page, 'the first step', (s) => s.scene === 'Level' && s.step !== '', 60000);
 }
 
-test('plays the first level on a phone and keeps the progress over a reload', { timeout: 15 * 60 * 1000 }, async (t) => {
+// A phone-sized browser with a profile of its own, closed before its profile is removed (it
+// writes there until it has closed). Null when chromium cannot start: the test is skipped.
+async function launchPhone(t, name, options = {}) {
     const executablePath = findChromium();
-    const profile = mkdtempSync(join(tmpdir(), 'kesto-web-profile-'));
+    const profile = mkdtempSync(join(tmpdir(), `kesto-web-${name}-`));
     let context;
+    t.after(async () => {
+        if (context) await context.close();
+        rmSync(profile, { recursive: true, force: true });
+    });
     try {
         if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
         context = await chromium.launchPersistentContext(profile, {
-            executablePath,
-            headless: true,
-            args: chromiumFlags,
-            viewport: { width: phone.width, height: phone.height },
-            deviceScaleFactor: phone.deviceScaleFactor,
-            hasTouch: true,
-            isMobile: true,
-            timeout: 60000,
+            executablePath, headless: true, args: chromiumFlags, viewport: { width: phone.width, height: phone.height },
+            deviceScaleFactor: phone.deviceScaleFactor, hasTouch: true, isMobile: true, timeout: 60000, ...options,
         });
     } catch (e) {
         const reason = String(e.message || e).split('\n')[0];
         console.log(`Browser test skipped: chromium cannot start (${reason})`);
-        rmSync(profile, { recursive: true, force: true });
         t.skip(`chromium cannot start: ${reason}`);
-        return;
+        return null;
     }
-    // The browser goes before its profile: removed under a running browser, the profile's
-    // files can be written again while they go.
-    t.after(async () => {
-        await context.close();
-        rmSync(profile, { recursive: true, force: true });
-    });
+    return context;
+}
+
+test('plays the first level on a phone and keeps the progress over a reload', { timeout: 15 * 60 * 1000 }, async (t) => {
+    const context = await launchPhone(t, 'profile');
+    if (!context) return;
 
     statSync(buildDir);   // a missing build is a failure, not a skip
     const server = await serve();
@@ -542,24 +541,8 @@ test('plays the first level on a phone and keeps the progress over a reload', { 
 // one, which writes the storage first and never again (its copy is older from then on); a tab
 // that waits starts by itself when the playing one closes.
 test('a second tab takes the game over, and a waiting tab starts when the playing one closes', { timeout: 5 * 60 * 1000 }, async (t) => {
-    const executablePath = findChromium();
-    const profile = mkdtempSync(join(tmpdir(), 'kesto-web-tabs-'));
-    let context;
-    // The browser first, then its profile: it writes there until it has closed.
-    t.after(async () => {
-        if (context) await context.close();
-        rmSync(profile, { recursive: true, force: true });
-    });
-    try {
-        if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
-        context = await chromium.launchPersistentContext(profile, {
-            executablePath, headless: true, args: chromiumFlags, viewport: { width: phone.width, height: phone.height },
-            deviceScaleFactor: 1, hasTouch: true, isMobile: true, timeout: 60000,
-        });
-    } catch (e) {
-        t.skip(`chromium cannot start: ${String(e.message || e).split('\n')[0]}`);
-        return;
-    }
+    const context = await launchPhone(t, 'tabs', { deviceScaleFactor: 1 });
+    if (!context) return;
     const server = await serve();
     t.after(() => server.stop());
     const problems = [];
@@ -614,24 +597,9 @@ test('a second tab takes the game over, and a waiting tab starts when the playin
 // test until it lets it go, so no timing of the machine decides what is seen.
 test('a first visit waits visibly for the level, tries again after a failed fetch, and a reload resumes in the step',
      { timeout: 6 * 60 * 1000 }, async (t) => {
-    const executablePath = findChromium();
-    const profile = mkdtempSync(join(tmpdir(), 'kesto-web-wait-'));
-    let context;
-    t.after(async () => {
-        if (context) await context.close();
-        rmSync(profile, { recursive: true, force: true });
-    });
-    try {
-        if (!executablePath) throw new Error('no chromium on PATH and no $CHROMIUM');
-        // No service worker: every fetch of the page goes through the test's hands.
-        context = await chromium.launchPersistentContext(profile, {
-            executablePath, headless: true, args: chromiumFlags, viewport: { width: phone.width, height: phone.height },
-            deviceScaleFactor: 1, hasTouch: true, isMobile: true, timeout: 60000, serviceWorkers: 'block',
-        });
-    } catch (e) {
-        t.skip(`chromium cannot start: ${String(e.message || e).split('\n')[0]}`);
-        return;
-    }
+    // No service worker: every fetch of the page goes through the test's hands.
+    const context = await launchPhone(t, 'wait', { deviceScaleFactor: 1, serviceWorkers: 'block' });
+    if (!context) return;
     statSync(buildDir);
     const server = await serve();
     t.after(() => server.stop());

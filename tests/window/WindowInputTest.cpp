@@ -88,7 +88,7 @@ TEST_F(WindowInput, APinnedScreenSizeScalesThePointer) {
 
 TEST_F(WindowInput, EscapeAndTheBackKeyPressBackAndClosingQuits) {
     int backs = 0;
-    Engine::Subscription listening = Engine::MessageBus::Of(runtime).Listen(Engine::BackKey::kPressed, [&](Engine::Message&) { ++backs; });
+    Engine::Connection listening = Engine::MessageBus::Of(runtime).Listen(Engine::BackKey::kPressed, [&](Engine::Message&) { ++backs; });
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_ESCAPE;

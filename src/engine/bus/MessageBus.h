@@ -6,7 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Signal.h"
 
 namespace Engine {
 
@@ -26,27 +28,10 @@ struct Message {
 
 using MessageData = std::variant<std::monostate, int, std::string>;
 
-class MessageBus;
-
-// Removes its listener when destroyed (or on Reset).
-class Subscription {
-public:
-    Subscription() = default;
-    Subscription(MessageBus* bus, int id) : bus_(bus), id_(id) {}
-    Subscription(Subscription&& o) noexcept : bus_(o.bus_), id_(o.id_) { o.bus_ = nullptr; }
-    Subscription& operator=(Subscription&& o) noexcept;
-    ~Subscription() { Reset(); }
-    void Reset();
-    bool Active() const { return bus_ != nullptr; }
-
-private:
-    MessageBus* bus_ = nullptr;
-    int id_ = 0;
-};
-
 // Messages by name, delivered at once (inside Send) or in the bus phase of the next
 // frame, in send order. A listener removed during a delivery is not called again;
-// one added during a delivery hears the next message.
+// one added during a delivery hears the next message. Each listener lives as long as the
+// connection Listen hands out.
 class MessageBus {
 public:
     explicit MessageBus(Runtime& runtime);
@@ -55,10 +40,9 @@ public:
     static MessageBus& Of(Runtime& runtime) { return runtime.Service<MessageBus>(); }
 
     using Listener = std::function<void(Message&)>;
-    int AddListener(const std::string& name, Listener fn);
-    void RemoveListener(int id);
-    [[nodiscard]] Subscription Listen(const std::string& name, Listener fn) {
-        return Subscription(this, AddListener(name, std::move(fn)));
+    // As Signal::Listen: held by the connection and, when given, bound to life.
+    [[nodiscard]] Connection Listen(const std::string& name, Listener fn, std::weak_ptr<void> life = {}) {
+        return listeners_[name].Listen(std::move(fn), std::move(life));
     }
     size_t ListenerCount(const std::string& name) const;
 
@@ -67,24 +51,17 @@ public:
     // Delivers in the bus phase of the next frame.
     void SendNextUpdate(const std::string& name, MessageData data = {});
 
-    void ClearListeners();
     void ClearPending();
     size_t PendingCount() const { return pending_.size(); }
 
     void DeliverPending();  // the bus phase
 
 private:
-    struct Entry {
-        int id;
-        Listener fn;
-        bool alive = true;
-    };
     void Deliver(Message& m);
 
     Runtime& runtime_;
-    std::map<std::string, std::vector<std::shared_ptr<Entry>>> listeners_;
+    std::map<std::string, Signal<Message&>> listeners_;
     std::vector<Message> pending_;
-    int nextId_ = 1;
     Runtime::HookId hook_;
 };
 

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Runtime.h"
-#include "engine/input/Event.h"
+#include "engine/core/Signal.h"
 
 namespace Engine {
 
@@ -45,8 +45,8 @@ public:
     static Touch& Of(Runtime& runtime) { return runtime.Service<Touch>(); }
 
     // Handlers receive the finger; the reference stays valid while the finger is current.
-    Event<Finger&> fingerDown;
-    Event<Finger&> fingerUp;
+    Signal<Finger&> fingerDown;
+    Signal<Finger&> fingerUp;
 
     const std::vector<Finger*>& Fingers() const { return current_; }
     Finger* FindFinger(int index) const;

@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
-#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Texture.h"
 
 namespace Engine {
@@ -21,9 +21,6 @@ class SceneObject;
 // world units since the last report.
 class ColorReader : public Component {
 public:
-    using Listener = std::function<void(glm::vec4 color)>;
-    using ListenerId = int;
-
     PaintSurface* surface = nullptr;     // null: the surface on this object
     SceneObject* tool = nullptr;
     float maxDistance = 1e30f;           // world units
@@ -33,8 +30,8 @@ public:
     void SetTextureSource(std::function<TexturePtr()> source) { source_ = std::move(source); }
     TexturePtr CurrentTexture() const;
 
-    ListenerId AddListener(Listener fn);
-    void RemoveListener(ListenerId id);
+    // Each report's colour.
+    Signal<glm::vec4>& OnColor() { return onColor_; }
 
     // Reads now (what each frame does); true when a colour was reported.
     bool Read();
@@ -47,8 +44,7 @@ protected:
 private:
     TexturePtr texture_;
     std::function<TexturePtr()> source_;
-    std::vector<std::pair<ListenerId, Listener>> listeners_;
-    ListenerId nextId_ = 1;
+    Signal<glm::vec4> onColor_;
     glm::vec4 last_{0.f};
     glm::vec3 lastPos_{0.f};
     bool hasLastPos_ = false;

@@ -44,7 +44,7 @@ void UiButton::SetPressed(bool pressed) {
 }
 
 void UiButton::Click() {
-    if (IsUsable()) onClick_.Invoke();
+    if (IsUsable()) onClick_.Fire();
 }
 
 void UiButton::RefreshTint() {

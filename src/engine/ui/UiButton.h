@@ -4,7 +4,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/ui/UiElement.h"
-#include "engine/ui/UiSignal.h"
+#include "engine/core/Signal.h"
 
 namespace Engine {
 
@@ -26,10 +26,10 @@ public:
     UiButton() : UiElement(UiKind::Button) {}
 
     // Handlers run in the input phase, in the order they were added.
-    UiSignal<>& OnClick() { return onClick_; }
+    Signal<>& OnClick() { return onClick_; }
     // When a finger goes down on it while it is usable (before the finger events of that
     // press fire): for a control that must act before the press reaches anything else.
-    UiSignal<>& OnPress() { return onPress_; }
+    Signal<>& OnPress() { return onPress_; }
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
@@ -55,8 +55,8 @@ protected:
 private:
     void RefreshTint();
 
-    UiSignal<> onClick_;
-    UiSignal<> onPress_;
+    Signal<> onClick_;
+    Signal<> onPress_;
     bool interactable_ = true;
     bool pressed_ = false;
     Transition transition_ = Transition::ColorTint;

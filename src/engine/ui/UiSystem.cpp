@@ -316,7 +316,7 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
                 press_.buttonInteractable = h->interactable;
                 if (b->IsUsable() && h->interactable) {
                     b->SetPressed(true);
-                    b->OnPress().Invoke();
+                    b->OnPress().Fire();
                 }
             }
             for (SceneObject* o = &h->graphic->Object(); o; o = o->Parent())

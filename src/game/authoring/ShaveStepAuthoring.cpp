@@ -133,7 +133,7 @@ void BuildShaveStep(const LevelParts& parts) {
         Engine::MaterialPtr m = readRenderer->GetMaterial();
         return m ? m->MainTexture() : nullptr;
     });
-    reader->AddListener([step](glm::vec4 color) { step->ShowParticles(color); });
+    step->colorReader = reader;
     read->SetActive(false);
 
     SceneObject* perfect = BackLayer(s, frame, "PerfectCutout", L::kPerfectCutoutLayer);

@@ -146,6 +146,12 @@ private:
     }
 };
 
+// Keeps the screen buttons' taps wired while the showcase lasts.
+class ShowcaseButtons : public Engine::Component {
+public:
+    std::vector<Engine::Connection> taps;
+};
+
 // Swaps which virtual camera leads now and then, so the view blender blends between them.
 class ShowcaseCameraSwitch : public Engine::Component {
 public:
@@ -330,11 +336,13 @@ void BuildShowcase(Engine::SceneManager& scenes) {
     canvas->AddComponent<Engine::UiCanvas>();
     Engine::UiButton* clear = AddButton(scenes, canvas, "ClearButton", "Clear", {0.f, 0.f},
                                         {ShowcaseLayout::kButtonMargin, ShowcaseLayout::kButtonMargin}, Rgb(40, 140, 90));
-    clear->OnClick().AddListener([ink] { ink->Clear(); });
+    auto* buttons = canvas->AddComponent<ShowcaseButtons>();
+    buttons->taps.push_back(clear->OnClick().Listen([ink] { ink->Clear(); }));
     Engine::UiButton* picture = AddButton(scenes, canvas, "PictureButton", "Picture", {1.f, 0.f},
                                           {-ShowcaseLayout::kButtonMargin, ShowcaseLayout::kButtonMargin},
                                           Rgb(200, 90, 60));
-    picture->OnClick().AddListener([projectorObject] { projectorObject->SetActive(!projectorObject->ActiveSelf()); });
+    buttons->taps.push_back(
+        picture->OnClick().Listen([projectorObject] { projectorObject->SetActive(!projectorObject->ActiveSelf()); }));
 
     SceneObject* ring = scenes.CreateObject("FillRing", canvas);
     ring->AddComponent<Engine::LayoutRect>()->Place({0.5f, 1.f}, {0.5f, 1.f}, {0.f, -90.f}, {220.f, 220.f});

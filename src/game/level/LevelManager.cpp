@@ -102,7 +102,7 @@ Engine::Task<> LevelManager::Initialize() {
     if (UI::Hud* hud = UI::CurrentHud())
         if (hud->StepIndicator() && resumedStep >= 0) hud->StepIndicator()->CurrentIndex(stepIndex - firstStepIndex);
     RunStep(resumedStep >= 0);
-    nextStep_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); });
+    nextStep_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::NEXT_STEP, [this](Engine::Message& m) { OnNextStep(m); }, LifeToken());
 }
 
 void LevelManager::RunStep(bool resumed) {
@@ -174,9 +174,8 @@ Engine::Task<> LevelManager::GotoResult() {
 }
 
 void LevelManager::CleanUp() {
-    auto& bus = Engine::MessageBus::Of(GetRuntime());
-    bus.ClearPending();
-    bus.ClearListeners();
+    Engine::MessageBus::Of(GetRuntime()).ClearPending();
+    nextStep_.Reset();   // the level's own listener; the steps' go with the steps
     for (Steps::StepBase* step : steps) step->CleanUp();
     steps.clear();
     if (woodFrame) woodFrame->CleanUp();

@@ -87,7 +87,7 @@ private:
     bool over_ = false;
     Engine::Task<> initialize_;
     Engine::Task<> gotoResult_;
-    Engine::Subscription nextStep_;   // gone with the manager, also when the scene is left early
+    Engine::Connection nextStep_;   // gone with the manager, also when the scene is left early
 };
 
 }  // namespace Kesto

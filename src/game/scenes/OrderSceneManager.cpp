@@ -36,7 +36,7 @@ void OrderSceneManager::Initialize() {
         ShowBalance();
         ShowTableDecorations();
         ShowBadges();
-    });
+    }, LifeToken());
     if (targetImage && detail) targetImage->SetTexture(detail->AlbedoTexture());
     if (levelLabel) levelLabel->UpdateLevel();
     if (startButton) {
@@ -52,14 +52,14 @@ void OrderSceneManager::Initialize() {
             }
             CleanUp();
             Scenes().Load(nextScene);
-        }));
+        }, LifeToken()));
     }
     for (Engine::UiButton* button : {settingsButton, galleryButton, shopButton, dailyBonusButton}) {
         if (!button) continue;
         clicks_.push_back(button->OnClick().Listen([this, button] {
             SoundAndHapticManager::OnButtonTapped();
             if (popupsHolder) popupsHolder->Show(button->Object().Name());
-        }));
+        }, LifeToken()));
     }
     if (popupsHolder) popupsHolder->Initialize();
     if (charaController) charaController->Initialize(data.CustomerIndex);
@@ -69,8 +69,6 @@ void OrderSceneManager::Initialize() {
 }
 
 void OrderSceneManager::OnDestroy() {
-    clicks_.clear();
-    playerDataUpdated_.Reset();
     SceneSingleton::OnDestroy();
 }
 
@@ -128,9 +126,8 @@ void OrderSceneManager::ShowBadges() {
 
 void OrderSceneManager::CleanUp() {
     clicks_.clear();
-    auto& bus = Engine::MessageBus::Of(GetRuntime());
-    bus.ClearListeners();
-    bus.ClearPending();
+    playerDataUpdated_.Reset();
+    Engine::MessageBus::Of(GetRuntime()).ClearPending();
 }
 
 }  // namespace Kesto

@@ -5,7 +5,7 @@
 #include "engine/async/Task.h"
 #include "engine/bus/MessageBus.h"
 #include "engine/core/Singleton.h"
-#include "engine/ui/UiSignal.h"
+#include "engine/core/Signal.h"
 
 namespace Engine {
 class SceneObject;
@@ -61,8 +61,8 @@ private:
     void CleanUp();
     void ShowBalance();
 
-    Engine::Subscription playerDataUpdated_;
-    std::vector<Engine::UiConnection> clicks_;
+    Engine::Connection playerDataUpdated_;
+    std::vector<Engine::Connection> clicks_;
     Engine::Task<> greeting_;
     Engine::Task<> opening_;
 };

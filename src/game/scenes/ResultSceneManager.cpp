@@ -46,9 +46,9 @@ void ResultSceneManager::OnStart() {
 
     if (leaveButton && leaveButton->Object().Parent()) leaveButton->Object().Parent()->SetActive(false);
     if (popupForClaimItem) popupForClaimItem->Object().SetActive(false);
-    if (leaveButton) leaveClick_ = leaveButton->OnClick().Listen([this] { OnLeave(); });
+    if (leaveButton) leaveClick_ = leaveButton->OnClick().Listen([this] { OnLeave(); }, LifeToken());
     if (popupForClaimItem && popupForClaimItem->CloseRewardButton())
-        closeClick_ = popupForClaimItem->CloseRewardButton()->OnClick().Listen([this] { OnClose(); });
+        closeClick_ = popupForClaimItem->CloseRewardButton()->OnClick().Listen([this] { OnClose(); }, LifeToken());
 
     if (customersHolder) {
         const auto customers = customersHolder->Object().GetComponentsInChildren<Engine::AnimationController>(true);
@@ -78,8 +78,6 @@ void ResultSceneManager::OnStart() {
 }
 
 void ResultSceneManager::OnDestroy() {
-    leaveClick_.Reset();
-    closeClick_.Reset();
     SceneSingleton::OnDestroy();
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Singleton.h"
-#include "engine/ui/UiSignal.h"
+#include "engine/core/Signal.h"
 #include "game/core/Items.h"
 #include "game/scenes/PopupForClaimItem.h"
 
@@ -61,7 +61,7 @@ private:
 
     std::optional<RewardChoice> reward_;
     Engine::Task<> showLeave_;
-    Engine::UiConnection leaveClick_, closeClick_;
+    Engine::Connection leaveClick_, closeClick_;
     bool leaving_ = false;
 };
 

@@ -48,7 +48,7 @@ void SavePictureButton::OnStart() {
     click_ = button->OnClick().Listen([this] {
         SoundAndHapticManager::OnButtonTapped();
         Save();
-    });
+    }, LifeToken());
 }
 
 void SavePictureButton::OnUpdate() {
@@ -57,8 +57,6 @@ void SavePictureButton::OnUpdate() {
         ShowBusy(false);
     }
 }
-
-void SavePictureButton::OnDestroy() { click_.Reset(); }
 
 void SavePictureButton::ShowBusy(bool busy) {
     if (button) button->SetInteractable(!busy);

@@ -4,7 +4,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/platform/PictureSaver.h"
-#include "engine/ui/UiSignal.h"
+#include "engine/core/Signal.h"
 
 namespace Engine {
 class TextLabel;
@@ -40,7 +40,6 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
     void ShowBusy(bool busy);
@@ -48,7 +47,7 @@ private:
     // the notice of what the saver said.
     static Engine::Task<> Keep(Engine::Runtime& runtime, RugPicture picture, std::string name);
 
-    Engine::UiConnection click_;
+    Engine::Connection click_;
     Engine::Task<> saving_;
     Engine::TextLabel* caption_ = nullptr;
     std::string idleCaption_;

@@ -17,13 +17,6 @@ void DraggablePathTracer::OnCreate() {
     if (model) modelDefaultLocalPosition = model->LocalPosition();
 }
 
-void DraggablePathTracer::OnDestroy() {
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    Unsubscribe(touch.fingerUp, upId_);
-    Unsubscribe(touch.fingerDown, downId_);
-    pending_.Cancel();
-}
-
 Engine::Task<> DraggablePathTracer::Initialize() {
     pathIndex = 0;
     isTouching = false;
@@ -125,7 +118,7 @@ void DraggablePathTracer::OnWaypoint(int index) {
     Engine::TweenPath* path = CurrentPath();
     // From here on lifting the finger no longer stops the tool.
     if (path && index == std::max(0, path->WaypointCount() - 2))
-        Unsubscribe(Engine::Touch::Of(GetRuntime()).fingerUp, upId_);
+        up_.Reset();
 }
 
 void DraggablePathTracer::OnFingerUp(Engine::Finger&) {
@@ -145,20 +138,15 @@ void DraggablePathTracer::OnFingerDown(Engine::Finger&) {
 }
 
 void DraggablePathTracer::SubscribeUp() {
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    Unsubscribe(touch.fingerDown, downId_);
-    if (upId_ == 0) upId_ = touch.fingerUp.Subscribe([this](Engine::Finger& f) { OnFingerUp(f); }, LifeToken());
+    down_.Reset();
+    if (!up_.Connected())
+        up_ = Engine::Touch::Of(GetRuntime()).fingerUp.Listen([this](Engine::Finger& f) { OnFingerUp(f); }, LifeToken());
 }
 
 void DraggablePathTracer::SubscribeDown() {
-    auto& touch = Engine::Touch::Of(GetRuntime());
-    Unsubscribe(touch.fingerUp, upId_);
-    if (downId_ == 0) downId_ = touch.fingerDown.Subscribe([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
-}
-
-void DraggablePathTracer::Unsubscribe(Engine::Event<Engine::Finger&>& event, Engine::SubscriptionId& id) {
-    if (id != 0) event.Unsubscribe(id);
-    id = 0;
+    up_.Reset();
+    if (!down_.Connected())
+        down_ = Engine::Touch::Of(GetRuntime()).fingerDown.Listen([this](Engine::Finger& f) { OnFingerDown(f); }, LifeToken());
 }
 
 void DraggablePathTracer::DropModel() {

@@ -6,7 +6,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
-#include "engine/input/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/input/ManualTranslate.h"
 #include "engine/input/MultiFingerUpdate.h"
 #include "engine/input/Touch.h"
@@ -48,7 +48,6 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
     virtual void OnTouched();
     virtual bool ShouldStartTrace();
@@ -88,10 +87,9 @@ private:
     void OnWaypoint(int index);
     void SubscribeUp();
     void SubscribeDown();
-    void Unsubscribe(Engine::Event<Engine::Finger&>& event, Engine::SubscriptionId& id);
 
-    Engine::SubscriptionId upId_ = 0;
-    Engine::SubscriptionId downId_ = 0;
+    Engine::Connection up_;     // at most one of the two is held
+    Engine::Connection down_;
     Steps::StepPress pending_;   // the hold that starts the current path
     Engine::Task<> ShowReleasedLater(int release);
 

@@ -4,23 +4,20 @@ namespace Kesto::Steps {
 
 void StepPress::Await(Engine::Component& owner, std::function<void(Engine::Finger&)> onPress, Where where) {
     Cancel();
-    touch_ = &Engine::Touch::Of(owner.GetRuntime());
+    Engine::Touch& touch = Engine::Touch::Of(owner.GetRuntime());
     onPress_ = std::move(onPress);
     where_ = where;
-    for (Engine::Finger* f : touch_->Fingers())
+    for (Engine::Finger* f : touch.Fingers())
         if (f->active && Counts(*f)) {
             Pressed(*f);
             return;
         }
-    id_ = touch_->fingerDown.Subscribe([this](Engine::Finger& f) {
+    down_ = touch.fingerDown.Listen([this](Engine::Finger& f) {
         if (Counts(f)) Pressed(f);
     }, owner.LifeToken());
 }
 
-void StepPress::Cancel() {
-    if (touch_ && id_ != 0) touch_->fingerDown.Unsubscribe(id_);
-    id_ = 0;
-}
+void StepPress::Cancel() { down_.Reset(); }
 
 void StepPress::Pressed(Engine::Finger& finger) {
     Cancel();

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/input/Touch.h"
 
 namespace Kesto::Steps {
@@ -14,7 +15,6 @@ public:
     StepPress() = default;
     StepPress(const StepPress&) = delete;
     StepPress& operator=(const StepPress&) = delete;
-    ~StepPress() { Cancel(); }
 
     // Where a press counts: anywhere (a step's first touch), or only off the UI (a tool waiting
     // on the frame, while the yarn selector's guard takes the touches over it).
@@ -23,14 +23,13 @@ public:
     // goes with the owner.
     void Await(Engine::Component& owner, std::function<void(Engine::Finger&)> onPress, Where where = Where::Anywhere);
     void Cancel();
-    bool Waiting() const { return id_ != 0; }
+    bool Waiting() const { return down_.Connected(); }
 
 private:
     void Pressed(Engine::Finger& finger);
     bool Counts(const Engine::Finger& finger) const { return where_ == Where::Anywhere || !finger.overUi; }
 
-    Engine::Touch* touch_ = nullptr;
-    Engine::SubscriptionId id_ = 0;
+    Engine::Connection down_;
     Where where_ = Where::Anywhere;
     std::function<void(Engine::Finger&)> onPress_;
 };

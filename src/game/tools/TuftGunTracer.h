@@ -72,7 +72,6 @@ public:
     bool ShouldStartRevealPixels() const;
 
 protected:
-    void OnDestroy() override;
     void OnTouched() override;
     void StartTrace() override;
     void OnFingerDown(Engine::Finger& finger) override;
@@ -91,7 +90,7 @@ private:
     void PlaySound();
     void Progress();
 
-    // The reveal phase.
+    // The reveal phase (its own file).
     void ShowStartPointForPixelsHolders();
     Engine::Task<> StartRevealLater();
     void PauseReveal(Engine::Finger& finger);
@@ -101,10 +100,12 @@ private:
     void OnFingerDownForPixels(Engine::Finger& finger);
     void SubscribeRevealUp();
     void SubscribeRevealDown();
-    void UnsubscribeRevealUp();
     void UnsubscribeReveal();
     PixelsHolder* CurrentHolder() const;
     int CurrentPixelCount() const;
+
+    static Engine::Transform* BurlapTransform();
+    static bool SkipsPixelsHolders();
 
     std::vector<glm::vec4> colors;
     std::vector<Engine::MaterialPtr> pixelMaterials;
@@ -118,8 +119,8 @@ private:
     glm::vec3 prev{0.f};
 
     Steps::StepPress pendingReveal_;   // the hold that starts the current holder's run
-    Engine::SubscriptionId revealUpId_ = 0;
-    Engine::SubscriptionId revealDownId_ = 0;
+    Engine::Connection revealUp_;     // at most one of the two is held
+    Engine::Connection revealDown_;
     Engine::Task<> revealLater_;
     Engine::Task<> reveal_;
 };

@@ -10,9 +10,9 @@ void YarnLineDrawer::Initialize(const std::vector<glm::vec4>& levelColors, glm::
     pointTransforms = points;
     colors = levelColors;
     if (line) line->points.assign(points.size() + 1, lastYarnPos);
-    if (!selected_.Active())
+    if (!selected_.Connected())
         selected_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::YARN_COLOR_SELECTED,
-                                                                [this](Engine::Message& m) { OnYarnSelected(m); });
+                                                                [this](Engine::Message& m) { OnYarnSelected(m); }, LifeToken());
     if (line && line->material && !colors.empty()) line->material->SetColor("_BaseColor", colors.front());
     endPosition = lastYarnPos;
     isInitialized = true;

@@ -34,7 +34,7 @@ private:
     std::vector<glm::vec4> colors;
     bool isInitialized = false;
     std::vector<Engine::Transform*> pointTransforms;
-    Engine::Subscription selected_;
+    Engine::Connection selected_;
 };
 
 }  // namespace Kesto::Tools

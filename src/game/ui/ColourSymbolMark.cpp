@@ -7,11 +7,9 @@ namespace Kesto::UI {
 
 void ColourSymbolMark::OnCreate() {
     listening_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::COLOUR_SYMBOLS_CHANGED,
-                                                             [this](Engine::Message& m) { Refresh(m.Int() != 0); });
+                                                             [this](Engine::Message& m) { Refresh(m.Int() != 0); }, LifeToken());
     Refresh(SaveAndLoad::HasColourSymbols());
 }
-
-void ColourSymbolMark::OnDestroy() { listening_.Reset(); }
 
 void ColourSymbolMark::SetColorIndex(int index) {
     colorIndex_ = index < 0 ? -1 : index;

@@ -28,14 +28,13 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     void Refresh(bool settingOn);
 
     int colorIndex_ = -1;
     bool settingOn_ = false;
-    Engine::Subscription listening_;
+    Engine::Connection listening_;
 };
 
 }  // namespace Kesto::UI

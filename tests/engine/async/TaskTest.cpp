@@ -295,7 +295,7 @@ TEST_F(TaskTest, AnErrorNobodyAwaitsIsLoggedOnce) {
 
 // A coroutine suspended at shutdown may hold handles into services made after the scheduler.
 Task<> HoldsASubscription(MessageBus* bus) {
-    Subscription sub = bus->Listen("never", [](Message&) {});
+    Connection sub = bus->Listen("never", [](Message&) {});
     co_await Seconds(100);
 }
 
@@ -306,7 +306,7 @@ TEST(TaskShutdownTest, SuspendedTasksEndBeforeTheServicesTheyHold) {
         auto t = HoldsASubscription(&rt->Service<MessageBus>());
         rt->Tick(1.f / 60.f);
         EXPECT_EQ(rt->Service<MessageBus>().ListenerCount("never"), 1u);
-        rt.reset();  // the frame's Subscription must not outlive the bus
+        rt.reset();  // the frame's Connection must not outlive the bus
         EXPECT_TRUE(t.IsCancelled());
     }
 }

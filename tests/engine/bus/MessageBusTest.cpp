@@ -35,15 +35,18 @@ protected:
     MessageBus::Listener Note(const std::string& who) {
         return [this, who](Message& m) { log.push_back(who + ":" + Describe(m)); };
     }
+    // A listener held by the test until `held` is cleared.
+    void On(const std::string& name, MessageBus::Listener fn) { held.push_back(Bus().Listen(name, std::move(fn))); }
     Testing::SceneHarness h;
     Lines log;
+    std::vector<Connection> held;
 };
 
 TEST_F(MessageBusTest, AtOnceInsideSendNextUpdateInTheBusPhaseInSendOrder) {
     auto* w = h.Scenes().CreateObject("w")->AddComponent<Watcher>();
     w->log = &log;
-    Bus().AddListener("a", Note("L"));
-    Bus().AddListener("b", Note("L"));
+    On("a", Note("L"));
+    On("b", Note("L"));
     Bus().SendNextUpdate("a", 1);
     Bus().SendNextUpdate("b", std::string("two"));
     Bus().SendNextUpdate("a");
@@ -57,7 +60,7 @@ TEST_F(MessageBusTest, AtOnceInsideSendNextUpdateInTheBusPhaseInSendOrder) {
 
 TEST_F(MessageBusTest, MessagesSentDuringDeliveryWaitForTheNextFrame) {
     int frame = 0;
-    Bus().AddListener("ping", [&](Message& m) {
+    On("ping", [&](Message& m) {
         log.push_back("ping" + std::to_string(m.Int()) + "@" + std::to_string(h.Runtime().FrameCount()));
         if (m.Int() < 3) Bus().SendNextUpdate("ping", m.Int() + 1);
     });
@@ -73,11 +76,11 @@ TEST_F(MessageBusTest, HandledFlagReachesTheSenderAndEveryListenerStillHears) {
     };
     const Case cases[] = {{{}, false}, {{false, false}, false}, {{true, false, false}, true}, {{false, false, true}, true}};
     for (const Case& c : cases) {
-        Bus().ClearListeners();
+        held.clear();
         int heard = 0;
         bool sawHandled = false;
         for (bool mark : c.marks)
-            Bus().AddListener("m", [&, mark](Message& m) {
+            On("m", [&, mark](Message& m) {
                 ++heard;
                 sawHandled = sawHandled || m.handled;
                 if (mark) m.handled = true;
@@ -90,14 +93,14 @@ TEST_F(MessageBusTest, HandledFlagReachesTheSenderAndEveryListenerStillHears) {
 
 TEST_F(MessageBusTest, ListenersRemovedDuringDeliveryAreNeverCalledAgain) {
     int self = 0, other = 0, after = 0;
-    int otherId = 0, selfId = 0;
-    selfId = Bus().AddListener("m", [&](Message&) {
+    Connection selfListener, otherListener;
+    selfListener = Bus().Listen("m", [&](Message&) {
         ++self;
-        Bus().RemoveListener(selfId);
-        Bus().RemoveListener(otherId);
+        selfListener.Reset();
+        otherListener.Reset();
     });
-    otherId = Bus().AddListener("m", [&](Message&) { ++other; });
-    Bus().AddListener("m", [&](Message&) { ++after; });
+    otherListener = Bus().Listen("m", [&](Message&) { ++other; });
+    On("m", [&](Message&) { ++after; });
     Bus().Send("m");
     Bus().SendNextUpdate("m");
     h.Step();
@@ -109,9 +112,9 @@ TEST_F(MessageBusTest, ListenersRemovedDuringDeliveryAreNeverCalledAgain) {
 
 TEST_F(MessageBusTest, ListenerAddedDuringDeliveryHearsTheNextMessage) {
     bool added = false;
-    Bus().AddListener("m", [&](Message& m) {
+    On("m", [&](Message& m) {
         log.push_back("first:" + Describe(m));
-        if (!added) Bus().AddListener("m", Note("late"));
+        if (!added) On("m", Note("late"));
         added = true;
     });
     Bus().Send("m", 1);
@@ -119,18 +122,19 @@ TEST_F(MessageBusTest, ListenerAddedDuringDeliveryHearsTheNextMessage) {
     EXPECT_EQ(log, (Lines{"first:m=1", "first:m=2", "late:m=2"}));
 }
 
-TEST_F(MessageBusTest, ClearListenersAndClearPending) {
-    Bus().AddListener("a", Note("A"));
-    Bus().AddListener("b", Note("B"));
-    // Clearing from inside a delivery silences the rest of it too.
-    Bus().AddListener("c", [&](Message&) { Bus().ClearListeners(); });
-    Bus().AddListener("c", Note("C"));
+TEST_F(MessageBusTest, EndingListenersInsideADeliveryAndClearPending) {
+    On("a", Note("A"));
+    On("b", Note("B"));
+    // Ending every held listener from inside a delivery silences the rest of it too.
+    On("c", [&](Message&) { held.clear(); });
+    On("c", Note("C"));
     Bus().SendNextUpdate("a");
     Bus().Send("c");
     EXPECT_EQ(Bus().ListenerCount("a"), 0u);
+    EXPECT_EQ(Bus().ListenerCount("c"), 0u);
     EXPECT_FALSE(Bus().Send("b"));
-    Bus().AddListener("a", Note("A2"));
-    h.Step();  // pending messages survive a listener clear
+    On("a", Note("A2"));
+    h.Step();  // pending messages survive their listeners' end
     EXPECT_EQ(log, (Lines{"A2:a"}));
     Bus().SendNextUpdate("a");
     Bus().SendNextUpdate("a");
@@ -140,23 +144,52 @@ TEST_F(MessageBusTest, ClearListenersAndClearPending) {
     EXPECT_EQ(log, (Lines{"A2:a"}));
 }
 
-TEST_F(MessageBusTest, SubscriptionRemovesItsListenerWhenItGoes) {
-    Subscription outer;
+TEST_F(MessageBusTest, ConnectionRemovesItsListenerWhenItGoes) {
+    Connection outer;
     {
-        Subscription sub = Bus().Listen("m", Note("sub"));
-        EXPECT_TRUE(sub.Active());
+        Connection sub = Bus().Listen("m", Note("sub"));
+        EXPECT_TRUE(sub.Connected());
         Bus().Send("m", 1);
         outer = std::move(sub);  // ownership moves; the moved-from one removes nothing
-        EXPECT_FALSE(sub.Active());
+        EXPECT_FALSE(sub.Connected());
     }
     Bus().Send("m", 2);
-    Subscription replaced = Bus().Listen("m", Note("old"));
+    Connection replaced = Bus().Listen("m", Note("old"));
     replaced = Bus().Listen("m", Note("new"));  // assigning drops the old listener
     Bus().Send("m", 3);
     outer.Reset();
     replaced.Reset();
     Bus().Send("m", 4);
     EXPECT_EQ(log, (Lines{"sub:m=1", "sub:m=2", "sub:m=3", "new:m=3"}));
+    EXPECT_EQ(Bus().ListenerCount("m"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A listener bound to a component's life: its connection may outlive the component's end (a
+// member until the storage goes), the listener does not.
+struct BoundListener : Component {
+    int* heard = nullptr;
+    Connection listening;
+    void OnCreate() override {
+        listening = MessageBus::Of(GetRuntime()).Listen("m", [this](Message&) { ++*heard; }, LifeToken());
+    }
+};
+
+TEST_F(MessageBusTest, AListenerBoundToAComponentEndsWhenItIsDestroyed) {
+    int heard = 0;
+    SceneObject* o = h.Scenes().CreateObject("o");
+    o->SetActive(false);
+    auto* bound = o->AddComponent<BoundListener>();
+    bound->heard = &heard;
+    o->SetActive(true);
+    Bus().Send("m");
+    EXPECT_EQ(heard, 1);
+    o->RemoveComponent(bound);   // destroyed; its storage stays with the object
+    Bus().Send("m");
+    EXPECT_EQ(heard, 1);
     EXPECT_EQ(Bus().ListenerCount("m"), 0u);
 }
 

@@ -19,23 +19,24 @@ struct TouchTest : ::testing::Test {
 
 TEST_F(TouchTest, HandlersChangingSubscriptionsWhileFingerDownFires) {
     std::vector<std::string> calls;
-    SubscriptionId a = 0, b = 0, c = 0;
-    a = touch.fingerDown.Subscribe([&](Finger&) {
+    Connection a, b, c, late;
+    a = touch.fingerDown.Listen([&](Finger&) {
         calls.push_back("a");
-        touch.fingerDown.Unsubscribe(a);  // itself
-        touch.fingerDown.Subscribe([&](Finger&) { calls.push_back("late"); });
+        a.Reset();  // itself
+        late = touch.fingerDown.Listen([&](Finger&) { calls.push_back("late"); });
     });
-    b = touch.fingerDown.Subscribe([&](Finger&) {
+    b = touch.fingerDown.Listen([&](Finger&) {
         calls.push_back("b");
-        touch.fingerDown.Unsubscribe(c);  // a later one, before it is reached
+        c.Reset();  // a later one, before it is reached
     });
-    c = touch.fingerDown.Subscribe([&](Finger&) { calls.push_back("c"); });
+    c = touch.fingerDown.Listen([&](Finger&) { calls.push_back("c"); });
 
     h.Press({10, 10});
     h.Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
-    EXPECT_FALSE(touch.fingerDown.IsSubscribed(a));
-    EXPECT_TRUE(touch.fingerDown.IsSubscribed(b));
+    EXPECT_FALSE(a.Connected());
+    EXPECT_TRUE(b.Connected());
+    EXPECT_EQ(touch.fingerDown.Count(), 2u);
 
     calls.clear();
     h.Release();
@@ -43,15 +44,16 @@ TEST_F(TouchTest, HandlersChangingSubscriptionsWhileFingerDownFires) {
     h.Press({10, 10});
     h.Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "late"}));
-    EXPECT_FALSE(touch.fingerDown.Unsubscribe(a)) << "a second unsubscription removes nothing";
+    a.Reset();
+    EXPECT_EQ(touch.fingerDown.Count(), 2u) << "a second reset removes nothing";
 }
 
-TEST_F(TouchTest, UnsubscribeRemovesExactlyTheMatchingHandler) {
+TEST_F(TouchTest, ResetRemovesExactlyItsOwnHandler) {
     int hits = 0;
     auto handler = [&](Finger&) { ++hits; };
-    SubscriptionId first = touch.fingerUp.Subscribe(handler);
-    touch.fingerUp.Subscribe(handler);  // the same callable twice
-    touch.fingerUp.Unsubscribe(first);
+    Connection first = touch.fingerUp.Listen(handler);
+    Connection second = touch.fingerUp.Listen(handler);  // the same callable twice
+    first.Reset();
     h.Press({1, 1});
     h.Release();
     h.Step();
@@ -61,12 +63,13 @@ TEST_F(TouchTest, UnsubscribeRemovesExactlyTheMatchingHandler) {
 TEST_F(TouchTest, OwnedHandlerIsDroppedWhenItsOwnerDies) {
     int hits = 0;
     auto owner = std::make_shared<int>(0);
-    touch.fingerDown.Subscribe([&](Finger&) { ++hits; }, owner);
+    Connection held = touch.fingerDown.Listen([&](Finger&) { ++hits; }, owner);
     owner.reset();
     h.Press({1, 1});
     h.Step();
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(touch.fingerDown.Count(), 0u);
+    EXPECT_FALSE(held.Connected());
 }
 
 TEST_F(TouchTest, OverUiFlagFollowsTheHookAndTheUiSeesEventsFirst) {
@@ -76,8 +79,8 @@ TEST_F(TouchTest, OverUiFlagFollowsTheHookAndTheUiSeesEventsFirst) {
         order.push_back(e.kind == PointerEvent::Kind::Down ? "ui-down" : e.kind == PointerEvent::Kind::Up ? "ui-up" : "ui-move");
     });
     bool overAtDown = false;
-    touch.fingerDown.Subscribe([&](Finger& f) { order.push_back("down"); overAtDown = f.overUi; });
-    touch.fingerUp.Subscribe([&](Finger&) { order.push_back("up"); });
+    Connection down = touch.fingerDown.Listen([&](Finger& f) { order.push_back("down"); overAtDown = f.overUi; });
+    Connection up = touch.fingerUp.Listen([&](Finger&) { order.push_back("up"); });
 
     h.Press({100, 1800});
     h.Step();
@@ -128,7 +131,7 @@ TEST_P(MultiTouchSwitch, SecondFingerCountsOnlyWithMultiTouch) {
     const MultiCase& c = GetParam();
     h.Runtime().GetInputSettings().multiTouchEnabled = c.multiTouch;
     int downs = 0;
-    touch.fingerDown.Subscribe([&](Finger&) { ++downs; });
+    Connection counting = touch.fingerDown.Listen([&](Finger&) { ++downs; });
     PointerInput& p = h.Runtime().Pointer();
     p.Down({10, 10}, 0);
     p.Down({500, 500}, 1);
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Touch, MultiTouchSwitch,
 TEST_F(TouchTest, FlippingTheSwitchMidTouchLeavesNoFingerStuck) {
     PointerInput& p = h.Runtime().Pointer();
     int ups = 0;
-    touch.fingerUp.Subscribe([&](Finger&) { ++ups; });
+    Connection counting = touch.fingerUp.Listen([&](Finger&) { ++ups; });
     p.Down({10, 10}, 0);
     p.Down({20, 20}, 1);
     h.Step();
@@ -195,22 +198,22 @@ namespace {
 // The tracer's pattern: exactly one of two handlers subscribed, each swapping to the other.
 struct Toggler : Component {
     Touch* touch = nullptr;
-    SubscriptionId down = 0, up = 0;
+    Connection down, up;
     int* downs = nullptr;   // counters outlive the component
     int* ups = nullptr;
     void OnEnable() override {
         touch = &Touch::Of(GetRuntime());
-        up = touch->fingerUp.Subscribe([this](Finger& f) { OnFingerUp(f); }, LifeToken());
+        up = touch->fingerUp.Listen([this](Finger& f) { OnFingerUp(f); }, LifeToken());
     }
     void OnFingerUp(Finger&) {
         ++*ups;
-        touch->fingerUp.Unsubscribe(up);
-        down = touch->fingerDown.Subscribe([this](Finger& f) { OnFingerDown(f); }, LifeToken());
+        up.Reset();
+        down = touch->fingerDown.Listen([this](Finger& f) { OnFingerDown(f); }, LifeToken());
     }
     void OnFingerDown(Finger&) {
         ++*downs;
-        touch->fingerDown.Unsubscribe(down);
-        up = touch->fingerUp.Subscribe([this](Finger& f) { OnFingerUp(f); }, LifeToken());
+        down.Reset();
+        up = touch->fingerUp.Listen([this](Finger& f) { OnFingerUp(f); }, LifeToken());
     }
 };
 
@@ -253,9 +256,10 @@ namespace {
 // Records the finger events the game hears and the raw events the UI handler sees.
 struct Heard {
     std::vector<std::string> game, ui;
+    Connection down, up;
     explicit Heard(Touch& touch) {
-        touch.fingerDown.Subscribe([this](Finger& f) { game.push_back("down" + std::to_string(f.index)); });
-        touch.fingerUp.Subscribe([this](Finger& f) { game.push_back("up" + std::to_string(f.index)); });
+        down = touch.fingerDown.Listen([this](Finger& f) { game.push_back("down" + std::to_string(f.index)); });
+        up = touch.fingerUp.Listen([this](Finger& f) { game.push_back("up" + std::to_string(f.index)); });
     }
 };
 

@@ -184,7 +184,7 @@ TEST(ColorReaderTest, ReportsTheColourUnderTheToolEachFrame) {
         reader->SetTexture(CodedPicture());
     });
     std::vector<glm::vec4> heard;
-    reader->AddListener([&](glm::vec4 c) { heard.push_back(c); });
+    Connection listening = reader->OnColor().Listen([&](glm::vec4 c) { heard.push_back(c); });
     shaver->transform.SetPosition({4.f, 4.f, -1.f});   // picture texel (3, 3)
     h.Step(2);
     ASSERT_EQ(heard.size(), 2u);

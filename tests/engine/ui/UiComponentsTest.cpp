@@ -52,7 +52,7 @@ TEST(UiComponents, TemplateBuildsAWorkingScrollList) {
     EXPECT_NEAR(corners[3].y, 500.f, 1e-3f);
     EXPECT_EQ(list->Find("B")->GetComponent<TextLabel>()->HorizontalAlignment(), TextLabel::HAlign::Left);
     int clicks = 0;
-    list->Find("A")->GetComponent<UiButton>()->OnClick().AddListener([&] { ++clicks; });
+    Connection counting = list->Find("A")->GetComponent<UiButton>()->OnClick().Listen([&] { ++clicks; });
     scene.Tap({150, 420}, {150, 420});
     EXPECT_EQ(clicks, 1);
 }

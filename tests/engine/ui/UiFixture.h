@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -20,6 +21,7 @@ namespace UiTesting {
 struct UiScene {
     Testing::SceneHarness harness;
     Engine::SceneObject* canvas = nullptr;
+    std::vector<Engine::Connection> taps;   // the counting buttons' listeners
 
     explicit UiScene(int width = 1080, int height = 1920) {
         harness.Runtime().GetScreen().Resize(width, height);
@@ -46,7 +48,7 @@ struct UiScene {
                              Engine::SceneObject* parent = nullptr) {
         Engine::UiImage* img = Image(name, at, size, parent);
         auto* b = img->Object().AddComponent<Engine::UiButton>();
-        b->OnClick().AddListener([clicks] { ++*clicks; });
+        taps.push_back(b->OnClick().Listen([clicks] { ++*clicks; }));
         return b;
     }
     // A full tap: press, optional moves, release, one frame each.

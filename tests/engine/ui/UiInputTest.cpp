@@ -50,7 +50,7 @@ TEST(UiButton, ClickFiresInTheInputPhaseOfTheReleaseFrame) {
     int clicks = 0;
     UiButton* b = scene.Button("Button", {100, 100}, {200, 100}, &clicks);
     std::vector<FramePhase> phases;
-    UiConnection token = b->OnClick().Listen([&] { phases.push_back(scene.harness.Runtime().Phase()); });
+    Connection token = b->OnClick().Listen([&] { phases.push_back(scene.harness.Runtime().Phase()); });
     scene.harness.Press({150, 150});
     scene.harness.Step();
     EXPECT_TRUE(b->IsPressed());
@@ -66,7 +66,7 @@ TEST(UiButton, ClickFiresInTheInputPhaseOfTheReleaseFrame) {
     scene.Tap({150, 150}, {150, 150});
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(phases.size(), 1u);
-    b->OnClick().RemoveAllListeners();
+    scene.taps.clear();   // and the counting one
     scene.Tap({150, 150}, {150, 150});
     EXPECT_EQ(clicks, 2);
 }
@@ -98,7 +98,7 @@ TEST(UiButton, HandlerMayDeactivateItsOwnPopup) {
     SceneObject* popup = scene.Rect("Popup", nullptr, {0, 0}, {0, 0}, {0, 0}, {1080, 1920});
     int clicks = 0;
     UiButton* close = scene.Button("Close", {100, 100}, {200, 100}, &clicks, popup);
-    close->OnClick().AddListener([popup] { popup->SetActive(false); });
+    Connection closing = close->OnClick().Listen([popup] { popup->SetActive(false); });
     scene.Tap({150, 150}, {150, 150});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(behind, 0);
@@ -181,6 +181,7 @@ struct ScrollScene : UiTesting::UiScene {
     LayoutRect* content = nullptr;
     UiButton* button = nullptr;
     int clicks = 0;
+    Connection tap;
     ScrollScene() {
         SceneObject* view = Rect("View", nullptr, {0, 0}, {0, 0}, {100, 100}, {400, 400});
         view->AddComponent<UiImage>();
@@ -197,7 +198,7 @@ struct ScrollScene : UiTesting::UiScene {
         bo->GetComponent<LayoutRect>()->SetAnchoredPosition({50, -20});
         bo->AddComponent<UiImage>();
         button = bo->AddComponent<UiButton>();
-        button->OnClick().AddListener([this] { ++clicks; });
+        tap = button->OnClick().Listen([this] { ++clicks; });
     }
 };
 
@@ -298,7 +299,7 @@ TEST(UiTouch, FingersKnowTheUiAndClicksComeBeforeFingerUp) {
     scene.Button("Button", {100, 100}, {200, 100}, &clicks);
     Touch& touch = Touch::Of(scene.harness.Runtime());
     std::vector<std::pair<bool, int>> ups;   // (over the UI, clicks seen) at each finger-up
-    touch.fingerUp.Subscribe([&](Finger& f) { ups.push_back({f.startedOverUi, clicks}); });
+    Connection lifted = touch.fingerUp.Listen([&](Finger& f) { ups.push_back({f.startedOverUi, clicks}); });
     scene.Tap({150, 150}, {150, 150});
     scene.Tap({600, 600}, {600, 600});
     ASSERT_EQ(ups.size(), 2u);
@@ -342,8 +343,8 @@ TEST(UiButton, PressFiresAtTheDownBeforeTheFingerEventAndOnlyWhenUsable) {
     int clicks = 0;
     UiButton* b = scene.Button("Button", {100, 100}, {200, 100}, &clicks);
     std::vector<std::string> order;
-    UiConnection pressed = b->OnPress().Listen([&] { order.push_back("press"); });
-    Touch::Of(scene.harness.Runtime()).fingerDown.Subscribe([&](Finger&) { order.push_back("finger down"); });
+    Connection pressed = b->OnPress().Listen([&] { order.push_back("press"); });
+    Connection down = Touch::Of(scene.harness.Runtime()).fingerDown.Listen([&](Finger&) { order.push_back("finger down"); });
     scene.harness.Press({150, 150});
     scene.harness.Step();
     EXPECT_EQ(order, (std::vector<std::string>{"press", "finger down"}));

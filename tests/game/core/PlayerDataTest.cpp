@@ -29,7 +29,7 @@ protected:
     Testing::SceneHarness h;
     Engine::SaveStore& store = h.Runtime().Service<Engine::SaveStore>();
     int updates = 0;
-    Engine::Subscription sub = Engine::MessageBus::Of(h.Runtime()).Listen(Events::ON_PLAYERDATA_UPDATED,
+    Engine::Connection sub = Engine::MessageBus::Of(h.Runtime()).Listen(Events::ON_PLAYERDATA_UPDATED,
                                                                           [this](Engine::Message&) { ++updates; });
     json Stored() const { return store.LoadJson(PlayerData::kPLAYER_DATA).value_or(json()); }
 };

@@ -37,10 +37,6 @@ public:
         g_events->push_back("run " + std::to_string(id));
         StepBase::AutoRun();
     }
-    void Finish() { terminate_ = Terminate(); }
-
-private:
-    Engine::Task<> terminate_;
 };
 
 class LevelManagerTest : public ::testing::Test {
@@ -128,6 +124,23 @@ TEST_F(LevelManagerTest, LeavingTheLevelEarlyLeavesNoListenerBehind) {
     level.h.Scenes().LoadNow("Done");   // no clean-up runs on this way out
     EXPECT_EQ(bus.ListenerCount(Events::NEXT_STEP), 0u);
     bus.Send(Events::NEXT_STEP);        // would reach the destroyed manager otherwise
+}
+
+TEST_F(LevelManagerTest, CleanUpEndsTheLevelsOwnListenersOnly) {
+    StartFive();
+    level.h.StepSeconds(1.0);
+    auto& bus = Engine::MessageBus::Of(level.h.Runtime());
+    std::vector<std::string> heard;
+    // Listeners of other owners, on the level's message and on another.
+    Engine::Connection other = bus.Listen(Events::NEXT_STEP, [&](Engine::Message&) { heard.push_back("next"); });
+    Engine::Connection closed = bus.Listen(Events::POPUP_CLOSED, [&](Engine::Message&) { heard.push_back("closed"); });
+    EXPECT_EQ(bus.ListenerCount(Events::NEXT_STEP), 2u);
+    level.manager->CleanUp();
+    EXPECT_EQ(bus.ListenerCount(Events::NEXT_STEP), 1u) << "the manager's own listener ends";
+    bus.Send(Events::NEXT_STEP);   // would reach the cleaned-up manager otherwise
+    bus.Send(Events::POPUP_CLOSED);
+    EXPECT_EQ(heard, (std::vector<std::string>{"next", "closed"}));
+    EXPECT_EQ(level.Hud()->StepIndicator()->CurrentIndex(), 0);
 }
 
 TEST_F(LevelManagerTest, FirstStepIndexAtOrPastTheStepsRunsNothing) {

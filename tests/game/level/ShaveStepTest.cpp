@@ -184,6 +184,12 @@ TEST(ShaveStepTest, RubbingTheShaverShavesTheRugAndTintsTheFluffWithItsColour) {
         }
     const glm::vec4 tint = shave.step->particles.front()->Tint();
     EXPECT_GT(tint.a, 0.5f);   // a colour of the rug, not of the empty picture round it
+    // The fluff's material wears what the reader found under the shaver last.
+    ASSERT_NE(shave.step->colorReader, nullptr);
+    ASSERT_TRUE(shave.step->particleMat);
+    const glm::vec4 read = shave.step->colorReader->LastColor();
+    EXPECT_GT(read.a, 0.5f);
+    EXPECT_EQ(shave.step->particleMat->GetColor(shave.step->materialColorParameter, glm::vec4(-1.f)), read);
 }
 
 }  // namespace

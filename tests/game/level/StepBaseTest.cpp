@@ -21,10 +21,6 @@ public:
         if (callBaseAutoRun) StepBase::AutoRun();
         curtainAfterRun = UI::CurrentHud()->curtain->ActiveSelf();
     }
-    void Finish() { terminate_ = Terminate(); }
-
-private:
-    Engine::Task<> terminate_;
 };
 
 // Two steps from index 0: `first` runs, `second` waits for "next_step".

@@ -81,7 +81,7 @@ TEST_F(OrderSceneTest, AFreshRecordShowsLevelOneNoGoldTheDefaultTableAndTheFirst
     EXPECT_EQ(Engine::LocalNotifications::Of(f.h.Runtime()).Entries().size(), 1u);
 }
 
-TEST_F(OrderSceneTest, TheStartButtonIsInertUntilTheGreetingEndsThenLeavesWithTheBusEmptied) {
+TEST_F(OrderSceneTest, TheStartButtonIsInertUntilTheGreetingEndsThenLeavesEndingOnlyItsOwnListeners) {
     f.Boot("OrderScene");
     auto* start = f.Find("StartButton")->GetComponent<Engine::UiButton>();
     EXPECT_FALSE(start->Interactable());
@@ -98,10 +98,15 @@ TEST_F(OrderSceneTest, TheStartButtonIsInertUntilTheGreetingEndsThenLeavesWithTh
     f.h.Step(2);
     EXPECT_EQ(Front(), "");
     auto& bus = Engine::MessageBus::Of(f.h.Runtime());
+    int outside = 0;   // a listener the hub does not own
+    Engine::Connection other = bus.Listen(Events::ON_PLAYERDATA_UPDATED, [&](Engine::Message&) { ++outside; });
     bus.SendNextUpdate(Events::ON_PLAYERDATA_UPDATED);
     f.Tap("StartButton");
     EXPECT_EQ(f.h.Scenes().CurrentName(), "MainGame");
-    EXPECT_EQ(bus.ListenerCount(Events::ON_PLAYERDATA_UPDATED), 0u);
+    EXPECT_EQ(bus.ListenerCount(Events::ON_PLAYERDATA_UPDATED), 1u) << "the hub's own listeners end, the other stays";
+    const int before = outside;
+    bus.Send(Events::ON_PLAYERDATA_UPDATED);
+    EXPECT_EQ(outside, before + 1);
 }
 
 TEST_F(OrderSceneTest, TheTableInUseBadgesAndBalanceFollowTheRecord) {

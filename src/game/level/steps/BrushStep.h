@@ -1,11 +1,10 @@
 #pragma once
 #include "engine/core/SceneObject.h"
-#include "engine/input/Touch.h"
 #include "engine/tween/Tween.h"
+#include "game/core/MasterData.h"
 #include "game/level/LiftHint.h"
 #include "game/level/StepBase.h"
 #include "game/tools/GlueBrush.h"
-#include "game/tools/StepPress.h"
 
 namespace Kesto::Steps {
 
@@ -20,6 +19,8 @@ public:
     float appearAnimDelay = 0.2f;
     float minRatioToComplete = 0.65f;
 
+    BrushStep() : StepBase(&MasterData::SeAndBgmMasterData::BrushSfx) {}
+
     Engine::Task<> Initialize() override;
     void AutoRun() override;
     // The glue spread over the rug's shape.
@@ -27,17 +28,12 @@ public:
 
 protected:
     void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
-    void AwaitUserActions();
-    void OnFingerDown(Engine::Finger& finger);
     void EnableUserAction();
 
-    StepPress press_;
     LiftHint liftHint_;
     Engine::Tween entry_;
-    Engine::Task<> terminate_;
 };
 
 }  // namespace Kesto::Steps

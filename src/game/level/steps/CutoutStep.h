@@ -4,12 +4,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/fx/ParticleEffect.h"
-#include "engine/input/Touch.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenComponents.h"
 #include "game/core/Items.h"
+#include "game/core/MasterData.h"
 #include "game/level/StepBase.h"
-#include "game/tools/StepPress.h"
 
 namespace Kesto::Steps {
 
@@ -23,6 +22,8 @@ public:
     std::vector<Engine::SceneObject*> scissorsModels;   // in the order of the scissors items
     Engine::SceneObject* model = nullptr;               // the holder of the scissors models
 
+    CutoutStep() : StepBase(&MasterData::SeAndBgmMasterData::CutoutSfx) {}
+
     Engine::Task<> Initialize() override;
     void AutoRun() override;
     // The frame turned round and gone, the rug cut to its shape.
@@ -34,26 +35,19 @@ public:
 
 protected:
     Engine::Task<> WillTerminate() override;
-    void OnDestroy() override;
 
 private:
     // The scissors put away, the frame hidden and the rug shown cut out.
     void ShowCut();
     void OnWaypoint(int index);
-    void OnFingerDown(Engine::Finger& finger);
+    void OnFirstTouch();
 
     Engine::TweenPath* path_ = nullptr;
     int totalPoints = 0;
     int pointsCounter = 0;
-    StepPress press_;
-    Engine::Task<> terminate_;
     static constexpr glm::vec3 kTurnedFrame{0.f, 180.f, 0.f};   // the frame's back to the camera
     static constexpr double kSnipInterval = 0.22;   // seconds between snips at the least
     double lastSnip_ = -1.0;
 };
-
-// Shows the model at the in-use item's index and hides the others; with no in-use entry of
-// the type, or an index outside the models, model 0 shows.
-void ShowInUseModel(const std::vector<Engine::SceneObject*>& models, Item::Types itemType);
 
 }  // namespace Kesto::Steps

@@ -9,7 +9,6 @@
 
 #include "engine/async/Scheduler.h"
 #include "game/level/LevelManager.h"
-#include "game/ui/hud/GuiManager.h"
 
 namespace Kesto::Steps {
 
@@ -73,7 +72,7 @@ RugNear LookAround(const MasterData::LevelDetail& level, glm::vec2 point) {
 
 Engine::Task<> DrawStep::Initialize() {
     if (!pen) throw std::logic_error("draw step without a marker");
-    pen->onFinishedCallback = [this] { terminate_ = Terminate(); };
+    pen->onFinishedCallback = [this] { Finish(); };
     co_await pen->Initialize();
     PlaceStartSymbol();
 }
@@ -94,36 +93,28 @@ void DrawStep::PlaceStartSymbol() {
 void DrawStep::AutoRun() {
     StepBase::AutoRun();
     if (LevelManager* level = LevelManager::Instance()) level->ShowProjection();
-    if (UI::Hud* hud = UI::CurrentHud()) hud->ShowTapAndHold(true);
-    press_.Await(*this, [this](Engine::Finger& f) { OnUserTouchedScreen(f); });
+    ShowTapAndHold(true);
+    AwaitFirstTouch([this] { OnUserTouchedScreen(); });
 }
 
-void DrawStep::OnUserTouchedScreen(Engine::Finger&) {
+void DrawStep::OnUserTouchedScreen() {
     pen->ShowStartPoint();
-    if (UI::Hud* hud = UI::CurrentHud()) {
-        hud->ShowTapAndHold(false);
-        if (hud->StepProgressBar()) hud->StepProgressBar()->CleanUp();
-    }
+    ShowTapAndHold(false);
+    ResetProgress();
 }
 
 void DrawStep::ShowOutline() {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame() && level->WoodFrame()->Burlap()) level->WoodFrame()->Burlap()->Clear();
-    if (level) level->ShowPerfectOutline();
+    if (WoodFrame* frame = Frame(); frame && frame->Burlap()) frame->Burlap()->Clear();
+    if (LevelManager* level = LevelManager::Instance()) level->ShowPerfectOutline();
 }
 
 void DrawStep::RestoreFinished() { ShowOutline(); }
 
 Engine::Task<> DrawStep::WillTerminate() {
     ShowOutline();
-    LevelManager* level = LevelManager::Instance();
     co_await Engine::Seconds(1.0);
-    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->LikeIt();
+    LikeIt();
     co_await StepBase::WillTerminate();
-}
-
-void DrawStep::OnDestroy() {
-    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps

@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/input/Touch.h"
 #include "game/level/StepBase.h"
 #include "game/tools/MarkerTracer.h"
 #include "game/tools/StepPress.h"
@@ -22,15 +21,12 @@ public:
 
 protected:
     Engine::Task<> WillTerminate() override;
-    void OnDestroy() override;
 
 private:
     // The traced ink gives way to the perfect outline.
     void ShowOutline();
     void PlaceStartSymbol();
-    void OnUserTouchedScreen(Engine::Finger& finger);
-    StepPress press_;
-    Engine::Task<> terminate_;
+    void OnUserTouchedScreen();
 };
 
 }  // namespace Kesto::Steps

@@ -3,20 +3,12 @@
 #include "engine/paint/PaintableTexture.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameDirector.h"
+#include "game/level/InUseModel.h"
 #include "game/level/LevelManager.h"
-#include "game/level/steps/CutoutStep.h"
 #include "game/services/SoundAndHapticManager.h"
 #include "game/ui/hud/CameraMan.h"
-#include "game/ui/hud/GuiManager.h"
 
 namespace Kesto::Steps {
-
-namespace {
-const MasterData::SoundSetting* ShaverSfx() {
-    GameDirector* director = GameDirector::Instance();
-    return director && director->SeAndBgm() ? &director->SeAndBgm()->ShaverSfx() : nullptr;
-}
-}  // namespace
 
 Engine::Task<> ShaveStep::Initialize() {
     LevelManager* level = LevelManager::Instance();
@@ -48,25 +40,24 @@ Engine::Task<> ShaveStep::Initialize() {
         perfectCutout->Object().SetActive(false);
     }
     ShowInUseModel(shaverModels, Item::Types::SHAVER);
+    if (colorReader) colorHeard_ = colorReader->OnColor().Listen([this](glm::vec4 color) { ShowParticles(color); }, LifeToken());
     co_await StepBase::Initialize();
 }
 
 void ShaveStep::AutoRun() {
     StepBase::AutoRun();
     if (colorCounter) colorCounter->Object().SetActive(true);
-    if (UI::Hud* hud = UI::CurrentHud())
-        if (hud->StepProgressBar()) hud->StepProgressBar()->CleanUp();
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame() && placeHolder) {
-        Engine::Transform& frame = level->WoodFrame()->GetTransform();
+    ResetProgress();
+    if (WoodFrame* wood = Frame(); wood && placeHolder) {
+        Engine::Transform& frame = wood->GetTransform();
         Engine::TweenRotate(frame, placeHolder->EulerAngles(), 0.25f).SetOwner(*this);
         Engine::TweenMove(frame, placeHolder->Position(), 0.5f)
             .SetDelay(0.25f)
             .SetOwner(*this)
             .OnComplete([this] {
                 if (colorToRead) colorToRead->Object().SetActive(true);
-                if (const auto* sfx = ShaverSfx()) SoundAndHapticManager::Play(*sfx);
-                AwaitUserActions();
+                ToolSound(SoundAndHapticManager::Play);
+                InviteToRub("final touch!", [this] { shaver->IsInteractable(true); });
             });
     }
     if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("shaver_vcam");
@@ -80,9 +71,8 @@ void ShaveStep::ShowShaved() {
 }
 
 void ShaveStep::RestoreFinished() {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WoodFrame() && placeHolder) {
-        Engine::Transform& frame = level->WoodFrame()->GetTransform();
+    if (WoodFrame* wood = Frame(); wood && placeHolder) {
+        Engine::Transform& frame = wood->GetTransform();
         frame.SetEulerAngles(placeHolder->EulerAngles());
         frame.SetPosition(placeHolder->Position());
     }
@@ -90,32 +80,16 @@ void ShaveStep::RestoreFinished() {
     ShowShaved();
 }
 
-void ShaveStep::AwaitUserActions() {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(true);
-    if (UI::Hud* hud = UI::CurrentHud()) hud->Description(LevelManager::isNeedTutorial() ? "final touch!" : "");
-    press_.Await(*this, [this](Engine::Finger& f) { OnFingerDown(f); });
-}
-
-void ShaveStep::OnFingerDown(Engine::Finger&) {
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
-    if (UI::Hud* hud = UI::CurrentHud()) hud->Description("");
-    shaver->IsInteractable(true);
-}
-
 void ShaveStep::OnUpdate() {
     if (!shaver || !shaver->IsInteractable()) return;
     liftHint_.Update(GetRuntime());
     const float ratio = colorCounter ? colorCounter->Ratio(cutOutColor) : 0.f;
-    if (UI::Hud* hud = UI::CurrentHud())
-        if (hud->StepProgressBar()) hud->StepProgressBar()->Percentage(ratio / minRatioToComplete);
+    ShowProgress(ratio / minRatioToComplete);
     if (ratio < minRatioToComplete) return;
-    if (const auto* sfx = ShaverSfx()) SoundAndHapticManager::Stop(*sfx);
+    ToolSound(SoundAndHapticManager::Stop);
     ShowShaved();
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->ShowInfinityAndFinger(false);
-    terminate_ = Terminate();
+    ShowInfinityAndFinger(false);
+    Finish();
 }
 
 void ShaveStep::ShowParticles(glm::vec4 color) {
@@ -124,10 +98,6 @@ void ShaveStep::ShowParticles(glm::vec4 color) {
         if (fx && !fx->IsPlaying()) fx->Play();
         SoundAndHapticManager::Vibrate("Failure");
     }
-}
-
-void ShaveStep::OnDestroy() {
-    press_.Cancel();
 }
 
 }  // namespace Kesto::Steps

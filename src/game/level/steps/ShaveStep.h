@@ -6,16 +6,17 @@
 
 #include "engine/core/Material.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Connection.h"
 #include "engine/fx/ParticleEffect.h"
-#include "engine/input/Touch.h"
 #include "engine/paint/ColorCounter.h"
+#include "engine/paint/ColorReader.h"
 #include "engine/paint/ColorTag.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/MasterData.h"
 #include "game/level/LiftHint.h"
 #include "game/level/StepBase.h"
 #include "game/tools/SimpleDraggable.h"
-#include "game/tools/StepPress.h"
 
 namespace Kesto::Steps {
 
@@ -35,8 +36,11 @@ public:
     Engine::ColorTag cutOutColor;
     Engine::PaintMask* cutOutMask = nullptr;
     Engine::MeshRenderer* colorToRead = nullptr;
+    Engine::ColorReader* colorReader = nullptr;     // the picture under the shaver: the fluff's colour
     Engine::MeshRenderer* perfectCutout = nullptr;
     float minRatioToComplete = 0.9f;
+
+    ShaveStep() : StepBase(&MasterData::SeAndBgmMasterData::ShaverSfx) {}
 
     Engine::Task<> Initialize() override;
     void AutoRun() override;
@@ -48,17 +52,13 @@ public:
 
 protected:
     void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
     // The shaved rug gives way to the perfect cut-out; the shaver is put away.
     void ShowShaved();
-    void AwaitUserActions();
-    void OnFingerDown(Engine::Finger& finger);
 
-    StepPress press_;
     LiftHint liftHint_;
-    Engine::Task<> terminate_;
+    Engine::Connection colorHeard_;
 };
 
 }  // namespace Kesto::Steps

@@ -16,7 +16,7 @@ Engine::Task<> TuftStep::Initialize() {
     LevelManager* level = LevelManager::Instance();
     if (!level) throw std::logic_error("tuft step outside a level");
     const std::vector<glm::vec4> colors = level->LevelDetail().Colors();
-    co_await tuftGun->InitializeWith(colors, [this] { terminate_ = Terminate(); }, [this](int index) { OnYarnSelection(index); });
+    co_await tuftGun->InitializeWith(colors, [this] { Finish(); }, [this](int index) { OnYarnSelection(index); });
     yarnLineDrawer->Initialize(colors, yarnLineEnd->Position(), tuftGun->PointsForLineDrawer());
     yarnSelector->Initialize(colors);
     yarnSelector->Object().SetActive(false);
@@ -28,11 +28,9 @@ void TuftStep::AutoRun() {
     StepBase::AutoRun();
     LevelManager* level = LevelManager::Instance();
     if (level) level->ShowPerfectOutline();
-    if (UI::Hud* hud = UI::CurrentHud()) {
-        if (hud->StepProgressBar()) hud->StepProgressBar()->CleanUp();
-        if (level) hud->TargetImageSprite(level->LevelDetail().Reward().Thumbnail());
-        hud->Description(LevelManager::isNeedTutorial() ? "pick the color" : "");
-    }
+    ResetProgress();
+    if (UI::Hud* hud = UI::CurrentHud(); hud && level) hud->TargetImageSprite(level->LevelDetail().Reward().Thumbnail());
+    ShowDescription(LevelManager::isNeedTutorial() ? "pick the color" : "");
     yarnSelector->Object().SetActive(true);
     tuftGun->ShowStartPoint();
     yarnSelector->Show(tuftGun->ColorIndex());
@@ -48,8 +46,7 @@ Engine::Task<> TuftStep::WillTerminate() {
     yarnSelector->Object().SetActive(false);
     if (CameraMan* cameras = CameraMan::Instance()) cameras->Activate("front_vcam");
     co_await Engine::Seconds(1.0);
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->WorldSpaceUi()) level->WorldSpaceUi()->LikeIt();
+    LikeIt();
     if (UI::Hud* hud = UI::CurrentHud()) hud->TargetImageSprite(nullptr);
     co_await StepBase::WillTerminate();
 }

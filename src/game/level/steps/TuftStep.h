@@ -27,9 +27,6 @@ public:
 
 protected:
     Engine::Task<> WillTerminate() override;
-
-private:
-    Engine::Task<> terminate_;
 };
 
 }  // namespace Kesto::Steps

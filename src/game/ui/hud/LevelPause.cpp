@@ -15,13 +15,13 @@ void LevelPause::OnCreate() {
     if (screen) screen->SetActive(false);
     // Back never leaves the game from inside a level: it pauses.
     Engine::BackKey::SetWanted(GetRuntime(), true);
-    back_ = Engine::MessageBus::Of(GetRuntime()).Listen(Engine::BackKey::kPressed, [this](Engine::Message& m) { OnBack(m); });
-    if (pauseButton) pressed_ = pauseButton->OnPress().Listen([this] { Open(); });
+    back_ = Engine::MessageBus::Of(GetRuntime()).Listen(Engine::BackKey::kPressed, [this](Engine::Message& m) { OnBack(m); }, LifeToken());
+    if (pauseButton) pressed_ = pauseButton->OnPress().Listen([this] { Open(); }, LifeToken());
     if (goOnButton) goOn_ = goOnButton->OnClick().Listen([this] {
         Close();
         SoundAndHapticManager::OnButtonTapped();
-    });
-    if (hubButton) hub_ = hubButton->OnClick().Listen([this] { BackToHub(); });
+    }, LifeToken());
+    if (hubButton) hub_ = hubButton->OnClick().Listen([this] { BackToHub(); }, LifeToken());
 }
 
 void LevelPause::OnDestroy() {

@@ -33,8 +33,8 @@ private:
     void Hold(bool on);
 
     bool open_ = false;
-    Engine::Subscription back_;
-    Engine::UiConnection pressed_, goOn_, hub_;
+    Engine::Connection back_;
+    Engine::Connection pressed_, goOn_, hub_;
 };
 
 }  // namespace Kesto::UI

@@ -39,9 +39,7 @@ void YarnButton::Initialize(int index, glm::vec4 color, std::function<void()> on
     index_ = index;
     if (symbol) symbol->SetColorIndex(index);
     if (!button) return;
-    if (listener_ != 0) button->OnClick().RemoveListener(listener_);
-    buttonLife_ = button->LifeToken();
-    listener_ = button->OnClick().AddListener([this, index, onTap = std::move(onTap), onWrong = std::move(onWrong)] {
+    click_ = button->OnClick().Listen([this, index, onTap = std::move(onTap), onWrong = std::move(onWrong)] {
         if (!pickable_) {
             Shake();
             if (onWrong) onWrong();
@@ -51,12 +49,7 @@ void YarnButton::Initialize(int index, glm::vec4 color, std::function<void()> on
         if (onTap) onTap();
         SoundAndHapticManager::OnButtonTapped();
         Engine::MessageBus::Of(GetRuntime()).SendNextUpdate(Events::YARN_COLOR_SELECTED, index);
-    });
-}
-
-void YarnButton::OnDestroy() {
-    if (button && !buttonLife_.expired()) button->OnClick().RemoveAllListeners();
-    listener_ = 0;
+    }, LifeToken());
 }
 
 }  // namespace Kesto::UI

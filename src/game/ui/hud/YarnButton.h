@@ -39,16 +39,12 @@ public:
     void Beckon();
     static constexpr float kShakeSeconds = 0.3f;
 
-protected:
-    void OnDestroy() override;
-
 private:
     int index_ = -1;
-    int listener_ = 0;
     bool pickable_ = false;
     Engine::Tween shake_;
     Engine::Tween beckon_;
-    std::weak_ptr<void> buttonLife_;   // the button may go first when the object is destroyed
+    Engine::Connection click_;
 };
 
 }  // namespace Kesto::UI

@@ -17,7 +17,7 @@ void YarnSelector::Initialize(const std::vector<glm::vec4>& colors) {
     GeneralPool* pool = GeneralPool::Instance();
     if (guardImage)
         if (auto* guardButton = guardImage->Object().GetComponent<Engine::UiButton>())
-            guardTap_ = guardButton->OnClick().Listen([this] { Hint(); });
+            guardTap_ = guardButton->OnClick().Listen([this] { Hint(); }, LifeToken());
     if (!pool || !container) return;
     const float pitch = yarnButtonSize.x + interval;
     for (size_t i = 0; i < colors.size(); ++i) {

@@ -54,7 +54,7 @@ private:
     // The latest slide wins: an older one still running stops at its next frame.
     int slide_ = 0;
     Engine::Routine slideRoutine_;
-    Engine::UiConnection guardTap_;   // a tap beside the panel: the hint
+    Engine::Connection guardTap_;   // a tap beside the panel: the hint
 };
 
 }  // namespace Kesto::UI

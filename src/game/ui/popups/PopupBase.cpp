@@ -11,9 +11,7 @@ namespace Kesto::UI {
 
 void PopupBase::Initialize() {
     if (!closeButton) return;
-    if (closeHandler_ && !closeButtonLife_.expired()) closeButton->OnClick().RemoveListener(*closeHandler_);
-    closeButtonLife_ = closeButton->LifeToken();
-    closeHandler_ = closeButton->OnClick().AddListener([this] { Hide(); });
+    close_ = closeButton->OnClick().Listen([this] { Hide(); }, LifeToken());
 }
 
 void PopupBase::Hide() {
@@ -24,11 +22,6 @@ void PopupBase::Hide() {
 
 void PopupBase::OnClosed() {
     if (GameDirector* director = GameDirector::Instance()) director->ShowVideoAd(nullptr);
-}
-
-void PopupBase::OnDestroy() {
-    // The button may go first when the whole popup is destroyed with its scene.
-    if (closeButton && !closeButtonLife_.expired()) closeButton->OnClick().RemoveAllListeners();
 }
 
 }  // namespace Kesto::UI

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
-#include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 
 namespace Engine {
 class UiButton;
@@ -27,12 +27,8 @@ public:
     // Asks the director for an interstitial advert.
     virtual void OnClosed();
 
-protected:
-    void OnDestroy() override;
-
 private:
-    std::weak_ptr<void> closeButtonLife_;
-    std::optional<int> closeHandler_;   // a second Initialize does not wire the button twice
+    Engine::Connection close_;   // a second Initialize does not wire the button twice
 };
 
 }  // namespace Kesto::UI

@@ -29,10 +29,10 @@ void PopupForGallery::Initialize() {
         grid->Initialize(static_cast<int>(grid->Entries().size()));
     }
     auto& bus = Engine::MessageBus::Of(GetRuntime());
-    tabListener_ = bus.Listen(Events::POPUP_GALLERY_TABS, [this](Engine::Message& m) { OnTabButtonChanged(m); });
-    gunListener_ = bus.Listen(Events::OnSlot(Item::Types::GUN), [this](Engine::Message& m) { OnGun(m); });
-    scissorsListener_ = bus.Listen(Events::OnSlot(Item::Types::SCISSORS), [this](Engine::Message& m) { OnScissors(m); });
-    shaverListener_ = bus.Listen(Events::OnSlot(Item::Types::SHAVER), [this](Engine::Message& m) { OnShaver(m); });
+    tabListener_ = bus.Listen(Events::POPUP_GALLERY_TABS, [this](Engine::Message& m) { OnTabButtonChanged(m); }, LifeToken());
+    gunListener_ = bus.Listen(Events::OnSlot(Item::Types::GUN), [this](Engine::Message& m) { OnGun(m); }, LifeToken());
+    scissorsListener_ = bus.Listen(Events::OnSlot(Item::Types::SCISSORS), [this](Engine::Message& m) { OnScissors(m); }, LifeToken());
+    shaverListener_ = bus.Listen(Events::OnSlot(Item::Types::SHAVER), [this](Engine::Message& m) { OnShaver(m); }, LifeToken());
 }
 
 void PopupForGallery::WillOpen() {

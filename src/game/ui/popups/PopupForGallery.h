@@ -26,7 +26,7 @@ private:
     void OnShaver(Engine::Message& message);
     void OnTapped(int idx, Item::Types type);
 
-    Engine::Subscription tabListener_, gunListener_, scissorsListener_, shaverListener_;
+    Engine::Connection tabListener_, gunListener_, scissorsListener_, shaverListener_;
 };
 
 }  // namespace Kesto::UI

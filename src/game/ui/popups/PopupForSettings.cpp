@@ -26,18 +26,16 @@ void PopupForSettings::Initialize() {
 
     // None of these plays the tap: the outside takes over.
     Engine::Runtime* runtime = &rt;
-    if (privacySettingsButton)
-        privacySettingsButton->OnClick().AddListener([runtime] { Engine::Publisher::Of(*runtime).ShowPrivacySettings(); });
-    if (privacyPolicyButton)
-        privacyPolicyButton->OnClick().AddListener([this] { Engine::WebOpener::Of(GetRuntime()).Open(privacyPolicyUrl); });
-    if (termsOfUseButton)
-        termsOfUseButton->OnClick().AddListener([runtime] {
-            Engine::WebOpener::Of(*runtime).Open(GameContent::Of(*runtime).webPages.termsOfUseUrl);
-        });
-    if (rateUsButton)
-        rateUsButton->OnClick().AddListener([runtime] {
-            Engine::Publisher::Of(*runtime).ShowRateUs(Engine::Publisher::RateUsPrompt::Button);
-        });
+    links_.clear();
+    auto link = [this](Engine::UiButton* button, std::function<void()> fn) {
+        if (button) links_.push_back(button->OnClick().Listen(std::move(fn), LifeToken()));
+    };
+    link(privacySettingsButton, [runtime] { Engine::Publisher::Of(*runtime).ShowPrivacySettings(); });
+    link(privacyPolicyButton, [this] { Engine::WebOpener::Of(GetRuntime()).Open(privacyPolicyUrl); });
+    link(termsOfUseButton, [runtime] {
+        Engine::WebOpener::Of(*runtime).Open(GameContent::Of(*runtime).webPages.termsOfUseUrl);
+    });
+    link(rateUsButton, [runtime] { Engine::Publisher::Of(*runtime).ShowRateUs(Engine::Publisher::RateUsPrompt::Button); });
 }
 
 }  // namespace Kesto::UI

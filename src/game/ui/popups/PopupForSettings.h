@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/ui/popups/PopupBase.h"
 
@@ -24,6 +25,9 @@ public:
     Engine::UiButton* rateUsButton = nullptr;
 
     void Initialize() override;
+
+private:
+    std::vector<Engine::Connection> links_;   // the hand-overs' buttons
 };
 
 }  // namespace Kesto::UI

@@ -28,8 +28,8 @@ void PopupForShop::Initialize() {
         grid->Initialize(static_cast<int>(grid->Entries().size()));
     }
     auto& bus = Engine::MessageBus::Of(GetRuntime());
-    tabListener_ = bus.Listen(Events::POPUP_SHOP_TABS, [this](Engine::Message& m) { OnTabButtonChanged(m); });
-    tableListener_ = bus.Listen(Events::OnSlot(Item::Types::TABLE), [this](Engine::Message& m) { OnTable(m); });
+    tabListener_ = bus.Listen(Events::POPUP_SHOP_TABS, [this](Engine::Message& m) { OnTabButtonChanged(m); }, LifeToken());
+    tableListener_ = bus.Listen(Events::OnSlot(Item::Types::TABLE), [this](Engine::Message& m) { OnTable(m); }, LifeToken());
 }
 
 void PopupForShop::WillOpen() {

@@ -24,7 +24,7 @@ private:
     void OnTable(Engine::Message& message);
     void OnTapped(int idx, Item::Types type);
 
-    Engine::Subscription tabListener_, tableListener_;
+    Engine::Connection tabListener_, tableListener_;
 };
 
 }  // namespace Kesto::UI

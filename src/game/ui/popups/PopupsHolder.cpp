@@ -30,16 +30,14 @@ void PopupsHolder::Initialize() {
     }
     if (touchGuard) {
         touchGuard->Object().SetActive(false);
-        touchGuardLife_ = touchGuard->LifeToken();
-        if (guardHandler_) touchGuard->OnClick().RemoveListener(*guardHandler_);
-        guardHandler_ = touchGuard->OnClick().AddListener([this] { ClosePeek(); });
+        guardClick_ = touchGuard->OnClick().Listen([this] { ClosePeek(); }, LifeToken());
     }
     closedListener_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::POPUP_CLOSED, [this](Engine::Message& m) {
         OnPopupClosed(m);
-    });
+    }, LifeToken());
     backListener_ = Engine::MessageBus::Of(GetRuntime()).Listen(Engine::BackKey::kPressed, [this](Engine::Message& m) {
         OnBackPressed(m);
-    });
+    }, LifeToken());
     StackChanged();
 }
 
@@ -107,9 +105,6 @@ void PopupsHolder::LogStack() const {
 }
 
 void PopupsHolder::OnDestroy() {
-    if (touchGuard && !touchGuardLife_.expired()) touchGuard->OnClick().RemoveAllListeners();
-    closedListener_.Reset();
-    backListener_.Reset();
     popupRefsDict.clear();
     popupStack.clear();
     StackChanged();

@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,10 +46,9 @@ private:
     void StackChanged();
     void LogStack() const;
 
-    Engine::Subscription closedListener_;
-    Engine::Subscription backListener_;
-    std::weak_ptr<void> touchGuardLife_;
-    std::optional<int> guardHandler_;
+    Engine::Connection closedListener_;
+    Engine::Connection backListener_;
+    Engine::Connection guardClick_;   // a second Initialize does not wire the guard twice
 };
 
 }  // namespace Kesto::UI

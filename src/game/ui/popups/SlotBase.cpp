@@ -35,18 +35,18 @@ void SlotBase::OnSpawned() {
     updated_ = Engine::MessageBus::Of(GetRuntime()).Listen(Events::ON_PLAYERDATA_UPDATED, [this](Engine::Message& m) {
         m.handled = true;
         OnPlayerDataUpdated();
-    });
+    }, LifeToken());
     if (button) {
-        button->OnClick().AddListener([this] {
+        click_ = button->OnClick().Listen([this] {
             SoundAndHapticManager::OnButtonTapped();
             Engine::MessageBus::Of(GetRuntime()).Send(Events::OnSlot(type), index_);
-        });
+        }, LifeToken());
     }
 }
 
 void SlotBase::OnDespawned() {
     updated_.Reset();
-    if (button) button->OnClick().RemoveAllListeners();
+    click_.Reset();
     if (GeneralPool* pool = GeneralPool::Instance()) Object().SetParent(&pool->Object(), false);
 }
 
@@ -81,7 +81,5 @@ void SlotBase::ShowRibbon(Engine::SceneObject* ribbon, bool value, Engine::Tween
     }
     punch = Engine::TweenPunchScale(ribbon->transform, {1.f, 1.f, 1.f}, 0.1f, 10, 1.f);
 }
-
-void SlotBase::OnDestroy() { updated_.Reset(); }
 
 }  // namespace Kesto::UI

@@ -52,12 +52,12 @@ protected:
     // Shows or hides an in-use ribbon; showing it bounces it (punch 1, 0.1 s, vibrato 10,
     // elasticity 1). A bounce still running is ended first, so the ribbon keeps its size.
     static void ShowRibbon(Engine::SceneObject* ribbon, bool value, Engine::Tween& punch);
-    void OnDestroy() override;
 
 private:
     int index_ = 0;
     std::optional<RewardItem> item_;
-    Engine::Subscription updated_;
+    Engine::Connection updated_;
+    Engine::Connection click_;
 };
 
 }  // namespace Kesto::UI

@@ -12,13 +12,12 @@ namespace Kesto::UI {
 
 void TabButton::OnCreate() {
     if (button) {
-        buttonLife_ = button->LifeToken();
-        button->OnClick().AddListener([this] {
+        click_ = button->OnClick().Listen([this] {
             SoundAndHapticManager::OnButtonTapped();
             Engine::MessageBus::Of(GetRuntime()).Send(eventName, index);
-        });
+        }, LifeToken());
     }
-    listener_ = Engine::MessageBus::Of(GetRuntime()).Listen(eventName, [this](Engine::Message& m) { OnClick(m); });
+    listener_ = Engine::MessageBus::Of(GetRuntime()).Listen(eventName, [this](Engine::Message& m) { OnClick(m); }, LifeToken());
 }
 
 void TabButton::OnEnable() {
@@ -34,11 +33,6 @@ void TabButton::OnClick(Engine::Message& message) {
     if (selected != index) return;
     Badges::Remove({fmt::format("{0}", type)});
     if (badge) badge->SetActive(false);
-}
-
-void TabButton::OnDestroy() {
-    if (button && !buttonLife_.expired()) button->OnClick().RemoveAllListeners();
-    listener_.Reset();
 }
 
 }  // namespace Kesto::UI

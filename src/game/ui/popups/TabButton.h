@@ -28,13 +28,12 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     void OnClick(Engine::Message& message);
 
-    Engine::Subscription listener_;
-    std::weak_ptr<void> buttonLife_;
+    Engine::Connection listener_;
+    Engine::Connection click_;
 };
 
 }  // namespace Kesto::UI

@@ -9,8 +9,7 @@ namespace Kesto::UI {
 void ToggleBase::Initialize() {
     On(GetCurrentStatus());
     if (!handleButton) return;
-    handleLife_ = handleButton->LifeToken();
-    handleButton->OnClick().AddListener([this] { ToggleStatus(); });
+    click_ = handleButton->OnClick().Listen([this] { ToggleStatus(); }, LifeToken());
 }
 
 void ToggleBase::On(bool value) {
@@ -26,10 +25,6 @@ void ToggleBase::On(bool value) {
 void ToggleBase::ToggleStatus() {
     On(!isOn);
     SoundAndHapticManager::OnButtonTapped();
-}
-
-void ToggleBase::OnDestroy() {
-    if (handleButton && !handleLife_.expired()) handleButton->OnClick().RemoveAllListeners();
 }
 
 }  // namespace Kesto::UI

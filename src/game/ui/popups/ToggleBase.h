@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Connection.h"
 #include "engine/ui/UiImage.h"
 
 namespace Engine {
@@ -37,10 +38,9 @@ protected:
     virtual void ToggleStatus();
     // The stored setting.
     virtual bool GetCurrentStatus() = 0;
-    void OnDestroy() override;
 
 private:
-    std::weak_ptr<void> handleLife_;
+    Engine::Connection click_;
 };
 
 }  // namespace Kesto::UI
