@@ -7,23 +7,10 @@
 #include "game/authoring/ResultScene.h"
 #include "game/core/PlayerData.h"
 #include "game/level/LevelManager.h"
-#include "game/level/steps/BrushStep.h"
-#include "game/level/steps/CutoutStep.h"
-#include "game/level/steps/DrawStep.h"
-#include "game/level/steps/ShaveStep.h"
-#include "game/level/steps/TuftStep.h"
+#include "game/level/StepBase.h"
 #include "game/ui/hud/LevelPause.h"
 
 namespace Kesto {
-
-std::string SceneCaption::StepWord(const Engine::Component* step) {
-    if (dynamic_cast<const Steps::DrawStep*>(step)) return "Draw";
-    if (dynamic_cast<const Steps::TuftStep*>(step)) return "Tuft";
-    if (dynamic_cast<const Steps::BrushStep*>(step)) return "Glue";
-    if (dynamic_cast<const Steps::CutoutStep*>(step)) return "Cut";
-    if (dynamic_cast<const Steps::ShaveStep*>(step)) return "Shave";
-    return {};
-}
 
 std::string SceneCaption::Of(Engine::Runtime& runtime) {
     const std::string& scene = runtime.Scenes().CurrentName();
@@ -38,7 +25,7 @@ std::string SceneCaption::Of(Engine::Runtime& runtime) {
     const int i = level->StepIndex();
     if (i < 0 || i >= static_cast<int>(steps.size()) || !steps[static_cast<size_t>(i)]) return caption;
     const Steps::StepBase* step = steps[static_cast<size_t>(i)];
-    const std::string word = StepWord(step);
+    const std::string word = step->Word();
     if (word.empty() || !step->Object().ActiveInHierarchy()) return caption;
     caption += " \u00b7 " + word;
     if (const UI::LevelPause* pause = UI::LevelPause::Instance(); pause && pause->IsOpen()) caption += " \u00b7 Paused";

@@ -12,8 +12,6 @@ namespace Kesto {
 class SceneCaption {
 public:
     static std::string Of(Engine::Runtime& runtime);
-    // The step's word: "Draw", "Tuft", "Glue", "Cut", "Shave"; empty for no step.
-    static std::string StepWord(const Engine::Component* step);
 };
 
 }  // namespace Kesto

@@ -42,6 +42,8 @@ public:
     // has run to its end (after Initialize, instead of AutoRun): a level brought back to a
     // later step rebuilds the earlier steps this way. Default: a step that leaves nothing.
     virtual void RestoreFinished() {}
+    // The step's word in the page's caption ("Draw", "Tuft", ...); empty for a step without one.
+    virtual const char* Word() const { return ""; }
     // Awaits the wrap-up, sends "next_step" at once, then deactivates this step's object.
     Engine::Task<> Terminate();
     // Runs Terminate, held by the step.

@@ -25,6 +25,7 @@ public:
     void AutoRun() override;
     // The glue spread over the rug's shape.
     void RestoreFinished() override;
+    const char* Word() const override { return "Glue"; }
 
 protected:
     void OnUpdate() override;

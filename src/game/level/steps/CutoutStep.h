@@ -28,6 +28,7 @@ public:
     void AutoRun() override;
     // The frame turned round and gone, the rug cut to its shape.
     void RestoreFinished() override;
+    const char* Word() const override { return "Cut"; }
 
     Engine::TweenPath* CutPath() const { return path_; }
     int TotalPoints() const { return totalPoints; }

@@ -18,6 +18,7 @@ public:
     void AutoRun() override;
     // The perfect outline on the cleared burlap.
     void RestoreFinished() override;
+    const char* Word() const override { return "Draw"; }
 
 protected:
     Engine::Task<> WillTerminate() override;

@@ -46,6 +46,7 @@ public:
     void AutoRun() override;
     // The frame in its shaving pose with the perfect cut-out in place of the shaved rug.
     void RestoreFinished() override;
+    const char* Word() const override { return "Shave"; }
     // The colour of the picture under the shaver: tints the fluff, plays what is not playing
     // and vibrates once per effect.
     void ShowParticles(glm::vec4 color);

@@ -22,6 +22,7 @@ public:
     void AutoRun() override;
     // The yarn on the cloth as the gun leaves it, the selector put away.
     void RestoreFinished() override;
+    const char* Word() const override { return "Tuft"; }
     // The gun took up a yarn: up with the selector unless it is the colour shown last.
     void OnYarnSelection(int index);
 
